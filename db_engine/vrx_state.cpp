@@ -1,0 +1,31 @@
+#include "vrx_state.h"
+
+#include <cstdio>
+#include <new>
+
+#include "vrx_nv.h"
+
+namespace vrx {
+
+EngineState& state() {
+  static EngineState* engine = new EngineState();  // lives for the process
+  return *engine;
+}
+
+void resetEngineState() {
+  state() = EngineState();
+  resetNvMemory();
+}
+
+bool ensureChannelTable() {
+  EngineState& s = state();
+  if (s.channels) return true;
+  if (!s.failChannelAllocation) s.channels.reset(new (std::nothrow) uint8_t[kChannelTableBytes]());
+  if (!s.channels) {
+    std::fputs("Ch VRX_MemAlloc error \n", stdout);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vrx
