@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sdx_reader.h"
+#include "sdx_record.h"
+
+namespace {
+
+// The first record of a real list exported by a TV set (127 characters and
+// a line end).
+const std::string kRealRecord =
+    "SATCODX103Astra 1 (19.2E)   TMPG20113030001ORF1 HD 0192___     ______220000____________049110000101007_____________"
+    "            \n";
+
+struct Patch {
+  size_t offset;
+  std::string text;
+};
+
+std::array<uint8_t, sdx::kRecordSize> patched(const std::vector<Patch>& patches) {
+  std::array<uint8_t, sdx::kRecordSize> record{};
+  std::memcpy(record.data(), kRealRecord.data(), sdx::kRecordSize);
+  for (const auto& p : patches) std::memcpy(record.data() + p.offset, p.text.data(), p.text.size());
+  return record;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Patch> patches;
+  sdx::Reject expected;
+  std::function<void(const sdx::Record&)> check;
+};
+
+const Case kCases[] = {
+    {"real record as it stands", {}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.satelliteName, "Astra 1 (19");
+       EXPECT_EQ(r.orbit, 192);
+       EXPECT_EQ(r.serviceType, 1);
+       EXPECT_EQ(r.frequency, 11303000);
+       EXPECT_EQ(r.polarisation, 1);
+       EXPECT_EQ(r.symbolRate, 22000);
+       EXPECT_EQ(r.serviceId, 4911);
+       // "____" PID fields read as 0, which means no PID.
+       EXPECT_EQ(r.videoPid, 8191);
+       EXPECT_EQ(r.audioPid, 8191);
+       EXPECT_EQ(r.pcrPid, 8191);
+       EXPECT_EQ(r.channelName, "ORF1 HD");
+       EXPECT_EQ(r.casMask, 0);
+       EXPECT_FALSE(r.scrambled);
+     }},
+    {"no mark", {{0, "SATCODY"}}, sdx::Reject::MarkOrSeparator, nullptr},
+    {"no separator", {{105, "X"}}, sdx::Reject::MarkOrSeparator, nullptr},
+    {"radio", {{28, "R"}, {75, "0000"}, {79, "0656"}}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.serviceType, 0);
+       EXPECT_EQ(r.videoPid, 8191);
+       EXPECT_EQ(r.audioPid, 656);
+     }},
+    {"package kind counts as television", {{28, "_"}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.serviceType, 1); }},
+    {"data service", {{28, "D"}}, sdx::Reject::ServiceKind, nullptr},
+    {"stream kind unknown", {{29, "____"}}, sdx::Reject::None, nullptr},
+    {"stream kind MPG1", {{29, "MPG1"}}, sdx::Reject::StreamKind, nullptr},
+    {"stream kind MPG4", {{29, "MPG4"}}, sdx::Reject::StreamKind, nullptr},
+    {"polarisation 0", {{42, "0"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
+    {"polarisation 2", {{42, "2"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
+    {"polarisation 3", {{42, "3"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 1); }},
+    {"polarisation 4", {{42, "4"}}, sdx::Reject::Polarisation, nullptr},
+    {"zero frequency", {{33, "000000000"}}, sdx::Reject::Frequency, nullptr},
+    {"frequency with blanks stops at the first non-digit", {{33, "  12345_6"}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.frequency, 12345); }},
+    {"zero symbol rate", {{69, "00000"}}, sdx::Reject::SymbolRate, nullptr},
+    {"symbol rate 0 in its low 16 bits", {{69, "65536"}}, sdx::Reject::SymbolRate, nullptr},
+    {"PIDs read in decimal", {{75, "0511"}, {79, "0512"}, {83, "8190"}}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.videoPid, 511);
+       EXPECT_EQ(r.audioPid, 512);
+       EXPECT_EQ(r.pcrPid, 8190);
+     }},
+    {"orbit 421", {{51, "0421"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 420); }},
+    {"orbit 2502", {{51, "2502"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2500); }},
+    {"orbit 2412", {{51, "2412"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2410); }},
+    {"orbit 2413 as read", {{51, "2413"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2413); }},
+    {"CA code IRDT", {{111, "IRDT"}}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.casMask, 0x0004);
+       EXPECT_TRUE(r.scrambled);
+     }},
+    {"CA code with a plus", {{111, "PVU+"}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.casMask, 0x0080); }},
+    {"CA code unknown", {{111, "XXXX"}}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.casMask, 0);
+       EXPECT_TRUE(r.scrambled);
+     }},
+    {"CA code in lower case is unknown", {{111, "irdt"}}, sdx::Reject::None,
+     [](const sdx::Record& r) {
+       EXPECT_EQ(r.casMask, 0);
+       EXPECT_TRUE(r.scrambled);
+     }},
+    {"CA code RAS_", {{111, "RAS_"}}, sdx::Reject::Ras, nullptr},
+    {"name parts joined and trimmed", {{43, " \tAB CD "}, {115, "EFGH   \t   "}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.channelName, "AB CD EFGH"); }},
+    {"name of 19 characters", {{43, "ABCDEFGH"}, {115, "IJKLMNOPQRS"}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.channelName, "ABCDEFGHIJKLMNOPQRS"); }},
+    {"satellite name keeps its blanks", {{10, "Eutel 2F   "}}, sdx::Reject::None,
+     [](const sdx::Record& r) { EXPECT_EQ(r.satelliteName, "Eutel 2F   "); }},
+};
+
+TEST(SdxRecord, FieldRulesOnPatchedRealRecord) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sdx::Record record;
+    const auto bytes = patched(c.patches);
+    EXPECT_EQ(sdx::parseRecord(bytes, record), c.expected);
+    if (c.check) c.check(record);
+  }
+}
+
+TEST(SdxRecord, EveryTableCodeIsKnownAndOnlyFreeToAirHasNoBits) {
+  bool known = false;
+  EXPECT_EQ(sdx::casMaskOfCode("BCNV", &known), 0x0300);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(sdx::casMaskOfCode("____", &known), 0);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(sdx::casMaskOfCode("LCKD", &known), 0);
+  EXPECT_FALSE(known);
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string line(size_t length, char fill) { return kRealRecord.substr(0, std::min<size_t>(length, 127)) + std::string(length > 127 ? length - 127 : 0, fill); }
+
+TEST(SdxReader, SplitsRecordsByTheFirstLineEnd) {
+  struct ReaderCase {
+    const char* name;
+    std::string file;
+    size_t stride;
+    size_t records;
+    size_t trailing;
+  };
+  const std::string r128 = kRealRecord;
+  const std::string r133 = line(132, 'x') + "\n";
+  const std::string r129crlf = line(127, ' ') + "\r\n";
+  const ReaderCase cases[] = {
+      {"records of 128", r128 + r128 + r128, 128, 3, 0},
+      {"records of 128 with a short tail", r128 + r128 + "SATCODX", 128, 2, 7},
+      {"lines of 133 with a trailer", r133 + r133 + std::string(1, '\0') + std::string(60, ' '), 133, 2, 61},
+      {"lines of 133, last without line end", r133 + r133.substr(0, 132), 133, 2 + 1, 0},
+      {"lines of 129 (CR LF)", r129crlf + r129crlf, 129, 2, 0},
+      {"no line end at all", std::string(300, 'S'), 128, 2, 44},
+      {"empty file", "", 128, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = bytesOf(c.file);
+    const sdx::RecordReader reader(file);
+    EXPECT_EQ(reader.stride(), c.stride);
+    EXPECT_EQ(reader.recordCount(), c.records);
+    EXPECT_EQ(reader.trailingBytes(), c.trailing);
+  }
+}
+
+TEST(SdxReader, LinesKeepTheColumnOffsets) {
+  // A 133-byte line: the record holds its first 128 bytes; a 100-byte line
+  // is padded with blanks.
+  const std::string longLine = line(132, 'x') + "\n";
+  const std::string shortLine = kRealRecord.substr(0, 100) + "\n";
+  const auto file = bytesOf(longLine + shortLine);
+  const sdx::RecordReader reader(file);
+  ASSERT_EQ(reader.recordCount(), 2u);
+  const auto first = reader.record(0);
+  EXPECT_EQ(std::string(first.begin(), first.begin() + 127), kRealRecord.substr(0, 127));
+  EXPECT_EQ(first[127], 'x');
+  const auto second = reader.record(1);
+  EXPECT_EQ(std::string(second.begin(), second.begin() + 100), kRealRecord.substr(0, 100));
+  EXPECT_EQ(std::string(second.begin() + 100, second.end()), std::string(28, ' '));
+  sdx::Record parsed;
+  EXPECT_EQ(sdx::parseRecord(second, parsed), sdx::Reject::MarkOrSeparator);  // no '_' at 105
+}
+
+}  // namespace
