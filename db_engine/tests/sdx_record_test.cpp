@@ -151,7 +151,7 @@ TEST(SdxReader, SplitsRecordsByTheFirstLineEnd) {
       {"records of 128", r128 + r128 + r128, 128, 3, 0},
       {"records of 128 with a short tail", r128 + r128 + "SATCODX", 128, 2, 7},
       {"lines of 133 with a trailer", r133 + r133 + std::string(1, '\0') + std::string(60, ' '), 133, 2, 61},
-      {"lines of 133, last without line end", r133 + r133.substr(0, 132), 133, 2 + 1, 0},
+      {"lines of 133, last without line end", r133 + r133 + r133.substr(0, 132), 133, 3, 0},
       {"lines of 129 (CR LF)", r129crlf + r129crlf, 129, 2, 0},
       {"no line end at all", std::string(300, 'S'), 128, 2, 44},
       {"empty file", "", 128, 0, 0},
