@@ -1,0 +1,107 @@
+// sattune-cli json FILE.tcd: the whole store as JSON. References between
+// items are positions, as in the file. Names are 8-bit texts; they are
+// given as Latin-1 converted to UTF-8.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "cli_registry.h"
+#include "settings_loading.h"
+
+namespace {
+
+using namespace settings;
+using nlohmann::ordered_json;
+
+std::string latin1ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+ordered_json satelliteJson(const TSatelliteItem& sat) {
+  ordered_json transponders = ordered_json::array();
+  for (const TTransponderItem* tp : sat.Transponders()) transponders.push_back(tp->Index());
+  return {{"Name", latin1ToUtf8(sat.Name)},
+          {"UseFlag", sat.UseFlag},
+          {"LnbType", sat.LnbType},
+          {"MotorMode", sat.MotorMode},
+          {"Tone22k", sat.Tone22k},
+          {"DiseqcPort", sat.DiseqcPort},
+          {"MotorPosition", sat.MotorPosition},
+          {"LnbFreqHigh", sat.LnbFreqHigh},
+          {"LnbFreqLow", sat.LnbFreqLow},
+          {"Longitude", sat.Longitude},
+          {"EastWest", sat.EastWest},
+          {"SatGroup", sat.SatGroup ? ordered_json(sat.SatGroup->Index()) : ordered_json(nullptr)},
+          {"Transponders", transponders}};
+}
+
+ordered_json transponderJson(const TTransponderItem& tp) {
+  return {{"Satellite", tp.Satellite->Index()},
+          {"Polarization", tp.Polarization},
+          {"Fec", tp.Fec},
+          {"Frequency", tp.Frequency},
+          {"SymbolRate", tp.SymbolRate}};
+}
+
+ordered_json channelJson(const TChannelItem& ch) {
+  return {{"Number", ch.Number()},
+          {"Transponder", ch.Transponder->Index()},
+          {"Name", latin1ToUtf8(ch.Name)},
+          {"ServiceId", ch.ServiceId},
+          {"VideoPid", ch.VideoPid},
+          {"AudioPid", ch.AudioPid},
+          {"PcrPid", ch.PcrPid},
+          {"PmtPid", ch.PmtPid},
+          {"AgeLimit", ch.AgeLimit},
+          {"ServiceType", ch.ServiceType},
+          {"Locked", ch.Locked},
+          {"Encrypted", ch.Encrypted},
+          {"ReservedByte", ch.ReservedByte}};
+}
+
+ordered_json groupJson(const TGroupItem& group) {
+  ordered_json channels = ordered_json::array();
+  for (const TChannelItem* ch : group.Channels()) channels.push_back(ch->Index());
+  return {{"Name", latin1ToUtf8(group.Name)}, {"Kind", group.Kind}, {"Channels", channels}};
+}
+
+ordered_json storeJson(const TSatelliteStore& store) {
+  ordered_json sats = ordered_json::array(), tps = ordered_json::array(), chs = ordered_json::array(),
+               groups = ordered_json::array();
+  for (const auto& sat : store.Satellites()) sats.push_back(satelliteJson(*sat));
+  for (const auto& tp : store.Transponders()) tps.push_back(transponderJson(*tp));
+  for (const auto& ch : store.Channels()) chs.push_back(channelJson(*ch));
+  for (const auto& group : store.Groups()) groups.push_back(groupJson(*group));
+  return {{"Header", store.Header},
+          {"Satellites", sats},
+          {"Transponders", tps},
+          {"Channels", chs},
+          {"Groups", groups}};
+}
+
+const clitool::Registration registration(30, [](CLI::App& app) {
+  auto* cmd = app.add_subcommand("json", "Print the whole content of a settings file as JSON (positions as references)");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("FILE", *file, "settings file (.tcd)")->required();
+  cmd->callback([file] {
+    TSatelliteStore store;
+    const auto outcome = sattunecli::loadSettings(*file, store);
+    if (outcome == sattunecli::LoadOutcome::Unreadable) {
+      clitool::setExitCode(1);
+      return;
+    }
+    std::cout << storeJson(store).dump(2) << "\n";
+    clitool::setExitCode(outcome == sattunecli::LoadOutcome::Complete ? 0 : 1);
+  });
+});
+
+}  // namespace

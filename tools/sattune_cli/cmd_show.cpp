@@ -1,0 +1,96 @@
+// sattune-cli show FILE.tcd: the content of a settings file as text.
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "cli_registry.h"
+#include "display_tables.h"
+#include "settings_loading.h"
+
+namespace {
+
+using namespace settings;
+
+// The texts of the satellite dialog's choices.
+constexpr std::array<std::string_view, 2> LnbTypeNames = {"Normal", "Universal"};
+constexpr std::array<std::string_view, 3> MotorModeNames = {"disable", "Diseqc Motor", "USALS"};
+constexpr std::array<std::string_view, 7> DiseqcPortNames = {"Off", "A", "B", "Port1", "Port2", "Port3", "Port4"};
+constexpr std::array<std::string_view, 5> GroupKindNames = {"All", "TV", "Radio", "Satellite", "User"};
+
+// The table's text, or the plain number when the table has none.
+template <size_t N>
+std::string named(const std::array<std::string_view, N>& table, int64_t value) {
+  const std::string_view name = DisplayName(table, value);
+  return name.empty() ? std::to_string(value) : std::string(name);
+}
+
+void showSatellites(const TSatelliteStore& store, std::ostream& out) {
+  out << "Satellites: " << store.SatelliteCount() << "\n";
+  std::vector<ListEntry<TTransponderItem>> transponders;
+  for (const auto& sat : store.Satellites()) {
+    out << "  " << sat->Index() << ": \"" << sat->Name << "\"\n"
+        << "     use " << int(sat->UseFlag) << ", LNB " << named(LnbTypeNames, sat->LnbType) << " high "
+        << sat->LnbFreqHigh << " low " << sat->LnbFreqLow << ", 22KHz " << int(sat->Tone22k) << ", DiSEqC "
+        << named(DiseqcPortNames, sat->DiseqcPort) << "\n"
+        << "     motor " << named(MotorModeNames, sat->MotorMode) << " position " << sat->MotorPosition
+        << ", longitude " << sat->Longitude << " east/west " << int(sat->EastWest) << ", group "
+        << (sat->SatGroup ? "\"" + sat->SatGroup->Name + "\"" : std::string("none")) << "\n";
+    sat->ListTransponders(transponders);
+    out << "     transponders: " << transponders.size() << "\n";
+    for (const auto& entry : transponders)
+      out << "       " << entry.Item->Index() << ": " << entry.Text << "  (symbol rate " << entry.Item->SymbolRate
+          << ")\n";
+  }
+}
+
+void showChannels(const TSatelliteStore& store, std::ostream& out) {
+  out << "Channels: " << store.ChannelCount() << "\n";
+  if (store.ChannelCount() == 0) return;
+  out << "  " << std::left << std::setw(6) << "No." << std::setw(18) << "Name" << std::setw(7) << "Type" << std::right
+      << std::setw(7) << "SID" << std::setw(7) << "Video" << std::setw(7) << "Audio" << std::setw(7) << "PCR"
+      << std::setw(7) << "PMT" << std::setw(5) << "Age" << "  TP     Flags\n";
+  for (const auto& ch : store.Channels()) {
+    std::string flags;
+    if (ch->Locked) flags += "locked";
+    if (ch->Encrypted) flags += flags.empty() ? "encrypted" : " encrypted";
+    out << "  " << std::left << std::setw(6) << ch->Number() << std::setw(18) << ("\"" + ch->Name + "\"")
+        << std::setw(7) << named(ServiceTypeNames, ch->ServiceType) << std::right << std::setw(7) << ch->ServiceId
+        << std::setw(7) << ch->VideoPid << std::setw(7) << ch->AudioPid << std::setw(7) << ch->PcrPid
+        << std::setw(7) << ch->PmtPid << std::setw(5) << ch->AgeLimit << "  " << std::left << std::setw(6)
+        << ch->Transponder->Index() << " " << flags << std::right << "\n";
+  }
+}
+
+void showGroups(const TSatelliteStore& store, std::ostream& out) {
+  out << "Groups: " << store.GroupCount() << "\n";
+  for (const auto& group : store.Groups()) {
+    out << "  " << group->Index() << ": \"" << group->Name << "\" (" << named(GroupKindNames, group->Kind)
+        << "), channels:";
+    if (group->ChannelCount() == 0) out << " none";
+    for (const TChannelItem* ch : group->Channels()) out << " " << ch->Number();
+    out << "\n";
+  }
+}
+
+const clitool::Registration registration(20, [](CLI::App& app) {
+  auto* cmd = app.add_subcommand("show", "Print the satellites, transponders, channels and groups of a settings file");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("FILE", *file, "settings file (.tcd)")->required();
+  cmd->callback([file] {
+    TSatelliteStore store;
+    const auto outcome = sattunecli::loadSettings(*file, store);
+    if (outcome == sattunecli::LoadOutcome::Unreadable) {
+      clitool::setExitCode(1);
+      return;
+    }
+    std::ostringstream out;
+    out << "Settings file " << *file << " (header " << store.Header << ")\n";
+    showSatellites(store, out);
+    showChannels(store, out);
+    showGroups(store, out);
+    std::cout << out.str();
+    clitool::setExitCode(outcome == sattunecli::LoadOutcome::Complete ? 0 : 1);
+  });
+});
+
+}  // namespace

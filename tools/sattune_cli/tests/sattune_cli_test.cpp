@@ -1,0 +1,128 @@
+// Runs the built sattune-cli on real files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "satellite_store.h"
+#include "test_support.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class SattuneCliTest : public ::testing::Test {
+ protected:
+  CliRun Cli(const std::string& args) {
+    const std::string errFile = dir.file("stderr.txt");
+    const std::string command = std::string(SUITE_BIN_DIR) + "/sattune-cli " + args + " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = testsupport::readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+  }
+
+  // A small store: one satellite, two transponders, a TV and a radio channel.
+  std::string WriteSample() {
+    settings::TSatelliteStore store;
+    store.Clear();
+    settings::TSatelliteItem* sat = store.AddSatellite("Astra 19.2E");
+    sat->LnbType = 1;
+    sat->Longitude = 192;
+    settings::TTransponderItem* tp = store.AddTransponder(sat);
+    tp->Frequency = 11778;
+    tp->Fec = 2;
+    tp->SymbolRate = 27500;
+    store.AddTransponder(sat)->Frequency = 12188;
+    settings::TChannelItem* tv = store.AddChannel("Das Erste", tp);
+    tv->VideoPid = 101;
+    tv->AudioPid = 102;
+    tv->Locked = 1;
+    settings::TChannelItem* radio = store.AddChannel("Jazz", tp);
+    radio->ServiceType = 1;
+    store.AddChannelToGroups(tv);
+    store.AddChannelToGroups(radio);
+    const std::string path = dir.file("sample.tcd");
+    store.SaveToFile(path);
+    return path;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SattuneCliTest, NewWritesTheFileOfAnEmptyStore) {
+  const std::string path = dir.file("new.tcd");
+  const CliRun run = Cli("new " + path);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  settings::TSatelliteStore cleared;
+  cleared.Clear();
+  cleared.SaveToFile(dir.file("expected.tcd"));
+  const auto bytes = testsupport::readBytes(path);
+  EXPECT_EQ(bytes.size(), 66u);
+  EXPECT_EQ(bytes, testsupport::readBytes(dir.file("expected.tcd")));
+}
+
+TEST_F(SattuneCliTest, ShowPrintsEveryKindOfItem) {
+  const CliRun run = Cli("show " + WriteSample());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* text : {"\"Astra 19.2E\"", "LNB Universal", "longitude 192", "11778 14volt,V 2/3",
+                           "12188 14volt,V Auto", "\"Das Erste\"", "locked", "Radio", "\"TV\" (TV), channels: 1",
+                           "\"Radio\" (Radio), channels: 2", "\"Astra 19.2E\" (Satellite), channels: 1"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+}
+
+TEST_F(SattuneCliTest, JsonHoldsTheWholeStore) {
+  const CliRun run = Cli("json " + WriteSample());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["Header"], 1);
+  EXPECT_EQ(json["Satellites"][0]["Name"], "Astra 19.2E");
+  EXPECT_EQ(json["Satellites"][0]["Transponders"], nlohmann::json::parse("[0, 1]"));
+  EXPECT_EQ(json["Satellites"][0]["SatGroup"], 3);
+  EXPECT_EQ(json["Transponders"][1]["Frequency"], 12188);
+  EXPECT_EQ(json["Channels"][0]["VideoPid"], 101);
+  EXPECT_EQ(json["Channels"][1]["ServiceType"], 1);
+  EXPECT_EQ(json["Groups"].size(), 4u);
+  EXPECT_EQ(json["Groups"][2]["Channels"], nlohmann::json::parse("[1]"));
+}
+
+TEST_F(SattuneCliTest, ErrorsNameTheFileAndTheReason) {
+  const std::string missing = dir.file("missing.tcd");
+  for (const char* command : {"show ", "json "}) {
+    const CliRun run = Cli(command + missing);
+    EXPECT_NE(run.exitCode, 0) << command;
+    EXPECT_NE(run.err.find("Cannot open file " + missing + ": No such file or directory"), std::string::npos)
+        << run.err;
+  }
+
+  const std::string damaged = dir.file("damaged.tcd");
+  auto bytes = testsupport::readBytes(WriteSample());
+  bytes.resize(bytes.size() - 30);
+  testsupport::writeBytes(damaged, bytes);
+  const CliRun run = Cli("show " + damaged);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find(damaged + " is damaged"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Astra 19.2E"), std::string::npos) << "what was read is still shown";
+
+  const CliRun unwritable = Cli("new " + dir.file("no/folder/x.tcd"));
+  EXPECT_NE(unwritable.exitCode, 0);
+  EXPECT_NE(unwritable.err.find("Cannot create file " + dir.file("no/folder/x.tcd")), std::string::npos);
+  EXPECT_NE(Cli("show").exitCode, 0);
+  EXPECT_EQ(Cli("show --help").exitCode, 0);
+}
+
+}  // namespace
