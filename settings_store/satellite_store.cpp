@@ -125,7 +125,14 @@ TChannelItem* TSatelliteStore::AddChannel(const std::string& name, TTransponderI
   return channels_.Append(std::make_unique<TChannelItem>(&channels_, name, transponder, transponder->Satellite));
 }
 
-void TSatelliteStore::DeleteChannelAt(int position) { channels_.DeleteAt(position); }
+void TSatelliteStore::DeleteChannelAt(int position) {
+  // Callers remove the channel from every group first; a group that still
+  // lists it must not keep a link to the freed item, so it goes here too.
+  const TChannelItem* channel = channels_.At(position);
+  if (!channel) return;
+  for (const auto& group : groups_) group->RemoveChannel(position);
+  channels_.DeleteAt(position);
+}
 
 // --- groups
 

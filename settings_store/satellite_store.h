@@ -96,8 +96,8 @@ class TSatelliteStore {
   // nullptr (and nothing else) for no transponder; refuses a 4001st channel.
   // The new channel is in no group.
   TChannelItem* AddChannel(const std::string& name, TTransponderItem* transponder);
-  // Frees the channel at `position`. Group lists are not touched: callers
-  // remove the channel from every group first.
+  // Frees the channel at `position`. Callers remove it from every group
+  // first; any entry still left in a group is dropped with it.
   void DeleteChannelAt(int position);
 
   // --- groups

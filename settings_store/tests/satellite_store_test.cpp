@@ -181,6 +181,15 @@ TEST_F(CascadeTest, DeleteTransponderRemovesItsChannelsAndDetachesIt) {
   EXPECT_EQ(store.TransponderCount(), 2);
 }
 
+TEST_F(CascadeTest, DeleteChannelAtLeavesNoGroupEntryBehind) {
+  store.DeleteChannelAt(4);
+  EXPECT_EQ(ChannelNames(), (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+  EXPECT_EQ(ChannelNames(fav), (std::vector<std::string>{"b1", "a1"}));
+  EXPECT_EQ(ChannelNames(store.GetGroup(1)), (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+  store.DeleteChannelAt(4);
+  EXPECT_EQ(store.ChannelCount(), 4);
+}
+
 TEST_F(CascadeTest, DeleteGroupAtKeepsTvAndRadioAndUnlinksSatellites) {
   TGroupItem* groupA = store.FindGroup("A");
   ASSERT_EQ(a->SatGroup, groupA);
