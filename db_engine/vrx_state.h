@@ -42,6 +42,8 @@ struct EngineState {
   uint16_t networkCount = 0;
 
   uint8_t mode = kModeTv;
+  uint16_t currentChannel = 0;   // of the current mode; 0xFFFF = none
+  uint8_t currentSatellite = 0;  // of the current mode
   uint16_t lastChannel = 0xFFFF;  // slot of the last successful channel add
   // Satellite display orders (slots), valid for the first satelliteCount entries.
   std::array<uint8_t, 100> orderByName{};
