@@ -50,8 +50,6 @@ void readEepromCopies(EngineState& s) {
   if (s.counter == 0xFFFFFFFF) s.counter = 0;
 }
 
-bool allBytesFF(const uint8_t* p, size_t n) { return std::all_of(p, p + n, [](uint8_t b) { return b == 0xFF; }); }
-
 void takeCurrentFromSettings(EngineState& s) {
   const bool tv = s.mode == kModeTv;
   s.currentSatellite = uint8_t(getField(s.settings.data(), tv ? settings_rec::currentTvSatellite

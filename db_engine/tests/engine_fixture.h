@@ -1,0 +1,66 @@
+// Shared starting points for the engine tests: a fresh process, an erased
+// image, a new database, and small builders that go through the engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "service_list.h"
+#include "vrx_database.h"
+#include "vrx_defaults.h"
+#include "vrx_edit.h"
+#include "vrx_nv.h"
+#include "vrx_state.h"
+
+namespace enginetest {
+
+// Erases the database part of flash and the EEPROM as the document does
+// before a New.
+inline void eraseImages() {
+  std::memset(VRX_GetFlashImage() + vrx::kDatabaseFlashOffset, 0xFF, VRX_DATABASE_SIZE);
+  std::memset(VRX_GetEepromImage(), 0xFF, VRX_EEPROM_SIZE);
+}
+
+// The engine steps of the document's New.
+inline void newDatabase() {
+  eraseImages();
+  VRX_RegisterNvRegions();
+  VRX_LoadDatabase();
+  VRX_FactoryDefaults();
+  VRX_LoadDatabase();
+  VRX_BuildServiceList(VRX_GetCurrentChannel());
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vrx::resetEngineState();
+    vrx::resetServiceList();
+    newDatabase();
+  }
+
+  // A satellite with a usable LNB so that it survives a commit and reload.
+  static int addSatellite(int orbit, const char* name) {
+    const int slot = VRX_GetSatelliteCount(0);
+    EXPECT_EQ(VRX_AppendSatellite(orbit, name), 0);
+    VRX_SetSatelliteLnb(slot, 9750, 10600, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1);
+    return slot;
+  }
+
+  static int addTransponder(int sat, uint32_t frequency, int polarisation = 1, int symbolRate = 27500) {
+    return VRX_AddTransponder(VRX_TransponderArgs{sat, frequency, polarisation, symbolRate, 0});
+  }
+
+  static int addTv(int sat, int tp, const char* name, int serviceId, int video = 100) {
+    return VRX_AddChannel(sat, tp, name, video, 101, video, 1, serviceId, 0, 0, "", 1);
+  }
+
+  static int addRadio(int sat, int tp, const char* name, int serviceId) {
+    return VRX_AddChannel(sat, tp, name, 0, 201, 201, 0, serviceId, 0, 0, "", 1);
+  }
+
+  static int serviceIdAt(int ch) { return VRX_GetChannelServiceId(ch); }
+};
+
+}  // namespace enginetest
