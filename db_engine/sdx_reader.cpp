@@ -49,7 +49,7 @@ void RecordReader::splitLines(uint8_t lineEnd, size_t textLength) {
   }
   // A last line that lacks only its line end still counts as a record.
   const size_t rest = file_.size() - offset;
-  if (rest > 0 && rest >= textLength) {
+  if (rest > 0 && rest == textLength) {
     records_.push_back({offset, rest});
   } else {
     trailingBytes_ = rest;

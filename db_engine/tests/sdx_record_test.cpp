@@ -7,30 +7,16 @@
 
 #include "sdx_reader.h"
 #include "sdx_record.h"
+#include "sdx_test_record.h"
 
 namespace {
 
-// The first record of a real list exported by a TV set (127 characters and
-// a line end).
-const std::string kRealRecord =
-    "SATCODX103Astra 1 (19.2E)   TMPG20113030001ORF1 HD 0192___     ______220000____________049110000101007_____________"
-    "            \n";
-
-struct Patch {
-  size_t offset;
-  std::string text;
-};
-
-std::array<uint8_t, sdx::kRecordSize> patched(const std::vector<Patch>& patches) {
-  std::array<uint8_t, sdx::kRecordSize> record{};
-  std::memcpy(record.data(), kRealRecord.data(), sdx::kRecordSize);
-  for (const auto& p : patches) std::memcpy(record.data() + p.offset, p.text.data(), p.text.size());
-  return record;
-}
+using sdxtest::kRealRecord;
+using sdxtest::patched;
 
 struct Case {
   const char* name;
-  std::vector<Patch> patches;
+  std::vector<sdxtest::Patch> patches;
   sdx::Reject expected;
   std::function<void(const sdx::Record&)> check;
 };
@@ -151,6 +137,8 @@ TEST(SdxReader, SplitsRecordsByTheFirstLineEnd) {
       {"records of 128", r128 + r128 + r128, 128, 3, 0},
       {"records of 128 with a short tail", r128 + r128 + "SATCODX", 128, 2, 7},
       {"lines of 133 with a trailer", r133 + r133 + std::string(1, '\0') + std::string(60, ' '), 133, 2, 61},
+      {"lines of 133 with a trailer longer than a line", r133 + std::string(1, '\0') + std::string(300, ' '), 133, 1,
+       301},
       {"lines of 133, last without line end", r133 + r133 + r133.substr(0, 132), 133, 3, 0},
       {"lines of 129 (CR LF)", r129crlf + r129crlf, 129, 2, 0},
       {"no line end at all", std::string(300, 'S'), 128, 2, 44},

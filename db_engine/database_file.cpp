@@ -1,0 +1,91 @@
+#include "database_file.h"
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "file_conversion.h"
+#include "service_list.h"
+#include "vrx_database.h"
+#include "vrx_defaults.h"
+#include "vrx_nv.h"
+
+namespace {
+
+std::string fullPath(const std::string& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+void registerRegionsOnce() {
+  if (!VRX_NvRegionsRegistered()) VRX_RegisterNvRegions();
+}
+
+void eraseImages() {
+  std::memset(VRX_GetFlashImage() + vrx::kDatabaseFlashOffset, 0xFF, VRX_DATABASE_SIZE);
+  std::memset(VRX_GetEepromImage(), 0xFF, VRX_EEPROM_SIZE);
+}
+
+// Loads the tables from the images and builds the service list of the
+// current channel, as after every New and Open.
+void loadFromImages() {
+  VRX_LoadDatabase();
+  VRX_BuildServiceList(VRX_GetCurrentChannel());
+}
+
+// New without the document: the erased image has no database marks, so the
+// first load installs the defaults with the default services; the factory
+// defaults then drop those services again.
+void installFactoryDatabase() {
+  eraseImages();
+  registerRegionsOnce();
+  VRX_LoadDatabase();
+  VRX_FactoryDefaults();
+  loadFromImages();
+}
+
+}  // namespace
+
+DatabaseFile::~DatabaseFile() { VRX_FreeChannelTable(); }
+
+void DatabaseFile::newDatabase() { installFactoryDatabase(); }
+
+void DatabaseFile::resetDatabase() { installFactoryDatabase(); }
+
+fileio::Result DatabaseFile::open(const std::string& path) {
+  const std::string full = fullPath(path);
+  std::vector<uint8_t> file;
+  if (auto read = fileio::readFile(full, file, dbfile::kFileSize); !read) return read;
+  if (file.size() < dbfile::kFileSize) {
+    return {false, full + ": file is " + std::to_string(file.size()) + " bytes long, a database file has " +
+                       std::to_string(dbfile::kFileSize) + " bytes; nothing loaded"};
+  }
+
+  path_ = full;
+  registerRegionsOnce();
+  dbfile::fileToImages(std::span<const uint8_t, dbfile::kFileSize>(file.data(), dbfile::kFileSize),
+                       VRX_GetFlashImage(), VRX_GetEepromImage());
+  loadFromImages();
+  return {};
+}
+
+fileio::Result DatabaseFile::save(const std::string& path) {
+  const std::string full = fullPath(path);
+  VRX_CopyTablesToFlash();
+
+  // The file is written area by area in file order; only a complete file
+  // replaces the target.
+  fileio::AtomicFileWriter writer(full);
+  if (auto opened = writer.open(); !opened) return opened;
+  std::vector<uint8_t> piece;
+  for (const auto& area : dbfile::fileLayout()) {
+    piece.resize(area.size);
+    dbfile::areaToFile(area, VRX_GetFlashImage(), VRX_GetEepromImage(), piece.data());
+    if (auto written = writer.write(piece); !written) return written;
+  }
+  if (auto committed = writer.commit(); !committed) return committed;
+  path_ = full;
+  return {};
+}

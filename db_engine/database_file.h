@@ -1,0 +1,46 @@
+// The database document without its window: New, Open, Save and Reset
+// Database of a ".bin" file over the engine's one database.
+//
+// A database file is byte for byte the database part of the receiver's flash
+// (262144 bytes) in the receiver's byte order, with the receiver's EEPROM
+// image placed in it at 0xE000. The document keeps only the path of the file
+// it last loaded or saved; the content lives in the engine.
+#pragma once
+
+#include <string>
+
+#include "file_io.h"
+
+class DatabaseFile {
+ public:
+  DatabaseFile() = default;
+  // Releases the engine's channel table, as closing the document does.
+  ~DatabaseFile();
+  DatabaseFile(const DatabaseFile&) = delete;
+  DatabaseFile& operator=(const DatabaseFile&) = delete;
+
+  // A new database: the built-in satellites and transponders, no channels.
+  // The path stays as it is.
+  void newDatabase();
+
+  // Reset Database: the same engine steps as New, without touching any
+  // document.
+  static void resetDatabase();
+
+  // Loads a database file. A file shorter than a database is refused and
+  // nothing is loaded; a longer one contributes its first 262144 bytes. An
+  // image without database marks is repaired by the engine (factory
+  // defaults and default services). The path is kept on success.
+  fileio::Result open(const std::string& path);
+
+  // Writes the working tables to `path` through a temporary file that
+  // replaces the target only when complete; a failed save leaves the old
+  // file as it was. The path is kept on success.
+  fileio::Result save(const std::string& path);
+
+  // Full path of the file last loaded or saved ("" until then).
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};

@@ -1,0 +1,28 @@
+// The firmware table export: the database's transponders and channel PIDs
+// as C initialiser text that the receiver's firmware compiles in as its
+// built-in tables. Lines end in "\r\n".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "file_io.h"
+
+namespace header_export {
+
+// The 11-character label of a satellite name: letters and digits in upper
+// case, everything else '_', trailing '_' turned into blanks.
+std::string satelliteLabel(std::string_view name);
+// The label without its trailing blanks, an identifier suffix.
+std::string trimmedSatelliteLabel(std::string_view name);
+
+// One initialiser line per valid transponder, in slot order.
+std::string transponderTableText();
+// One INIT_CH_PID_BUF array per run of used channels on one satellite.
+std::string pidTableText();
+
+// Write the texts to `path` (replaced only when complete).
+fileio::Result exportTransponderTable(const std::string& path);
+fileio::Result exportPidTable(const std::string& path);
+
+}  // namespace header_export

@@ -1,0 +1,63 @@
+#include "sdx_import.h"
+
+#include <numeric>
+
+#include "sdx_reader.h"
+#include "vrx_edit.h"
+
+namespace sdx {
+
+namespace {
+
+// Network name given to imported channels; it equals the default network
+// "None" when letter case is ignored.
+constexpr const char* kImportNetwork = "NONE";
+constexpr int32_t kModeMaskTv = 1;
+
+}  // namespace
+
+size_t ImportSummary::rejectedTotal() const { return std::accumulate(rejected.begin(), rejected.end(), size_t(0)); }
+
+Reject importRecord(std::span<const uint8_t, kRecordSize> bytes) {
+  Record record;
+  if (const Reject reason = parseRecord(bytes, record); reason != Reject::None) return reason;
+
+  const int32_t sat = VRX_FindOrAddSatellite(record.orbit, record.satelliteName.c_str());
+  if (sat < 0) return Reject::TableFull;
+  const int32_t tp = VRX_MatchOrInsertTransponder(
+      {sat, uint32_t(record.frequency), record.polarisation, record.symbolRate, 0});
+  if (tp < 0) return Reject::TableFull;
+  const int32_t added =
+      VRX_AddChannel(sat, tp, record.channelName.c_str(), record.videoPid, record.audioPid, record.pcrPid,
+                     record.serviceType, record.serviceId, record.scrambled ? 1 : 0, record.casMask, kImportNetwork,
+                     kModeMaskTv);
+  return added < 0 ? Reject::TableFull : Reject::None;
+}
+
+ImportSummary importList(std::span<const uint8_t> file, const Progress& progress) {
+  const RecordReader reader(file);
+  ImportSummary summary;
+  summary.stride = reader.stride();
+  summary.lineMode = reader.lineMode();
+  summary.records = reader.recordCount();
+  summary.trailingBytes = reader.trailingBytes();
+  for (size_t i = 0; i < reader.recordCount(); ++i) {
+    const auto record = reader.record(i);
+    const Reject reason = importRecord(record);
+    if (reason == Reject::None) {
+      ++summary.used;
+    } else {
+      ++summary.rejected[size_t(reason)];
+    }
+    if (progress) progress(i + 1, reader.recordCount());
+  }
+  return summary;
+}
+
+}  // namespace sdx
+
+int32_t VRX_ImportSdxRecord(const uint8_t* record) {
+  return sdx::importRecord(std::span<const uint8_t, sdx::kRecordSize>(record, sdx::kRecordSize)) == sdx::Reject::None
+             ? 0
+             : -1;
+}

@@ -1,0 +1,41 @@
+// SatCoDx channel list import: every usable record of a list is merged into
+// the engine's database. The satellite is found by its orbital position or
+// created, the transponder matched within tolerance or inserted, and the
+// channel added or, when one with the same transponder and service id
+// exists, updated.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "sdx_record.h"
+
+// Imports one 128-byte record: 0 when it was used, -1 when it was rejected
+// (by a field rule or because a table is full).
+int32_t VRX_ImportSdxRecord(const uint8_t* record);
+
+namespace sdx {
+
+// As VRX_ImportSdxRecord, with the reason of a rejection.
+Reject importRecord(std::span<const uint8_t, kRecordSize> record);
+
+struct ImportSummary {
+  size_t stride = kRecordSize;  // bytes per record in the file
+  bool lineMode = false;        // records read as lines of another length
+  size_t records = 0;           // whole records read
+  size_t used = 0;
+  std::array<size_t, kRejectKinds> rejected{};  // by Reject, [None] unused
+  size_t trailingBytes = 0;     // bytes after the last whole record, skipped
+
+  size_t rejectedTotal() const;
+};
+
+// Called after each record with the records done and the records in all.
+using Progress = std::function<void(size_t done, size_t total)>;
+
+// Imports every record of a list held in memory.
+ImportSummary importList(std::span<const uint8_t> file, const Progress& progress = {});
+
+}  // namespace sdx

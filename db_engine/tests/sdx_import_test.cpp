@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "database_file.h"
+#include "database_lists.h"
+#include "sdx_import.h"
+#include "sdx_test_record.h"
+#include "test_support.h"
+#include "vrx_database.h"
+#include "vrx_edit.h"
+#include "vrx_state.h"
+
+namespace {
+
+using sdxtest::patched;
+
+constexpr int32_t kAstra = 13;   // built-in slot at 19.2 E
+constexpr int32_t kTurk1C = 77;  // built-in slot at 42.0 E
+
+// The import works on a new database: the built-in satellites and
+// transponders, no channels.
+class SdxImportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    vrx::resetEngineState();
+    document.newDatabase();
+  }
+
+  static int32_t transpondersOf(int32_t sat) {
+    int32_t n = 0;
+    for (int32_t tp = 0; tp < VRX_GetTransponderCount(); ++tp) n += VRX_GetTransponderSatellite(tp) == sat;
+    return n;
+  }
+
+  DatabaseFile document;
+};
+
+struct ChannelView {
+  int32_t slot, satellite, transponder, video, audio, pcr, serviceType, serviceId, tv, cas, scrambled, network;
+  std::string name;
+
+  static ChannelView last() {
+    ChannelView c{};
+    c.slot = VRX_GetLastChannel();
+    VRX_GetChannelInfo(c.slot, &c.transponder, &c.serviceId, &c.video, &c.audio, &c.pcr, nullptr, &c.tv, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &c.serviceType, nullptr);
+    c.satellite = VRX_GetChannelSatellite(c.slot);
+    c.cas = VRX_GetChannelCas(c.slot);
+    c.scrambled = VRX_IsChannelScrambled(c.slot);
+    c.network = VRX_GetChannelNetwork(c.slot);
+    c.name = VRX_GetChannelName(c.slot);
+    return c;
+  }
+};
+
+struct Case {
+  const char* name;
+  std::vector<sdxtest::Patch> patches;
+  sdx::Reject expected;
+  std::function<void(const ChannelView&)> check;
+};
+
+const Case kCases[] = {
+    {"real record", {}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.name, "ORF1 HD");
+       EXPECT_EQ(c.satellite, kAstra);
+       EXPECT_EQ(VRX_GetTransponderFreq(c.transponder), 11303000u);
+       EXPECT_EQ(VRX_GetTransponderPolar(c.transponder), 1);
+       EXPECT_EQ(VRX_GetTransponderSymbolRate(c.transponder), 22000);
+       EXPECT_EQ(c.serviceId, 4911);
+       EXPECT_EQ(c.tv, 1);
+       EXPECT_EQ(c.cas, 0);
+       EXPECT_EQ(c.scrambled, 0);
+       // "NONE" finds the default network "None".
+       EXPECT_EQ(c.network, 0);
+       EXPECT_EQ(VRX_GetNetworkCount(), 1);
+     }},
+    {"radio without video", {{28, "R"}, {75, "0000"}, {79, "0656"}}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.tv, 0);
+       EXPECT_EQ(c.serviceType, 0);
+       EXPECT_EQ(c.video, 8191);
+       EXPECT_EQ(c.audio, 656);
+     }},
+    {"television without video and audio", {{75, "0000"}, {79, "0000"}}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.tv, 1);
+       EXPECT_EQ(c.serviceType, 1);
+       EXPECT_EQ(c.video, 8191);
+       EXPECT_EQ(c.audio, 8191);
+     }},
+    {"PIDs", {{75, "0511"}, {79, "0512"}, {83, "0000"}}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.video, 511);
+       EXPECT_EQ(c.audio, 512);
+       EXPECT_EQ(c.pcr, 8191);
+     }},
+    {"CA code IRDT", {{111, "IRDT"}}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.cas, 0x0004);
+       EXPECT_EQ(c.scrambled, 1);
+     }},
+    {"CA code XXXX", {{111, "XXXX"}}, sdx::Reject::None,
+     [](const ChannelView& c) {
+       EXPECT_EQ(c.cas, 0);
+       EXPECT_EQ(c.scrambled, 1);
+     }},
+    {"CA code combining systems", {{111, "VINA"}}, sdx::Reject::None,
+     [](const ChannelView& c) { EXPECT_EQ(c.cas, 0x0202); }},
+    {"orbit 421 lands on 42.0 E", {{51, "0421"}}, sdx::Reject::None,
+     [](const ChannelView& c) { EXPECT_EQ(c.satellite, kTurk1C); }},
+    {"name trimmed", {{43, "  ORF1  "}, {115, "HD\t        "}}, sdx::Reject::None,
+     [](const ChannelView& c) { EXPECT_EQ(c.name, "ORF1  HD"); }},
+    {"CA code RAS_", {{111, "RAS_"}}, sdx::Reject::Ras, nullptr},
+    {"stream kind MPG1", {{29, "MPG1"}}, sdx::Reject::StreamKind, nullptr},
+    {"zero frequency", {{33, "000000000"}}, sdx::Reject::Frequency, nullptr},
+    {"zero symbol rate", {{69, "00000"}}, sdx::Reject::SymbolRate, nullptr},
+    {"polarisation 5", {{42, "5"}}, sdx::Reject::Polarisation, nullptr},
+    {"service kind D", {{28, "D"}}, sdx::Reject::ServiceKind, nullptr},
+    {"no separator", {{105, " "}}, sdx::Reject::MarkOrSeparator, nullptr},
+};
+
+TEST_F(SdxImportTest, SingleRecords) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    vrx::resetEngineState();
+    document.newDatabase();
+    const auto record = patched(c.patches);
+    EXPECT_EQ(sdx::importRecord(record), c.expected);
+    EXPECT_EQ(VRX_GetChannelCount(), c.expected == sdx::Reject::None ? 1 : 0);
+    EXPECT_EQ(VRX_GetSatelliteCount(0), 81);
+    if (c.check && VRX_GetChannelCount() == 1) c.check(ChannelView::last());
+  }
+}
+
+TEST_F(SdxImportTest, RecordsOnNeighbouringFrequenciesShareATransponder) {
+  const int32_t before = VRX_GetTransponderCount();
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{33, "011303000"}, {87, "00001"}}).data()), 0);
+  const int32_t tp = ChannelView::last().transponder;
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{33, "011303800"}, {87, "00002"}}).data()), 0);
+  EXPECT_EQ(ChannelView::last().transponder, tp);
+  EXPECT_EQ(VRX_GetChannelCount(), 2);
+  // 1200 kHz away is another transponder.
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{33, "011304500"}, {87, "00003"}}).data()), 0);
+  EXPECT_NE(ChannelView::last().transponder, tp);
+  EXPECT_LE(VRX_GetTransponderCount(), before + 2);
+}
+
+TEST_F(SdxImportTest, NewOrbitCreatesASatelliteWithItsExtraTransponder) {
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{10, "Eutel 2F   "}, {51, "0999"}}).data()), 0);
+  ASSERT_EQ(VRX_GetSatelliteCount(0), 82);
+  EXPECT_EQ(VRX_GetSatelliteName(81), "Eutel 2F   ");
+  EXPECT_EQ(VRX_GetSatelliteOrbit(81), 999);
+  std::set<uint32_t> frequencies;
+  for (int32_t tp = 0; tp < VRX_GetTransponderCount(); ++tp) {
+    if (VRX_GetTransponderSatellite(tp) == 81) frequencies.insert(VRX_GetTransponderFreq(tp));
+  }
+  EXPECT_EQ(frequencies, (std::set<uint32_t>{4000000, 11303000}));
+  EXPECT_EQ(ChannelView::last().satellite, 81);
+}
+
+TEST_F(SdxImportTest, MatchingChannelIsUpdatedAndOnlyAPlaceholderNameReplaced) {
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({}).data()), 0);
+  const int32_t ch = VRX_GetLastChannel();
+  const int32_t other = VRX_FindOrAddNetwork("Other");
+  VRX_SetChannelNetwork(ch, other);
+
+  // A real name stays; PIDs and the network follow the list.
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{43, "RENAMED "}, {75, "0160"}}).data()), 0);
+  EXPECT_EQ(VRX_GetChannelCount(), 1);
+  auto c = ChannelView::last();
+  EXPECT_EQ(c.slot, ch);
+  EXPECT_EQ(c.name, "ORF1 HD");
+  EXPECT_EQ(c.video, 160);
+  EXPECT_EQ(c.network, 0);
+
+  // The placeholder "CH <service id>" is replaced by the list's name.
+  int32_t video, audio, pcr;
+  VRX_GetChannelPids(ch, &video, &audio, &pcr);
+  ASSERT_EQ(VRX_SetChannelNamePids(ch, "CH 4911", video, audio, pcr), 0);
+  ASSERT_EQ(VRX_ImportSdxRecord(patched({{43, "RENAMED "}}).data()), 0);
+  EXPECT_EQ(ChannelView::last().name, "RENAMED");
+  EXPECT_EQ(VRX_GetChannelCount(), 1);
+}
+
+TEST_F(SdxImportTest, FullSatelliteTableRejectsANewOrbit) {
+  for (int32_t orbit = 2000; VRX_GetSatelliteCount(0) < 98; ++orbit) ASSERT_EQ(VRX_AppendSatellite(orbit, "Filler"), 0);
+  const auto record = patched({{51, "0999"}});
+  EXPECT_EQ(sdx::importRecord(record), sdx::Reject::TableFull);
+  EXPECT_EQ(VRX_ImportSdxRecord(record.data()), -1);
+  EXPECT_EQ(VRX_GetChannelCount(), 0);
+  // A known orbit still imports.
+  EXPECT_EQ(VRX_ImportSdxRecord(patched({}).data()), 0);
+}
+
+TEST_F(SdxImportTest, ListReportsProgressAndCountsEveryRecord) {
+  std::vector<uint8_t> list;
+  for (int sid = 1; sid <= 10; ++sid) {
+    char id[6];
+    std::snprintf(id, sizeof id, "%05d", sid);
+    const auto record = patched({{87, id}, {28, sid == 10 ? "D" : "T"}});
+    list.insert(list.end(), record.begin(), record.end());
+  }
+  ASSERT_EQ(list.size(), 1280u);
+  list.insert(list.end(), {'S', 'A', 'T'});  // part of a record
+  std::vector<std::pair<size_t, size_t>> steps;
+  const auto summary = sdx::importList(list, [&](size_t done, size_t total) { steps.emplace_back(done, total); });
+  EXPECT_EQ(summary.records, 10u);
+  EXPECT_EQ(summary.used, 9u);
+  EXPECT_EQ(summary.rejected[size_t(sdx::Reject::ServiceKind)], 1u);
+  EXPECT_EQ(summary.rejectedTotal(), 1u);
+  EXPECT_EQ(summary.trailingBytes, 3u);
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps.back(), (std::pair<size_t, size_t>{10, 10}));
+  EXPECT_EQ(VRX_GetChannelCount(), 9);
+}
+
+struct RealList {
+  const char* file;
+  size_t stride;
+  size_t records;
+  size_t used;
+  size_t streamKind;
+  size_t trailingBytes;
+  size_t tvChannels;  // distinct transponder and service id pairs
+};
+
+// Expected figures come from reading the lists' columns: service kind at 28,
+// stream kind at 29, the line length and the bytes after the last line.
+const RealList kRealLists[] = {
+    {"sdx/astra-19.2e-silva-schneider-satcodx103.sdx", 128, 1108, 948, 160, 0, 948},
+    {"sdx/astra-19.2e-telefunken-satcodx105.sdx", 133, 737, 337, 400, 931, 272},
+    {"sdx/turksat-42e-vestel-satcodx103.sdx", 129, 534, 222, 312, 1, 222},
+};
+
+TEST_F(SdxImportTest, RealLists) {
+  for (const auto& list : kRealLists) {
+    SCOPED_TRACE(list.file);
+    const std::string path = testsupport::sharedDataFile(list.file);
+    if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+    vrx::resetEngineState();
+    document.newDatabase();
+    const auto summary = sdx::importList(testsupport::readBytes(path));
+    EXPECT_EQ(summary.stride, list.stride);
+    EXPECT_EQ(summary.records, list.records);
+    EXPECT_EQ(summary.used, list.used);
+    EXPECT_EQ(summary.rejected[size_t(sdx::Reject::StreamKind)], list.streamKind);
+    EXPECT_EQ(summary.rejectedTotal(), list.streamKind);
+    EXPECT_EQ(summary.trailingBytes, list.trailingBytes);
+    EXPECT_EQ(dblists::rows(dblists::ListKind::Tv).size(), list.tvChannels);
+    EXPECT_EQ(dblists::rows(dblists::ListKind::Radio).size(), 0u);
+    EXPECT_EQ(VRX_GetSatelliteCount(0), 81);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Helpers shared by dabra-cli's database commands: opening and saving a
+// database file the way the editor's document does, with errors that name
+// the file and the reason on standard error.
+#pragma once
+
+#include <string>
+
+#include "database_file.h"
+
+namespace dabracli {
+
+// Opens `path` into the engine; prints the error and returns false when the
+// file cannot be loaded.
+bool openDatabase(DatabaseFile& document, const std::string& path);
+
+// Saves the engine's database to `path`; prints the error and returns false
+// on failure (the previous file is then left as it was).
+bool saveDatabase(DatabaseFile& document, const std::string& path);
+
+// Prints "dabra-cli: <message>" on standard error and sets exit code 1.
+void fail(const std::string& message);
+
+}  // namespace dabracli

@@ -1,0 +1,67 @@
+// dabra-cli import-sdx DB.bin LIST.sdx [-o OUT.bin]: merges a SatCoDx
+// channel list into a database and saves it when something was imported.
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "cli_registry.h"
+#include "database_command.h"
+#include "file_io.h"
+#include "progress_bar.h"
+#include "sdx_import.h"
+
+namespace {
+
+struct Options {
+  std::string database;
+  std::string list;
+  std::string output;
+};
+
+void printSummary(const std::string& list, const sdx::ImportSummary& summary) {
+  std::cout << list << ": " << summary.records << " records";
+  if (summary.lineMode) std::cout << " (lines of " << summary.stride << " bytes)";
+  std::cout << ", " << summary.used << " used, " << summary.rejectedTotal() << " rejected\n";
+  for (size_t reason = 1; reason < sdx::kRejectKinds; ++reason) {
+    if (summary.rejected[reason] == 0) continue;
+    std::cout << "  rejected, " << sdx::rejectName(sdx::Reject(reason)) << ": " << summary.rejected[reason] << "\n";
+  }
+  if (summary.trailingBytes > 0) {
+    std::cout << "  skipped " << summary.trailingBytes << " bytes after the last whole record\n";
+  }
+}
+
+void run(const Options& options) {
+  DatabaseFile document;
+  if (!dabracli::openDatabase(document, options.database)) return;
+  std::vector<uint8_t> list;
+  if (auto read = fileio::readFile(options.list, list); !read) {
+    dabracli::fail("cannot read " + read.error);
+    return;
+  }
+
+  clitool::ProgressBar bar;
+  const auto summary = sdx::importList(list, [&bar](size_t done, size_t total) {
+    bar.update(int(done * 100 / (total ? total : 1)), "Importing..");
+  });
+  bar.done();
+  printSummary(options.list, summary);
+  if (summary.used == 0) {
+    dabracli::fail(options.list + ": no record could be imported; " + options.database + " left unchanged");
+    return;
+  }
+  const std::string target = options.output.empty() ? document.path() : options.output;
+  if (!dabracli::saveDatabase(document, target)) return;
+  std::cout << "saved " << document.path() << "\n";
+}
+
+const clitool::Registration registration(60, [](CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand("import-sdx", "Import a SatCoDx channel list (.sdx) into a database file");
+  cmd->add_option("DB", options->database, "Database file (.bin)")->required();
+  cmd->add_option("LIST", options->list, "SatCoDx channel list (.sdx)")->required();
+  cmd->add_option("-o,--output", options->output, "Write the result here instead of over DB");
+  cmd->callback([options] { run(*options); });
+});
+
+}  // namespace

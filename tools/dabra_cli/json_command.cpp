@@ -1,0 +1,168 @@
+// dabra-cli json FILE.bin: the whole database as JSON on standard output.
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_registry.h"
+#include "database_command.h"
+#include "vrx_database.h"
+#include "vrx_edit.h"
+#include "vrx_records.h"
+#include "vrx_state.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Options {
+  std::string input;
+};
+
+// Names are the receiver's single-byte characters; JSON wants UTF-8, so each
+// byte is taken as Latin-1, which keeps every byte recoverable.
+std::string utf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+json lnbSet(const uint8_t* record, const vrx::LnbSetFields& set) {
+  using vrx::getField;
+  return {{"low", getField(record, set.lowFrequency)},   {"lowFlag", getField(record, set.lowFlag)},
+          {"high", getField(record, set.highFrequency)}, {"highFlag", getField(record, set.highFlag)},
+          {"a", getField(record, set.settingA)},         {"b", getField(record, set.settingB)},
+          {"c", getField(record, set.settingC)},         {"d", getField(record, set.settingD)},
+          {"e", getField(record, set.settingE)},         {"f", getField(record, set.settingF)}};
+}
+
+json satellite(int slot) {
+  const uint8_t* r = vrx::state().satellite(slot);
+  return {{"slot", slot},
+          {"name", utf8(vrx::getText(r, vrx::sat_rec::name))},
+          {"orbit", vrx::getField(r, vrx::sat_rec::orbit)},
+          {"defaultTransponder", vrx::getField(r, vrx::sat_rec::defaultTp)},
+          {"valid", vrx::getField(r, vrx::sat_rec::valid) != 0},
+          {"hasServices", vrx::getField(r, vrx::sat_rec::hasServices) != 0},
+          {"tuner", vrx::getField(r, vrx::sat_rec::tuner)},
+          {"lnb1", lnbSet(r, vrx::sat_rec::lnbSet1)},
+          {"lnb2", lnbSet(r, vrx::sat_rec::lnbSet2)},
+          {"flagG", vrx::getField(r, vrx::sat_rec::flagG)}};
+}
+
+json satellites() {
+  json out = json::array();
+  for (int sat = 0; sat < VRX_GetSatelliteCount(0); ++sat) out.push_back(satellite(sat));
+  if (vrx::isValidSatelliteSlot(vrx::kSmatvSlot)) out.push_back(satellite(vrx::kSmatvSlot));
+  return out;
+}
+
+json transponders() {
+  json out = json::array();
+  for (int tp = 0; tp < VRX_GetTransponderCount(); ++tp) {
+    const uint8_t* r = vrx::state().transponder(tp);
+    out.push_back({{"slot", tp},
+                   {"valid", vrx::getField(r, vrx::tp_rec::valid) != 0},
+                   {"satellite", vrx::getField(r, vrx::tp_rec::satellite)},
+                   {"frequency", vrx::getField(r, vrx::tp_rec::frequency)},
+                   {"symbolRate", vrx::getField(r, vrx::tp_rec::symbolRate)},
+                   {"polarisation", vrx::getField(r, vrx::tp_rec::polarisation) ? "H" : "V"},
+                   {"modulation", vrx::getField(r, vrx::tp_rec::modulation)},
+                   {"hasServices", vrx::getField(r, vrx::tp_rec::hasServices) != 0}});
+  }
+  return out;
+}
+
+json channels() {
+  json out = json::array();
+  if (!vrx::state().hasChannelTable()) return out;
+  for (int ch = 0; ch < VRX_GetChannelCount(); ++ch) {
+    const uint8_t* r = vrx::state().channel(ch);
+    using namespace vrx::ch_rec;
+    out.push_back({{"slot", ch},
+                   {"name", utf8(vrx::getText(r, name))},
+                   {"inUse", vrx::getField(r, inUse) != 0},
+                   {"tv", vrx::getField(r, tv) != 0},
+                   {"satellite", vrx::getField(r, satellite)},
+                   {"transponder", vrx::getField(r, transponder)},
+                   {"serviceId", vrx::getField(r, serviceId)},
+                   {"serviceType", vrx::getField(r, serviceType)},
+                   {"videoPid", vrx::getField(r, videoPid)},
+                   {"audioPid", vrx::getField(r, audioPid)},
+                   {"pcrPid", vrx::getField(r, pcrPid)},
+                   {"casMask", vrx::getField(r, casMask)},
+                   {"scrambled", vrx::getField(r, scrambled) != 0},
+                   {"locked", vrx::getField(r, locked) != 0},
+                   {"skipped", vrx::getField(r, skipped) != 0},
+                   {"added", vrx::getField(r, added) != 0},
+                   {"refreshed", vrx::getField(r, refreshed) != 0},
+                   {"modeMask", vrx::getField(r, modeMask)},
+                   {"audioFixed", vrx::getField(r, audioFixed) != 0},
+                   {"network", vrx::getField(r, network)},
+                   {"favourites", vrx::getField(r, favourites)}});
+  }
+  return out;
+}
+
+json networks() {
+  json out = json::array();
+  for (int net = 0; net < VRX_GetNetworkCount(); ++net) {
+    out.push_back({{"slot", net}, {"name", utf8(VRX_GetNetworkName(net))}});
+  }
+  return out;
+}
+
+json favouriteGroups(int kind) {
+  json out = json::array();
+  for (int group = 0; group < vrx::kGroupsPerKind; ++group) {
+    const uint8_t* r = VRX_GetFavouriteGroup(kind, group);
+    std::string name(reinterpret_cast<const char*>(r), vrx::fav_rec::kNameBytes);
+    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+    json entries = json::array();
+    for (int i = 0; i < vrx::kFavouriteEntries; ++i) {
+      const uint32_t entry = vrx::getField(r, vrx::fav_rec::entry(i));
+      if (entry == vrx::fav_rec::kEmptyEntry) break;
+      entries.push_back(entry);
+    }
+    out.push_back({{"group", group}, {"name", utf8(name)}, {"channels", entries}});
+  }
+  return out;
+}
+
+void run(const Options& options) {
+  DatabaseFile document;
+  if (!dabracli::openDatabase(document, options.input)) return;
+  const json database = {
+      {"file", utf8(document.path())},
+      {"counts",
+       {{"satellites", VRX_GetSatelliteCount(0)},
+        {"transponders", VRX_GetTransponderCount()},
+        {"channels", VRX_GetChannelCount()},
+        {"networks", VRX_GetNetworkCount()}}},
+      {"currentSatellite", VRX_GetCurrentSatellite()},
+      {"currentChannel", VRX_GetCurrentChannel()},
+      {"satelliteOrder", VRX_GetSatSortMode()},
+      {"satellites", satellites()},
+      {"transponders", transponders()},
+      {"channels", channels()},
+      {"networks", networks()},
+      {"favourites", {{"tv", favouriteGroups(1)}, {"radio", favouriteGroups(0)}}},
+  };
+  std::cout << database.dump(2) << "\n";
+}
+
+const clitool::Registration registration(50, [](CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand("json", "Print the whole database of a file as JSON");
+  cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
+  cmd->callback([options] { run(*options); });
+});
+
+}  // namespace

@@ -1,0 +1,33 @@
+// dabra-cli list FILE.bin KIND: the rows of one of the editor's lists, each
+// as "<slot>\t<text>".
+#include <iostream>
+#include <memory>
+
+#include "cli_registry.h"
+#include "database_command.h"
+#include "database_lists.h"
+
+namespace {
+
+struct Options {
+  std::string input;
+  std::string kind;
+};
+
+void run(const Options& options) {
+  DatabaseFile document;
+  if (!dabracli::openDatabase(document, options.input)) return;
+  for (const auto& row : dblists::rows(*dblists::kindFromName(options.kind))) {
+    std::cout << row.slot << "\t" << row.text << "\n";
+  }
+}
+
+const clitool::Registration registration(30, [](CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand("list", "List the rows of one list of a database file, each with its slot");
+  cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
+  cmd->add_option("KIND", options->kind, "Which list")->required()->check(CLI::IsMember(dblists::kindNames()));
+  cmd->callback([options] { run(*options); });
+});
+
+}  // namespace

@@ -1,0 +1,33 @@
+// dabra-cli reset FILE.bin [-o OUT.bin]: Reset Database, saved over the file
+// or to OUT.bin.
+#include <iostream>
+#include <memory>
+
+#include "cli_registry.h"
+#include "database_command.h"
+
+namespace {
+
+struct Options {
+  std::string input;
+  std::string output;
+};
+
+void run(const Options& options) {
+  DatabaseFile document;
+  if (!dabracli::openDatabase(document, options.input)) return;
+  DatabaseFile::resetDatabase();
+  const std::string target = options.output.empty() ? document.path() : options.output;
+  if (!dabracli::saveDatabase(document, target)) return;
+  std::cout << document.path() << ": database reset to the built-in defaults\n";
+}
+
+const clitool::Registration registration(40, [](CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  auto* cmd = app.add_subcommand("reset", "Reset a database file to the built-in defaults");
+  cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
+  cmd->add_option("-o,--output", options->output, "Write the result here instead of over FILE");
+  cmd->callback([options] { run(*options); });
+});
+
+}  // namespace

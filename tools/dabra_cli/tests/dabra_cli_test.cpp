@@ -1,0 +1,197 @@
+// Runs the built dabra-cli on database files and channel lists.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr size_t kDatabaseSize = 262144;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class DabraCliTest : public testing::Test {
+ protected:
+  CliRun cli(const std::string& args) {
+    const std::string errFile = dir.file("stderr.txt");
+    const std::string command = std::string(SUITE_BIN_DIR) + "/dabra-cli " + args + " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = testsupport::readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+  }
+
+  std::string newDatabase(const std::string& name = "new.bin") {
+    const auto run = cli("new " + dir.file(name));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return dir.file(name);
+  }
+
+  std::string erasedDatabase() {
+    testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(kDatabaseSize, 0xFF));
+    return dir.file("erased.bin");
+  }
+
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  testsupport::TempDir dir;
+};
+
+TEST_F(DabraCliTest, NewWritesTheBuiltInDatabase) {
+  const std::string db = newDatabase();
+  EXPECT_EQ(testsupport::readBytes(db).size(), kDatabaseSize);
+  const auto info = cli("info " + db);
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_THAT(info.out, HasSubstr("satellites: 81\n"));
+  EXPECT_THAT(info.out, HasSubstr("transponders: 985\n"));
+  EXPECT_THAT(info.out, HasSubstr("channels: 0 used (0 TV, 0 radio)"));
+  EXPECT_THAT(info.out, HasSubstr("networks: 1\n"));
+  EXPECT_THAT(info.out, HasSubstr("satellite order: 0"));
+}
+
+TEST_F(DabraCliTest, ErasedImageIsRepairedOnOpen) {
+  const std::string db = erasedDatabase();
+  const auto info = cli("info " + db);
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_THAT(info.out, HasSubstr("satellites: 84\n"));
+  EXPECT_THAT(info.out, HasSubstr("transponders: 990\n"));
+  EXPECT_THAT(info.out, HasSubstr("channels: 33 used (11 TV, 22 radio)"));
+  // Only commands that save change the file.
+  EXPECT_EQ(testsupport::readBytes(db), std::vector<uint8_t>(kDatabaseSize, 0xFF));
+
+  const auto tv = lines(cli("list " + db + " tv").out);
+  const auto radio = lines(cli("list " + db + " radio").out);
+  EXPECT_EQ(tv.size(), 11u);
+  EXPECT_EQ(radio.size(), 22u);
+}
+
+TEST_F(DabraCliTest, ListsShowTheViewsRowsWithTheirSlots) {
+  const std::string db = newDatabase();
+  const auto satellites = lines(cli("list " + db + " satellites").out);
+  ASSERT_EQ(satellites.size(), 81u);
+  EXPECT_EQ(satellites[0], "0\tA.Bird1 [12.5 W]");
+  EXPECT_EQ(satellites[13], "13\tAstra1 [19.2 E]");
+  EXPECT_EQ(satellites[33], "33\tIntel701 [180.0 E]");
+
+  const auto transponders = lines(cli("list " + db + " transponders").out);
+  ASSERT_EQ(transponders.size(), 985u);
+  EXPECT_EQ(transponders[0], "0\t11042 V  5000 [A.Bird1]");
+
+  EXPECT_EQ(lines(cli("list " + db + " networks").out), std::vector<std::string>{"0\tNone"});
+  const auto cas = lines(cli("list " + db + " cas").out);
+  ASSERT_EQ(cas.size(), 11u);
+  EXPECT_EQ(cas[0], "0\tViaccess");
+  EXPECT_EQ(cas[10], "10\tDreamcrypt");
+  EXPECT_EQ(lines(cli("list " + db + " tv-favourites").out).size(), 8u);
+  EXPECT_EQ(lines(cli("list " + db + " radio-favourites").out).size(), 8u);
+  EXPECT_TRUE(cli("list " + db + " tv").out.empty());
+}
+
+TEST_F(DabraCliTest, ResetWritesTheNewDatabaseAndKeepsTheInput) {
+  const std::string fresh = newDatabase();
+  const std::string erased = erasedDatabase();
+  const auto run = cli("reset " + erased + " -o " + dir.file("reset.bin"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(testsupport::readBytes(dir.file("reset.bin")), testsupport::readBytes(fresh));
+  EXPECT_EQ(testsupport::readBytes(erased), std::vector<uint8_t>(kDatabaseSize, 0xFF));
+
+  ASSERT_EQ(cli("reset " + erased).exitCode, 0);
+  EXPECT_EQ(testsupport::readBytes(erased), testsupport::readBytes(fresh));
+}
+
+TEST_F(DabraCliTest, JsonHoldsTheWholeDatabase) {
+  const auto run = cli("json " + erasedDatabase());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto db = nlohmann::json::parse(run.out);
+  EXPECT_EQ(db["counts"]["satellites"], 84);
+  EXPECT_EQ(db["satellites"].size(), 85u);  // with the SMATV slot
+  EXPECT_EQ(db["satellites"].back()["name"], "SMATV");
+  EXPECT_EQ(db["transponders"].size(), 990u);
+  EXPECT_EQ(db["channels"].size(), 33u);
+  EXPECT_EQ(db["networks"][0]["name"], "None");
+  EXPECT_EQ(db["favourites"]["tv"].size(), 8u);
+}
+
+TEST_F(DabraCliTest, ErrorsNameTheFileAndTheReason) {
+  const auto missing = cli("info " + dir.file("absent.bin"));
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_THAT(missing.err, HasSubstr(dir.file("absent.bin")));
+  EXPECT_THAT(missing.err, HasSubstr("No such file"));
+
+  testsupport::writeBytes(dir.file("short.bin"), std::vector<uint8_t>(1000, 0xFF));
+  const auto shortFile = cli("reset " + dir.file("short.bin"));
+  EXPECT_NE(shortFile.exitCode, 0);
+  EXPECT_THAT(shortFile.err, HasSubstr(dir.file("short.bin")));
+  EXPECT_THAT(shortFile.err, HasSubstr("1000 bytes"));
+  EXPECT_EQ(testsupport::readBytes(dir.file("short.bin")).size(), 1000u);
+
+  const auto unwritable = cli("new " + dir.file("missing/new.bin"));
+  EXPECT_NE(unwritable.exitCode, 0);
+  EXPECT_THAT(unwritable.err, HasSubstr(dir.file("missing/new.bin")));
+
+  EXPECT_NE(cli("list " + newDatabase() + " planets").exitCode, 0);
+  EXPECT_NE(cli("").exitCode, 0);
+  const auto help = cli("list --help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.out, HasSubstr("KIND"));
+}
+
+TEST_F(DabraCliTest, ImportSdxSavesOnlyWhenSomethingWasImported) {
+  const std::string list = testsupport::sharedDataFile("sdx/astra-19.2e-silva-schneider-satcodx103.sdx");
+  if (list.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  const std::string db = newDatabase();
+  const auto before = testsupport::readBytes(db);
+
+  const auto run = cli("import-sdx " + db + " " + list + " -o " + dir.file("imported.bin"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("1108 records, 948 used, 160 rejected"));
+  EXPECT_THAT(run.out, HasSubstr("rejected, stream kind: 160"));
+  EXPECT_EQ(testsupport::readBytes(db), before);
+  EXPECT_THAT(cli("info " + dir.file("imported.bin")).out, HasSubstr("channels: 948 used (948 TV, 0 radio)"));
+
+  testsupport::writeText(dir.file("junk.sdx"), std::string(300, 'x'));
+  const auto junk = cli("import-sdx " + db + " " + dir.file("junk.sdx"));
+  EXPECT_NE(junk.exitCode, 0);
+  EXPECT_THAT(junk.err, HasSubstr(dir.file("junk.sdx")));
+  EXPECT_EQ(testsupport::readBytes(db), before);
+}
+
+TEST_F(DabraCliTest, ExportsWriteHeaderText) {
+  const std::string db = newDatabase();
+  ASSERT_EQ(cli("export-pid " + db + " " + dir.file("pid.h")).exitCode, 0);
+  EXPECT_EQ(testsupport::readBytes(dir.file("pid.h")), (std::vector<uint8_t>{'}', ';', '\r', '\n'}));
+  ASSERT_EQ(cli("export-tp " + db + " " + dir.file("tp.h")).exitCode, 0);
+  const auto tp = testsupport::readBytes(dir.file("tp.h"));
+  const std::string text(tp.begin(), tp.end());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 985);
+  EXPECT_THAT(text, testing::StartsWith("\t{11042000,  5000,  A_BIRD1    ,\tVRX_polar_V, VRX_tuner_satellite, 0, },\r\n"));
+
+  const auto failed = cli("export-tp " + db + " " + dir.file("missing/tp.h"));
+  EXPECT_NE(failed.exitCode, 0);
+  EXPECT_THAT(failed.err, HasSubstr(dir.file("missing/tp.h")));
+}
+
+}  // namespace
