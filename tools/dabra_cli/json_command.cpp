@@ -43,7 +43,7 @@ json lnbSet(const uint8_t* record, const vrx::LnbSetFields& set) {
           {"e", getField(record, set.settingE)},         {"f", getField(record, set.settingF)}};
 }
 
-json satellite(int slot) {
+json satelliteJson(int slot) {
   const uint8_t* r = vrx::state().satellite(slot);
   return {{"slot", slot},
           {"name", utf8(vrx::getText(r, vrx::sat_rec::name))},
@@ -59,8 +59,8 @@ json satellite(int slot) {
 
 json satellites() {
   json out = json::array();
-  for (int sat = 0; sat < VRX_GetSatelliteCount(0); ++sat) out.push_back(satellite(sat));
-  if (vrx::isValidSatelliteSlot(vrx::kSmatvSlot)) out.push_back(satellite(vrx::kSmatvSlot));
+  for (int sat = 0; sat < VRX_GetSatelliteCount(0); ++sat) out.push_back(satelliteJson(sat));
+  if (vrx::isValidSatelliteSlot(vrx::kSmatvSlot)) out.push_back(satelliteJson(vrx::kSmatvSlot));
   return out;
 }
 
@@ -85,28 +85,28 @@ json channels() {
   if (!vrx::state().hasChannelTable()) return out;
   for (int ch = 0; ch < VRX_GetChannelCount(); ++ch) {
     const uint8_t* r = vrx::state().channel(ch);
-    using namespace vrx::ch_rec;
+    namespace f = vrx::ch_rec;
     out.push_back({{"slot", ch},
-                   {"name", utf8(vrx::getText(r, name))},
-                   {"inUse", vrx::getField(r, inUse) != 0},
-                   {"tv", vrx::getField(r, tv) != 0},
-                   {"satellite", vrx::getField(r, satellite)},
-                   {"transponder", vrx::getField(r, transponder)},
-                   {"serviceId", vrx::getField(r, serviceId)},
-                   {"serviceType", vrx::getField(r, serviceType)},
-                   {"videoPid", vrx::getField(r, videoPid)},
-                   {"audioPid", vrx::getField(r, audioPid)},
-                   {"pcrPid", vrx::getField(r, pcrPid)},
-                   {"casMask", vrx::getField(r, casMask)},
-                   {"scrambled", vrx::getField(r, scrambled) != 0},
-                   {"locked", vrx::getField(r, locked) != 0},
-                   {"skipped", vrx::getField(r, skipped) != 0},
-                   {"added", vrx::getField(r, added) != 0},
-                   {"refreshed", vrx::getField(r, refreshed) != 0},
-                   {"modeMask", vrx::getField(r, modeMask)},
-                   {"audioFixed", vrx::getField(r, audioFixed) != 0},
-                   {"network", vrx::getField(r, network)},
-                   {"favourites", vrx::getField(r, favourites)}});
+                   {"name", utf8(vrx::getText(r, f::name))},
+                   {"inUse", vrx::getField(r, f::inUse) != 0},
+                   {"tv", vrx::getField(r, f::tv) != 0},
+                   {"satellite", vrx::getField(r, f::satellite)},
+                   {"transponder", vrx::getField(r, f::transponder)},
+                   {"serviceId", vrx::getField(r, f::serviceId)},
+                   {"serviceType", vrx::getField(r, f::serviceType)},
+                   {"videoPid", vrx::getField(r, f::videoPid)},
+                   {"audioPid", vrx::getField(r, f::audioPid)},
+                   {"pcrPid", vrx::getField(r, f::pcrPid)},
+                   {"casMask", vrx::getField(r, f::casMask)},
+                   {"scrambled", vrx::getField(r, f::scrambled) != 0},
+                   {"locked", vrx::getField(r, f::locked) != 0},
+                   {"skipped", vrx::getField(r, f::skipped) != 0},
+                   {"added", vrx::getField(r, f::added) != 0},
+                   {"refreshed", vrx::getField(r, f::refreshed) != 0},
+                   {"modeMask", vrx::getField(r, f::modeMask)},
+                   {"audioFixed", vrx::getField(r, f::audioFixed) != 0},
+                   {"network", vrx::getField(r, f::network)},
+                   {"favourites", vrx::getField(r, f::favourites)}});
   }
   return out;
 }
