@@ -107,6 +107,22 @@ TEST_F(DatabaseFileTest, FileFormKeepsFieldsInTheReceiversOrder) {
   EXPECT_THAT(slice(file, kChannelsAt + 26, 2), testing::ElementsAre(0xFF, 0xF9));
 }
 
+TEST_F(DatabaseFileTest, SaveWritesTheTablesAsTheyAreWithoutValidating) {
+  DatabaseFile document;
+  document.newDatabase();
+  // A committed table would lose this satellite (low LO below 4000 MHz) and
+  // the deleted channel would stay deleted; the file keeps both as they are.
+  vrx::setField(vrx::state().satellite(13), vrx::sat_rec::lnbSet1.lowFrequency, 0);
+  ASSERT_GE(VRX_AddChannel(13, 0, "Deleted", 101, 102, 101, 1, 7, 0, 0, "", 1), 0);
+  ASSERT_EQ(VRX_DeleteChannel(0, 0xFF), 0);
+  const auto file = saveAndRead(document);
+  const size_t sat = kSatellitesAt + 13 * 32;
+  EXPECT_EQ(std::string(file.begin() + sat, file.begin() + sat + 6), "Astra1");
+  EXPECT_EQ(file[sat + 15] & 0x80, 0x80);  // valid
+  EXPECT_EQ(std::string(file.begin() + kChannelsAt, file.begin() + kChannelsAt + 7), "Deleted");
+  EXPECT_EQ(file[kChannelsAt + 20] & 0x20, 0);  // in_use clear
+}
+
 TEST_F(DatabaseFileTest, ErasedFileOpensAsDefaultsWithDefaultServices) {
   testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(kFileSize, 0xFF));
   DatabaseFile document;
