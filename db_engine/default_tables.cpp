@@ -268,7 +268,7 @@ constexpr std::array<uint8_t, 36> makeTuningRecord() {
     put16(t, 10, 0);
     put16(t, 12, 0);
     put16(t, 14, 0);
-    t[16] = 0x01 | 0x00 | (5u << 5);  // valid, vertical, list transponder
+    t[16] = 0x01 | (5u << 5);  // valid, vertical (bit 3 clear), from the factory list
     put16(t, 24, 0xFFFF);   // video PID: none
     put16(t, 26, 0xFFFF);   // audio PID: none
     put16(t, 28, 0xFFFF);   // PCR PID: none
