@@ -6,6 +6,8 @@
 #include <string>
 
 #include "default_tables.h"
+#include "vrx_defaults.h"
+#include "vrx_edit.h"
 #include "vrx_nv.h"
 #include "vrx_records.h"
 #include "vrx_state.h"
@@ -70,13 +72,6 @@ bool channelScrambled(int ch) {
   return channelField(ch, ch_rec::scrambled) != 0 || channelField(ch, ch_rec::casMask) != 0;
 }
 
-// The receiver treats a slot from the count on as a TV slot.
-bool isTvSlot(int32_t ch) {
-  const int slot = ch & 0xFFFF;
-  if (slot >= usableChannelCount()) return true;
-  return channelField(slot, ch_rec::tv) != 0;
-}
-
 // ---- filters ----------------------------------------------------------------------------------
 
 char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -134,27 +129,6 @@ void clearSkipFilters() {
   }
 }
 
-// Last resort when the list-view region cannot be restored through the EEPROM:
-// the RAM copies of the receiver regions and the settings go back to the factory state.
-void restoreReceiverDefaults() {
-  EngineState& s = state();
-  s.blockA = defaults::kReceiverBlockA;
-  s.shortRecords = defaults::kShortRecords;
-  s.tuning = defaults::kTuningRecord;
-  s.listView = defaults::kListViewDefaults;
-  s.blockB.fill(0xFF);
-  for (std::size_t at = 0; at < s.receiverRecords.size(); at += 32) {
-    std::fill_n(s.receiverRecords.begin() + at, 10, uint8_t(0xFF));
-    std::fill_n(s.receiverRecords.begin() + at + 10, 6, uint8_t(0));
-  }
-  std::array<uint8_t, kSysSettingRecSize> settings = defaults::kSettingsTemplate;
-  const int english = defaults::languageCodeIndex("ENG");
-  for (int i = 0; i < settings_rec::kLanguages; ++i) setField(settings.data(), settings_rec::language(i), english);
-  setField(settings.data(), settings_rec::byte42, 48);
-  s.settings = settings;
-  VRX_NvWrite(kRegionSettings, 0, kSysSettingRecSize, s.settings.data());
-}
-
 // The record serving channels of this kind in the current mode, repaired when unusable.
 const uint8_t* chooseListView(bool tv) {
   EngineState& s = state();
@@ -162,7 +136,11 @@ const uint8_t* chooseListView(bool tv) {
   if (listview_rec::isValid(s.listViewRecord(index))) return s.listViewRecord(index);
   VRX_NvWrite(kRegionListView, 0, uint32_t(defaults::kListViewDefaults.size()), defaults::kListViewDefaults.data());
   VRX_NvRead(kRegionListView, 0, uint32_t(s.listView.size()), s.listView.data());
-  if (!listview_rec::isValid(s.listViewRecord(index))) restoreReceiverDefaults();
+  if (!listview_rec::isValid(s.listViewRecord(index))) {
+    // The EEPROM could not supply them: the receiver regions go back to the factory state in RAM.
+    restoreEepromDefaults();
+    writeSettingsTemplate();
+  }
   return s.listViewRecord(index);
 }
 
@@ -472,7 +450,7 @@ void VRX_BuildServiceList(int32_t ch) {
     clearSkipFilters();
     sl.firstBuild = false;
   }
-  const ListView view = readListView(chooseListView(isTvSlot(ch)));
+  const ListView view = readListView(chooseListView(VRX_IsTvChannel(ch) != 0));
   sl.sortType = view.sortType;
   if (view.kind == 0 || view.kind == 1) numberChannels(view);
 
