@@ -1,9 +1,8 @@
 #include "settings_file.h"
 
-#include <unordered_map>
-
 #include "bytes.h"
 #include "file_io.h"
+#include "item_positions.h"
 #include "satellite_store.h"
 
 namespace settings {
@@ -73,23 +72,6 @@ class ByteSink {
  private:
   std::vector<uint8_t> out_;
 };
-
-// Positions of a collection's items, found once per save rather than by a
-// scan per reference.
-template <class Item>
-std::unordered_map<const Item*, int32_t> PositionsOf(const ItemCollection<Item>& items) {
-  std::unordered_map<const Item*, int32_t> positions;
-  positions.reserve(size_t(items.Count()));
-  int32_t i = 0;
-  for (const auto& item : items) positions.emplace(item.get(), i++);
-  return positions;
-}
-
-template <class Item>
-int32_t PositionIn(const std::unordered_map<const Item*, int32_t>& positions, const Item* item) {
-  const auto it = positions.find(item);
-  return it == positions.end() ? -1 : it->second;
-}
 
 size_t EstimatedSize(const TSatelliteStore& store) {
   size_t n = 20 + size_t(store.SatelliteCount()) * 51 + size_t(store.TransponderCount()) * 20 +
@@ -280,9 +262,10 @@ std::string ReasonOf(const fileio::Result& r, const std::string& path) {
 }  // namespace
 
 std::vector<uint8_t> EncodeSettings(const TSatelliteStore& store) {
-  const auto satPositions = PositionsOf(store.Satellites());
-  const auto tpPositions = PositionsOf(store.Transponders());
-  const auto chPositions = PositionsOf(store.Channels());
+  // Every reference becomes a position, found once per save.
+  const ItemPositions satPositions(store.Satellites());
+  const ItemPositions tpPositions(store.Transponders());
+  const ItemPositions chPositions(store.Channels());
 
   ByteSink out;
   out.Reserve(EstimatedSize(store));
@@ -296,13 +279,13 @@ std::vector<uint8_t> EncodeSettings(const TSatelliteStore& store) {
 
   out.Int32(store.TransponderCount());
   for (const auto& tp : store.Transponders()) {
-    out.Int32(PositionIn(satPositions, static_cast<const TSatelliteItem*>(tp->Satellite)));
+    out.Int32(satPositions.Of(tp->Satellite));
     out.Fields(*tp, TransponderFields);
   }
 
   out.Int32(store.ChannelCount());
   for (const auto& ch : store.Channels()) {
-    out.Int32(PositionIn(tpPositions, static_cast<const TTransponderItem*>(ch->Transponder)));
+    out.Int32(tpPositions.Of(ch->Transponder));
     out.Text(ch->Name);
     out.Fields(*ch, ChannelFields);
   }
@@ -312,7 +295,7 @@ std::vector<uint8_t> EncodeSettings(const TSatelliteStore& store) {
     out.Text(group->Name);
     out.Int32(group->Kind);
     out.Int32(group->ChannelCount());
-    for (const TChannelItem* ch : group->Channels()) out.Int32(PositionIn(chPositions, ch));
+    for (const TChannelItem* ch : group->Channels()) out.Int32(chPositions.Of(ch));
   }
   return out.Take();
 }

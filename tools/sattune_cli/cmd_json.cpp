@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_registry.h"
+#include "item_positions.h"
 #include "settings_loading.h"
 
 namespace {
@@ -26,9 +27,20 @@ std::string latin1ToUtf8(const std::string& text) {
   return out;
 }
 
-ordered_json satelliteJson(const TSatelliteItem& sat) {
+// Positions of every item, found once for the whole output.
+struct Positions {
+  explicit Positions(const TSatelliteStore& store)
+      : satellites(store.Satellites()), transponders(store.Transponders()), channels(store.Channels()),
+        groups(store.Groups()) {}
+  ItemPositions<TSatelliteItem> satellites;
+  ItemPositions<TTransponderItem> transponders;
+  ItemPositions<TChannelItem> channels;
+  ItemPositions<TGroupItem> groups;
+};
+
+ordered_json satelliteJson(const TSatelliteItem& sat, const Positions& at) {
   ordered_json transponders = ordered_json::array();
-  for (const TTransponderItem* tp : sat.Transponders()) transponders.push_back(tp->Index());
+  for (const TTransponderItem* tp : sat.Transponders()) transponders.push_back(at.transponders.Of(tp));
   return {{"Name", latin1ToUtf8(sat.Name)},
           {"UseFlag", sat.UseFlag},
           {"LnbType", sat.LnbType},
@@ -40,21 +52,21 @@ ordered_json satelliteJson(const TSatelliteItem& sat) {
           {"LnbFreqLow", sat.LnbFreqLow},
           {"Longitude", sat.Longitude},
           {"EastWest", sat.EastWest},
-          {"SatGroup", sat.SatGroup ? ordered_json(sat.SatGroup->Index()) : ordered_json(nullptr)},
+          {"SatGroup", sat.SatGroup ? ordered_json(at.groups.Of(sat.SatGroup)) : ordered_json(nullptr)},
           {"Transponders", transponders}};
 }
 
-ordered_json transponderJson(const TTransponderItem& tp) {
-  return {{"Satellite", tp.Satellite->Index()},
+ordered_json transponderJson(const TTransponderItem& tp, const Positions& at) {
+  return {{"Satellite", at.satellites.Of(tp.Satellite)},
           {"Polarization", tp.Polarization},
           {"Fec", tp.Fec},
           {"Frequency", tp.Frequency},
           {"SymbolRate", tp.SymbolRate}};
 }
 
-ordered_json channelJson(const TChannelItem& ch) {
-  return {{"Number", ch.Number()},
-          {"Transponder", ch.Transponder->Index()},
+ordered_json channelJson(const TChannelItem& ch, const Positions& at) {
+  return {{"Number", at.channels.Of(&ch) + 1},
+          {"Transponder", at.transponders.Of(ch.Transponder)},
           {"Name", latin1ToUtf8(ch.Name)},
           {"ServiceId", ch.ServiceId},
           {"VideoPid", ch.VideoPid},
@@ -68,19 +80,20 @@ ordered_json channelJson(const TChannelItem& ch) {
           {"ReservedByte", ch.ReservedByte}};
 }
 
-ordered_json groupJson(const TGroupItem& group) {
+ordered_json groupJson(const TGroupItem& group, const Positions& at) {
   ordered_json channels = ordered_json::array();
-  for (const TChannelItem* ch : group.Channels()) channels.push_back(ch->Index());
+  for (const TChannelItem* ch : group.Channels()) channels.push_back(at.channels.Of(ch));
   return {{"Name", latin1ToUtf8(group.Name)}, {"Kind", group.Kind}, {"Channels", channels}};
 }
 
 ordered_json storeJson(const TSatelliteStore& store) {
   ordered_json sats = ordered_json::array(), tps = ordered_json::array(), chs = ordered_json::array(),
                groups = ordered_json::array();
-  for (const auto& sat : store.Satellites()) sats.push_back(satelliteJson(*sat));
-  for (const auto& tp : store.Transponders()) tps.push_back(transponderJson(*tp));
-  for (const auto& ch : store.Channels()) chs.push_back(channelJson(*ch));
-  for (const auto& group : store.Groups()) groups.push_back(groupJson(*group));
+  const Positions at(store);
+  for (const auto& sat : store.Satellites()) sats.push_back(satelliteJson(*sat, at));
+  for (const auto& tp : store.Transponders()) tps.push_back(transponderJson(*tp, at));
+  for (const auto& ch : store.Channels()) chs.push_back(channelJson(*ch, at));
+  for (const auto& group : store.Groups()) groups.push_back(groupJson(*group, at));
   return {{"Header", store.Header},
           {"Satellites", sats},
           {"Transponders", tps},

@@ -5,6 +5,7 @@
 
 #include "cli_registry.h"
 #include "display_tables.h"
+#include "item_positions.h"
 #include "settings_loading.h"
 
 namespace {
@@ -26,9 +27,11 @@ std::string named(const std::array<std::string_view, N>& table, int64_t value) {
 
 void showSatellites(const TSatelliteStore& store, std::ostream& out) {
   out << "Satellites: " << store.SatelliteCount() << "\n";
+  const ItemPositions tpPositions(store.Transponders());
   std::vector<ListEntry<TTransponderItem>> transponders;
+  int satPosition = 0;
   for (const auto& sat : store.Satellites()) {
-    out << "  " << sat->Index() << ": \"" << sat->Name << "\"\n"
+    out << "  " << satPosition++ << ": \"" << sat->Name << "\"\n"
         << "     use " << int(sat->UseFlag) << ", LNB " << named(LnbTypeNames, sat->LnbType) << " high "
         << sat->LnbFreqHigh << " low " << sat->LnbFreqLow << ", 22KHz " << int(sat->Tone22k) << ", DiSEqC "
         << named(DiseqcPortNames, sat->DiseqcPort) << "\n"
@@ -38,7 +41,7 @@ void showSatellites(const TSatelliteStore& store, std::ostream& out) {
     sat->ListTransponders(transponders);
     out << "     transponders: " << transponders.size() << "\n";
     for (const auto& entry : transponders)
-      out << "       " << entry.Item->Index() << ": " << entry.Text << "  (symbol rate " << entry.Item->SymbolRate
+      out << "       " << tpPositions.Of(entry.Item) << ": " << entry.Text << "  (symbol rate " << entry.Item->SymbolRate
           << ")\n";
   }
 }
@@ -49,25 +52,29 @@ void showChannels(const TSatelliteStore& store, std::ostream& out) {
   out << "  " << std::left << std::setw(6) << "No." << std::setw(18) << "Name" << std::setw(7) << "Type" << std::right
       << std::setw(7) << "SID" << std::setw(7) << "Video" << std::setw(7) << "Audio" << std::setw(7) << "PCR"
       << std::setw(7) << "PMT" << std::setw(5) << "Age" << "  TP     Flags\n";
+  const ItemPositions tpPositions(store.Transponders());
+  int number = 1;
   for (const auto& ch : store.Channels()) {
     std::string flags;
     if (ch->Locked) flags += "locked";
     if (ch->Encrypted) flags += flags.empty() ? "encrypted" : " encrypted";
-    out << "  " << std::left << std::setw(6) << ch->Number() << std::setw(18) << ("\"" + ch->Name + "\"")
+    out << "  " << std::left << std::setw(6) << number++ << std::setw(18) << ("\"" + ch->Name + "\"")
         << std::setw(7) << named(ServiceTypeNames, ch->ServiceType) << std::right << std::setw(7) << ch->ServiceId
         << std::setw(7) << ch->VideoPid << std::setw(7) << ch->AudioPid << std::setw(7) << ch->PcrPid
         << std::setw(7) << ch->PmtPid << std::setw(5) << ch->AgeLimit << "  " << std::left << std::setw(6)
-        << ch->Transponder->Index() << " " << flags << std::right << "\n";
+        << tpPositions.Of(ch->Transponder) << " " << flags << std::right << "\n";
   }
 }
 
 void showGroups(const TSatelliteStore& store, std::ostream& out) {
   out << "Groups: " << store.GroupCount() << "\n";
+  const ItemPositions chPositions(store.Channels());
+  int groupPosition = 0;
   for (const auto& group : store.Groups()) {
-    out << "  " << group->Index() << ": \"" << group->Name << "\" (" << named(GroupKindNames, group->Kind)
+    out << "  " << groupPosition++ << ": \"" << group->Name << "\" (" << named(GroupKindNames, group->Kind)
         << "), channels:";
     if (group->ChannelCount() == 0) out << " none";
-    for (const TChannelItem* ch : group->Channels()) out << " " << ch->Number();
+    for (const TChannelItem* ch : group->Channels()) out << " " << chPositions.Of(ch) + 1;
     out << "\n";
   }
 }

@@ -52,7 +52,7 @@ class SattuneCliTest : public ::testing::Test {
     tv->VideoPid = 101;
     tv->AudioPid = 102;
     tv->Locked = 1;
-    settings::TChannelItem* radio = store.AddChannel("Jazz", tp);
+    settings::TChannelItem* radio = store.AddChannel("Caf\xE9", tp);
     radio->ServiceType = 1;
     store.AddChannelToGroups(tv);
     store.AddChannelToGroups(radio);
@@ -96,6 +96,7 @@ TEST_F(SattuneCliTest, JsonHoldsTheWholeStore) {
   EXPECT_EQ(json["Transponders"][1]["Frequency"], 12188);
   EXPECT_EQ(json["Channels"][0]["VideoPid"], 101);
   EXPECT_EQ(json["Channels"][1]["ServiceType"], 1);
+  EXPECT_EQ(json["Channels"][1]["Name"], "Caf\u00e9") << "8-bit names are given as Latin-1";
   EXPECT_EQ(json["Groups"].size(), 4u);
   EXPECT_EQ(json["Groups"][2]["Channels"], nlohmann::json::parse("[1]"));
 }
