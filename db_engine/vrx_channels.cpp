@@ -236,7 +236,7 @@ int32_t VRX_AddChannel(int32_t sat, int32_t tp, const char* name, int32_t videoP
                        int32_t pcrPid, int32_t serviceType, int32_t serviceId, int32_t scrambled,
                        int32_t casMask, const char* networkName, int32_t modeMask) {
   EngineState& s = state();
-  if (!s.hasChannelTable()) return VRX_CHANNEL_TABLE_FULL;
+  if (!s.hasChannelTable()) return -1;
   const int slot = newChannelSlot();
   if (slot < 0) return VRX_CHANNEL_TABLE_FULL;
   const ChannelArgs a{satelliteSlot(sat),
@@ -283,9 +283,14 @@ int32_t VRX_DeleteChannel(int32_t ch, int32_t flag) {
 int32_t VRX_MoveChannel(int32_t from, int32_t to) {
   EngineState& s = state();
   const int source = wideSlot(from), target = wideSlot(to);
+  // The record at the count is the end of the table, not a channel: moving
+  // it into the table would cut the stored channels short at the next load.
   if (!s.hasChannelTable() || source >= s.channelCount || target > s.channelCount) return -1;
+  // A channel moved onto its own slot or onto the slot after it stays where
+  // it is; taking `to - 1` literally for to == from would copy it over its
+  // neighbour (or, for slot 0, before the table).
+  if (target == source || target == source + 1) return 0;
   const int placed = target < source ? target : target - 1;
-  if (placed == source) return 0;
 
   uint8_t kept[kChRecSize];
   std::memcpy(kept, s.channel(source), kChRecSize);

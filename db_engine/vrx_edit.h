@@ -85,8 +85,8 @@ int32_t VRX_TransponderHasServices(int32_t tp);
 inline constexpr int32_t VRX_CHANNEL_TABLE_FULL = -10;
 inline constexpr int32_t VRX_TRANSPONDER_OUT_OF_RANGE = -11;
 
-// `tv` of the added or updated channel (1 or 0); -10 table full (or no
-// channel table), -11 tp not below the transponder count, -1 sat not valid.
+// `tv` of the added or updated channel (1 or 0); -10 table full, -11 tp not
+// below the transponder count, -1 sat not valid or no channel table.
 int32_t VRX_AddChannel(int32_t sat, int32_t tp, const char* name, int32_t videoPid, int32_t audioPid,
                        int32_t pcrPid, int32_t serviceType, int32_t serviceId, int32_t scrambled,
                        int32_t casMask, const char* networkName, int32_t modeMask);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "service_list.h"
 #include "vrx_nv.h"
 
 namespace vrx {
@@ -15,6 +16,7 @@ EngineState& state() {
 void resetEngineState() {
   state() = EngineState();
   resetNvMemory();
+  resetServiceList();
 }
 
 bool ensureChannelTable() {

@@ -66,8 +66,8 @@ struct EngineState {
 
 EngineState& state();
 
-// Starts from a clean process: fresh engine state, zeroed images and no
-// registered regions.
+// Starts from a clean process: fresh engine state, zeroed images, no
+// registered regions and a service list that has never been built.
 void resetEngineState();
 
 // Allocates the channel table when absent; false (with the diagnostic on

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "default_tables.h"
 #include "service_list.h"
 #include "vrx_database.h"
 #include "vrx_defaults.h"
@@ -30,6 +31,17 @@ inline void newDatabase() {
   VRX_FactoryDefaults();
   VRX_LoadDatabase();
   VRX_BuildServiceList(VRX_GetCurrentChannel());
+}
+
+// An initialised database without satellites, transponders or channels:
+// factory settings and list-view records, and the "None" network in slot 0.
+inline void blankDatabase() {
+  eraseImages();
+  VRX_RegisterNvRegions();
+  VRX_NvWrite(vrx::kRegionSettings, 0, 256, vrx::defaults::kSettingsTemplate.data());
+  VRX_NvWrite(vrx::kRegionListView, 0, 256, vrx::defaults::kListViewDefaults.data());
+  VRX_LoadDatabase();
+  VRX_FindOrAddNetwork("None");
 }
 
 class EngineTest : public ::testing::Test {
@@ -61,6 +73,16 @@ class EngineTest : public ::testing::Test {
   }
 
   static int serviceIdAt(int ch) { return VRX_GetChannelServiceId(ch); }
+};
+
+// Starts every test from blankDatabase(), so that slot numbers in a test are
+// the ones its own additions produced.
+class BlankEngineTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    vrx::resetEngineState();
+    blankDatabase();
+  }
 };
 
 }  // namespace enginetest
