@@ -1,0 +1,419 @@
+#include "loader_controller.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+using namespace loader;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kCaption = "SoftWare Downloader V0.95";
+constexpr const char* kDownloadFilter = "Download File (*.bin;*.sdx)|*.bin;*.sdx|SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
+constexpr const char* kUploadFilter = "Upload File (*.bin)|*.bin|All File (*.*)|*.*||";
+constexpr size_t kSatCoDxChunk = 128;
+constexpr size_t kReplyBufferSize = 256;
+
+std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+}  // namespace
+
+FileKind fileKindOf(const std::string& path, bool* openFailed) {
+  if (openFailed) *openFailed = false;
+  if (path.find(".sdx") != std::string::npos) return FileKind::SatCoDx;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    if (openFailed) *openFailed = true;
+    return FileKind::Invalid;
+  }
+  struct stat info {};
+  const bool known = ::fstat(::fileno(file), &info) == 0;
+  std::fclose(file);
+  if (!known) return FileKind::Invalid;
+  const auto size = uint64_t(info.st_size);
+  if (size < 0x10000) return FileKind::Invalid;
+  if (size > 0x30000 && size < 0x60000) return size % 1024 == 0 ? FileKind::Database : FileKind::Invalid;
+  return size < 0x400000 ? FileKind::Software : FileKind::Invalid;
+}
+
+int portEntryFromProfile(const std::string& value) {
+  const bool plain = value.size() == 4 && value.compare(0, 3, "COM") == 0;
+  const bool spaced = value.size() == 5 && value.compare(0, 4, "COM ") == 0;
+  if (!plain && !spaced) return 0;
+  const char digit = value.back();
+  return digit >= '1' && digit <= '8' ? digit - '1' : 0;
+}
+
+CLoaderController::CLoaderController(LoaderWindow& window, platform::Profile& profile, Poster post)
+    : window_(window),
+      profile_(profile),
+      post_(std::move(post)),
+      sleep_([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }),
+      self_(std::make_shared<CLoaderController*>(this)) {
+  std::weak_ptr<CLoaderController*> weak = self_;
+  link_.SetOwner([weak, post = post_](size_t count) {
+    post([weak, count] {
+      if (auto self = weak.lock()) (*self)->OnBatchPosted(count);
+    });
+  });
+}
+
+CLoaderController::~CLoaderController() {
+  self_.reset();
+  CloseFiles();
+  link_.Close();
+}
+
+// --- the window's commands ---------------------------------------------------
+
+void CLoaderController::Open(Mode mode, const std::string& editorPath) {
+  mode_ = mode;
+  const int entry = portEntryFromProfile(profile_.getString(kProfileSection, kComPortKey, "COM1"));
+  // COM6 to COM8 have no entry in the list: nothing is selected then.
+  portNumber_ = entry < kPortEntries ? entry + 1 : 0;
+  speedIndex_ = kDefaultSpeedIndex;
+
+  if (link_.OpenAtSpeed(uint8_t(portNumber_), 0)) {
+    window_.setStatus(" Ready");
+  } else {
+    window_.setStatus(" Not Connected");
+    window_.showMessage("Port Open Error");
+  }
+  window_.setCaption(kCaption);
+
+  if (editorPath.empty()) {
+    window_.setFileName("No File Selected");
+    return;
+  }
+  fileGiven_ = true;
+  path_ = editorPath;
+  if (mode_ == Mode::Download) {
+    bool openFailed = false;
+    fileKind_ = fileKindOf(path_, &openFailed);
+    if (openFailed) window_.showMessage("File Open Error");
+    if (fileKind_ == FileKind::Invalid) {
+      window_.setStatus("Invalid File");
+      window_.showMessage("Invalid File");
+    } else if (fileKind_ != FileKind::SatCoDx && LoadDownloadFile()) {
+      window_.setStatus("Turn on the STB");
+    }
+  } else {
+    fileKind_ = FileKind::Database;
+    if (OpenUploadFile()) window_.setStatus("Turn on the STB");
+  }
+  window_.setFileName(path_);
+}
+
+void CLoaderController::ChangePort(int portNumber) {
+  portNumber_ = portNumber;
+  // The boot loader always starts at 9600; the chosen speed is only agreed
+  // on during the exchange.
+  if (ReopenPort(0)) {
+    window_.setStatus(" Ready");
+  } else {
+    window_.setStatus(" Not Connected");
+    window_.showMessage("Port Open Error");
+  }
+  profile_.writeString(kProfileSection, kComPortKey, "COM " + std::to_string(portNumber));
+}
+
+void CLoaderController::SetSpeedIndex(int index) { speedIndex_ = std::clamp(index, 0, kSpeedEntries - 1); }
+
+void CLoaderController::DownloadCommand() {
+  finished_ = false;
+  CloseFiles();
+  mode_ = Mode::Download;
+  const auto chosen = window_.askOpenFile(kDownloadFilter, profile_.getString(kProfileSection, kFolderKey, ""));
+  if (!chosen) return;
+  path_ = *chosen;
+  window_.setStatus(fileNameOf(path_));
+  bool openFailed = false;
+  fileKind_ = fileKindOf(path_, &openFailed);
+  if (openFailed) window_.showMessage("File Open Error");
+  if (fileKind_ == FileKind::Invalid) {
+    window_.setStatus("Invalid File");
+    window_.showMessage("Invalid File");
+    return;
+  }
+  window_.setFileName(path_);
+  if (fileKind_ == FileKind::SatCoDx) {
+    SendSatCoDx();
+  } else if (LoadDownloadFile()) {
+    window_.setStatus("Turn on the STB");
+  }
+}
+
+void CLoaderController::UploadCommand() {
+  finished_ = false;
+  CloseFiles();
+  mode_ = Mode::Upload;
+  fileKind_ = FileKind::Database;
+  auto chosen = window_.askSaveFile(kUploadFilter);
+  if (!chosen) return;
+  if (!std::filesystem::path(*chosen).has_extension()) *chosen += ".bin";
+  path_ = *chosen;
+  window_.setFileName(path_);
+  window_.setStatus(fileNameOf(path_));
+  if (OpenUploadFile()) window_.setStatus("Turn on the STB");
+}
+
+void CLoaderController::ExitCommand() { CloseFiles(); }
+
+// --- files and port ----------------------------------------------------------
+
+bool CLoaderController::ReopenPort(int speedIndex) { return link_.OpenAtSpeed(uint8_t(portNumber_), speedIndex); }
+
+void CLoaderController::ResetSpeed() {
+  if (speedIndex_ != 0) ReopenPort(0);
+}
+
+bool CLoaderController::LoadDownloadFile() {
+  std::FILE* file = std::fopen(path_.c_str(), "rb");
+  if (!file) {
+    window_.showMessage("File Open Error");
+    return false;
+  }
+  if (fileKind_ == FileKind::Database) {
+    // An image is always sent whole, whatever the file's length.
+    total_ = kDatabaseImageSize;
+  } else {
+    std::array<uint8_t, 16> head{};
+    struct stat info {};
+    if (std::fread(head.data(), 1, head.size(), file) != head.size() || ::fstat(::fileno(file), &info) != 0) {
+      std::fclose(file);
+      window_.showMessage("File Open Error");
+      return false;
+    }
+    link_.DescrambleModel(head);
+    std::rewind(file);
+    total_ = uint32_t(info.st_size);
+    profile_.writeString(kProfileSection, kFolderKey, std::filesystem::path(path_).parent_path().string());
+  }
+  link_.SetTotal(total_);
+  link_.SendReboot();
+  downloadFile_ = file;
+  return true;
+}
+
+bool CLoaderController::OpenUploadFile() {
+  // The upload goes into a temporary file that replaces the target only when
+  // the whole image has arrived; a broken upload leaves the old file as it was.
+  auto writer = std::make_unique<fileio::AtomicFileWriter>(path_);
+  if (!writer->open()) {
+    window_.showMessage("File Open Error");
+    return false;
+  }
+  total_ = kDatabaseImageSize;
+  link_.SetTotal(total_);
+  uploadCount_ = 0;
+  uploadError_.clear();
+  dataPhase_ = false;
+  link_.SendReboot();
+  uploadFile_ = std::move(writer);
+  return true;
+}
+
+void CLoaderController::SendSatCoDx() {
+  std::vector<uint8_t> data;
+  if (!fileio::readFile(path_, data)) {
+    window_.showMessage("File Open Error");
+    return;
+  }
+  // No handshake: the receiver takes the list as a plain stream at the chosen
+  // speed, paced so that it keeps up.
+  ReopenPort(speedIndex_);
+  sleep_(100ms);
+  for (size_t offset = 0; offset < data.size(); offset += kSatCoDxChunk) {
+    window_.setProgress(int(uint64_t(offset) * 100 / data.size()));
+    const size_t length = std::min(kSatCoDxChunk, data.size() - offset);
+    link_.Write(data.data() + offset, length);
+    sleep_(10ms);
+  }
+  ReopenPort(0);
+  sleep_(1000ms);
+  window_.setProgress(100);
+  window_.showMessage("Done");
+}
+
+void CLoaderController::CloseFiles() {
+  if (downloadFile_) std::fclose(std::exchange(downloadFile_, nullptr));
+  uploadFile_.reset();  // discards the unfinished temporary file
+}
+
+// --- receiving ---------------------------------------------------------------
+
+void CLoaderController::OnBatchPosted(size_t count) {
+  const auto batch = link_.batch();
+  HandleBatch(batch.first(std::min(count, batch.size())));
+  link_.batchHandled();
+}
+
+void CLoaderController::HandleBatch(std::span<const uint8_t> batch) {
+  if (!downloadFile_ && !uploadFile_ && !finished_) {
+    window_.setStatus("Select File");
+    return;
+  }
+  HandleReplyBytes(batch);
+}
+
+// Reply headers are collected in a 256-byte buffer. Bytes go into it only up
+// to the end of the header at its front, so every complete header of a batch
+// is answered, and the upload data that follows a 38 header in the same batch
+// reaches the file instead of being cut off by the buffer's size.
+void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
+  while (true) {
+    if (dataPhase_) {
+      if (!reply_.empty()) {
+        const std::vector<uint8_t> early = std::exchange(reply_, {});
+        StoreUploadData(early);
+        continue;
+      }
+      StoreUploadData(bytes);
+      return;
+    }
+    if (bytes.empty()) return;
+    const size_t room = reply_.size() < kHeaderSize ? kHeaderSize - reply_.size() : bytes.size();
+    const auto part = bytes.first(std::min(room, bytes.size()));
+    bytes = bytes.subspan(part.size());
+    if (reply_.size() + part.size() > kReplyBufferSize) {
+      reply_.clear();
+      return;
+    }
+    reply_.insert(reply_.end(), part.begin(), part.end());
+    if (reply_[0] != kHeaderMark) {
+      reply_.clear();
+      return;
+    }
+    if (reply_.size() < kHeaderSize) return;
+    // A header without a code stays where it is.
+    if (reply_[2] == 0) continue;
+    const uint8_t argument = reply_[1];
+    const uint8_t code = reply_[2];
+    reply_.erase(reply_.begin(), reply_.begin() + kHeaderSize);
+    HandleReply(code, argument);
+  }
+}
+
+void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
+  lastReply_ = code;
+  const bool download = mode_ == Mode::Download;
+  switch (code) {
+    case reply::kHello:
+      window_.setStatus("Communicating with IRD");
+      link_.SendSpeed(download ? uint8_t(speedIndex_) : 0);
+      break;
+    case reply::kSpeedSwitch:
+      link_.SendSpeedAck();
+      if (!download) {
+        ReopenPort(0);
+      } else if (speedIndex_ != 0) {
+        ReopenPort(speedIndex_);
+      }
+      break;
+    case reply::kReadyForStart:
+      window_.setStatus("Transferring Data");
+      link_.SendStart(download ? command::kStartDownload : command::kStartUpload,
+                      download ? fileKind_ : FileKind::Database);
+      break;
+    case reply::kSendFirstBlock:
+      if (download) {
+        remaining_ = total_;
+        SendDataBlock(Block::First);
+      }
+      break;
+    case reply::kSendNextBlock:
+      if (downloadFile_) SendDataBlock(Block::Next);
+      break;
+    case reply::kRepeatBlock:
+      if (download) SendDataBlock(Block::Again);
+      break;
+    case reply::kFlashProgress:
+      if (finished_) window_.setProgress(int(argument * 10 / (total_ / 65536 + 1) + 90));
+      break;
+    case reply::kDone:
+      ResetSpeed();
+      window_.showMessage("Done");
+      finished_ = false;
+      break;
+    case reply::kUploadData:
+      if (!download) dataPhase_ = true;
+      break;
+    case reply::kChecksumError1: ShowError("Check Sum Error 1", true); break;
+    case reply::kChecksumError2: ShowError("Check Sum Error 2", true); break;
+    case reply::kDataCommunicationError: ShowError("Data Communication Error", true); break;
+    case reply::kCommunicationError:
+    case reply::kCommunicationError2: ShowError("Communication Error", true); break;
+    case reply::kCommunicationWarning: ShowError("Communication Error", false); break;
+    case reply::kInvalidSoftware: ShowError("Invalid S/W", true); break;
+    case reply::kDifferentModel: ShowError("Different Model", true); break;
+    default: break;
+  }
+}
+
+void CLoaderController::ShowError(const char* text, bool closeAndReset) {
+  if (closeAndReset) {
+    CloseFiles();
+    ResetSpeed();
+  }
+  window_.showMessage(text);
+}
+
+void CLoaderController::SendDataBlock(Block which) {
+  const bool again = which == Block::Again;
+  // The block of a repeat is still in the buffer, also after the last block
+  // has closed the file: the receiver may ask for that one again too.
+  if (!downloadFile_ && !(again && finished_ && blockLength_ > 0)) return;
+  if (!again) {
+    blockLength_ = std::min<size_t>(remaining_, kDataBlockSize);
+    const size_t got = std::fread(block_.data(), 1, blockLength_, downloadFile_);
+    // Past the end of a short image the receiver gets erased flash (0xFF),
+    // never what an earlier block left in the buffer.
+    std::fill(block_.begin() + got, block_.begin() + blockLength_, 0xFF);
+  }
+  if (total_ > 0) window_.setProgress(int(uint64_t(90) * (total_ - remaining_) / total_));
+
+  // Block numbers count modulo 255 from an 8-bit counter, so 254 is followed
+  // by 0 twice (counter 255, then the wrapped counter 0). A repeat carries
+  // the counter as it is, one more than the number of the block it repeats.
+  if (which == Block::First) blockCounter_ = 0;
+  const uint8_t number = again ? blockCounter_ : uint8_t(blockCounter_ % 255);
+  if (!again) ++blockCounter_;
+  link_.SendDataBlock(number, std::span(block_.data(), blockLength_));
+
+  if (!again) {
+    remaining_ -= uint32_t(blockLength_);
+    if (remaining_ == 0) {
+      std::fclose(std::exchange(downloadFile_, nullptr));
+      finished_ = true;
+    }
+  }
+}
+
+void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
+  if (!uploadFile_) return;
+  // Never more than one image, whatever the receiver sends.
+  const auto data = bytes.first(std::min<size_t>(bytes.size(), kDatabaseImageSize - uploadCount_));
+  if (data.empty()) return;
+  if (auto written = uploadFile_->write(data); !written && uploadError_.empty()) uploadError_ = written.error;
+  uploadCount_ += uint32_t(data.size());
+
+  if (uploadCount_ % kDataBlockSize == 0 || uploadCount_ >= kDatabaseImageSize) {
+    window_.setProgress(int(uint64_t(uploadCount_) * 100 / kDatabaseImageSize));
+    dataPhase_ = false;
+    link_.SendUploadAck();
+  }
+  if (uploadCount_ >= kDatabaseImageSize) {
+    auto writer = std::move(uploadFile_);
+    if (uploadError_.empty()) {
+      if (auto committed = writer->commit(); !committed) uploadError_ = committed.error;
+    }
+    writer.reset();
+    ResetSpeed();
+    // A file that could not be written is not reported as done.
+    window_.showMessage(uploadError_.empty() ? "Done" : uploadError_);
+    uploadCount_ = 0;
+  }
+}

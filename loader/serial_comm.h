@@ -1,0 +1,99 @@
+// The firmware loader's own COM port: opens a port with given line settings,
+// runs a reader thread that hands each batch of received bytes to its owner,
+// and writes byte blocks.
+//
+// Hand-over: the reader copies up to 2048 bytes into the receive buffer, sets
+// pending to their number, resets the hand-over event and calls the owner's
+// batch callback (which only posts a call to the owner's thread). It then
+// reads nothing more until the owner has called batchHandled(). So bytes that
+// arrive while the owner is busy stay in the driver's queue and come as the
+// next batch.
+//
+// Threads: open, write, disconnect and close belong to the owner's thread,
+// which may call them while it is handling a batch (the loader reopens the
+// port at another speed in the middle of an exchange).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "events.h"
+#include "serial_port.h"
+
+class CSerialComm {
+ public:
+  static constexpr size_t kBatchSize = 2048;
+  // Port numbers above this open the fixed device kFixedDeviceName.
+  static constexpr int kHighestComNumber = 10;
+  static constexpr const char* kFixedDeviceName = "\\\\.\\TELNET";
+
+  // Parity and stop-bit codes as the loader stores them.
+  enum Parity : uint8_t { kNoParity = 0, kOddParity = 1, kEvenParity = 2, kMarkParity = 3, kSpaceParity = 4 };
+  enum StopBits : uint8_t { kOneStopBit = 0, kOneAndHalfStopBits = 1, kTwoStopBits = 2 };
+
+  // Called on the reader thread with the batch size; must return at once
+  // (post a call to the owner's thread) and not touch the port.
+  using BatchCallback = std::function<void(size_t count)>;
+
+  CSerialComm() = default;
+  virtual ~CSerialComm();
+  CSerialComm(const CSerialComm&) = delete;
+  CSerialComm& operator=(const CSerialComm&) = delete;
+
+  // "COM<n>" for n up to 10, the fixed device name above that.
+  static std::string deviceName(int portNumber);
+
+  // Stores the settings, opens the port and starts the reader. True when the
+  // port is open and the reader runs; false (showing nothing) otherwise. A
+  // port that is still open is closed first.
+  bool Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize = 8, uint8_t parity = kNoParity,
+            uint8_t stopBits = kOneStopBit);
+  void SetOwner(BatchCallback callback);
+  // Writes the whole block; false on failure (the loader ignores it).
+  bool Write(const uint8_t* bytes, size_t length);
+  bool Write(std::span<const uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+  // Stops the reader, drops DTR, purges both directions and closes the port.
+  void Disconnect();
+  // Disconnects when connected.
+  void Close();
+  bool IsConnected() const { return connected_; }
+
+  // The batch being handed over: valid on the owner's thread from the batch
+  // callback until batchHandled().
+  std::span<const uint8_t> batch() const { return {buffer_, pending_.load()}; }
+  size_t pending() const { return pending_; }
+  // The owner has dealt with the batch: pending := 0 and the reader may go on.
+  void batchHandled();
+
+  uint8_t portNumber() const { return portNumber_; }
+  uint32_t baudRate() const { return baudRate_; }
+  // Device path of the open port ("" when closed).
+  std::string devicePath() const { return port_.isOpen() ? port_.path() : std::string(); }
+
+ private:
+  void readerLoop();
+  size_t readUpTo(size_t limit);
+  void handOver(size_t count);
+
+  platform::SerialPort port_;
+  std::thread reader_;
+  std::atomic<bool> connected_{false};
+  uint8_t buffer_[kBatchSize + 1] = {};
+  std::atomic<size_t> pending_{0};
+  // Manual-reset; set while no batch waits for the owner.
+  platform::ManualResetEvent handOver_;
+  // Set by Disconnect so that a reader backing off from a dead line ends at once.
+  platform::ManualResetEvent stop_;
+  BatchCallback owner_;
+
+  uint8_t portNumber_ = 1;
+  uint8_t byteSize_ = 8;
+  uint8_t parity_ = kNoParity;
+  uint8_t stopBits_ = kOneStopBit;
+  uint32_t baudRate_ = 9600;
+};

@@ -1,0 +1,208 @@
+// Whole exchanges between the loader and the simulated boot loader over a
+// pseudo-terminal: downloads of software and database images, repeats,
+// uploads and the receiver's error codes.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "loader_fixture.h"
+
+namespace loadertest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Mode = CLoaderController::Mode;
+
+// 128 full blocks and a short one.
+constexpr size_t kSoftwareSize = 128 * 512 + 464;
+
+// A software file whose first 16 bytes, descrambled, read `model`.
+std::vector<uint8_t> softwareFile(size_t size, const std::string& model, uint32_t seed = 7) {
+  auto content = patternBytes(size, seed);
+  for (size_t i = 0; i < 16; ++i) {
+    const uint8_t plain = i < model.size() ? uint8_t(model[i]) : 0;
+    content[i] = plain ^ CLoaderLink::kModelKey[i];
+  }
+  return content;
+}
+
+TEST_F(LoaderFixture, SoftwareDownloadGoesOutInBlocksOf512AndAShortLastBlock) {
+  startSim({"--store", dir.file("received.bin")});
+  openLoader();
+  const auto content = softwareFile(kSoftwareSize, "RX-4000 MODEL A");
+  ASSERT_EQ(download(content, "software.bin"), "Done");
+  ASSERT_TRUE(sim->waitForExit());
+
+  EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+  const auto start = sim->linesStartingWith("start ");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(start[0], "start download kind 96 total 66000 offset 0x0 model RX-4000 MODEL A");
+  EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed 115200");
+
+  const auto blocks = sim->linesStartingWith("block ");
+  ASSERT_EQ(blocks.size(), 129u);
+  for (size_t i = 0; i < 128; ++i) EXPECT_THAT(blocks[i], HasSubstr(" size 512")) << i;
+  EXPECT_EQ(blocks[128], "block 128 number 128 size 464");
+
+  // 90 x 512 / 66000 rounds down: the progress shown before the second
+  // block is still 0. The receiver's flash steps then take it to 100.
+  ASSERT_GE(window.progress.size(), 131u);
+  EXPECT_EQ(window.progress[0], 0);
+  EXPECT_EQ(window.progress[1], 0);
+  EXPECT_EQ(window.progress[128], 90 * 128 * 512 / 66000);
+  EXPECT_EQ(window.progress.back(), 100);
+
+  EXPECT_THAT(window.statuses, ElementsAre(" Ready", "software.bin", "Turn on the STB", "Communicating with IRD",
+                                           "Transferring Data"));
+  EXPECT_EQ(loader->link().baudRate(), 9600u) << "the speed goes back after the transfer";
+  EXPECT_FALSE(loader->finished());
+  EXPECT_EQ(profile.getString("Dabra", "Folder", ""), dir.path());
+}
+
+TEST_F(LoaderFixture, BlockNumbersRunModulo255WithTheCounterWrappingAt256) {
+  startSim({"--store", dir.file("received.bin")});
+  openLoader();
+  const auto content = softwareFile(300 * 512, "WRAP");
+  ASSERT_EQ(download(content), "Done");
+  ASSERT_TRUE(sim->waitForExit());
+  EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+
+  const auto blocks = sim->linesStartingWith("block ");
+  ASSERT_EQ(blocks.size(), 300u);
+  EXPECT_EQ(blocks[254], "block 254 number 254 size 512");
+  EXPECT_EQ(blocks[255], "block 255 number 0 size 512");
+  EXPECT_EQ(blocks[256], "block 256 number 0 size 512");
+  EXPECT_EQ(blocks[257], "block 257 number 1 size 512");
+}
+
+TEST_F(LoaderFixture, DatabaseImageIsSentWholeAndAShortOnePaddedWithErasedFlash) {
+  struct Case {
+    size_t fileSize;
+  };
+  // A full image, and the shortest file still taken as one (0x30400 bytes).
+  for (const Case c : {Case{262144}, Case{0x30400}}) {
+    SCOPED_TRACE(c.fileSize);
+    window = RecordingWindow();
+    startSim({"--store", dir.file("received.bin"), "--settle", "20"});
+    openLoader();
+    const auto content = patternBytes(c.fileSize, 3);
+    ASSERT_EQ(download(content, "image.bin"), "Done");
+    ASSERT_TRUE(sim->waitForExit());
+    EXPECT_EQ(sim->linesStartingWith("start ")[0], "start download kind 80 total 262144 offset 0x190000 model ");
+
+    auto expected = content;
+    expected.resize(262144, 0xFF);
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), expected);
+    EXPECT_EQ(sim->linesStartingWith("block ").size(), 512u);
+    loader.reset();
+  }
+}
+
+TEST_F(LoaderFixture, RepeatedBlocksCarryTheCounterAndTheWholeBlock) {
+  struct Case {
+    const char* option;
+    const char* block;
+    const char* expectedRepeat;
+  };
+  // After block 1 the counter is 2. Block 127 is followed by a short last
+  // block, and block 128 is the last one, sent after the file has closed.
+  const Case cases[] = {
+      {"--repeat-after", "1", "repeat of block 1 number 2 size 512"},
+      {"--corrupt-block", "127", "repeat of block 127 number 128 size 512"},
+      {"--corrupt-block", "128", "repeat of block 128 number 129 size 464"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.block);
+    window = RecordingWindow();
+    startSim({c.option, c.block, "--store", dir.file("received.bin"), "--timeout", "3000"});
+    openLoader();
+    const auto content = softwareFile(kSoftwareSize, "REPEAT");
+    ASSERT_EQ(download(content), "Done");
+    ASSERT_TRUE(sim->waitForExit());
+    EXPECT_THAT(sim->linesStartingWith("repeat of"), ElementsAre(c.expectedRepeat));
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+    loader.reset();
+  }
+}
+
+TEST_F(LoaderFixture, UploadBringsTheReceiversImageIntoTheChosenFile) {
+  const auto image = patternBytes(262144, 11);
+  testsupport::writeBytes(dir.file("receiver.img"), image);
+  startSim({"--image", dir.file("receiver.img")});
+  openLoader(Mode::Upload);
+  window.nextFile = dir.file("fetched");  // no extension: ".bin" is added
+  loader->UploadCommand();
+  ASSERT_EQ(runUntilMessage(), "Done");
+  ASSERT_TRUE(sim->waitForExit());
+
+  EXPECT_EQ(loader->path(), dir.file("fetched.bin"));
+  EXPECT_EQ(testsupport::readBytes(dir.file("fetched.bin")), image);
+  EXPECT_EQ(window.progress.back(), 100);
+  EXPECT_FALSE(loader->uploadFileOpen());
+  EXPECT_FALSE(loader->uploadDataPhase());
+  // Nothing but the image, the simulator's files and the log is left behind.
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 3u);
+}
+
+TEST_F(LoaderFixture, UploadThatEndsEarlyLeavesTheOldFileAlone) {
+  testsupport::writeText(dir.file("fetched.bin"), "previous content");
+  startSim({"--fail", "54", "--fail-after", "10"});
+  openLoader(Mode::Upload);
+  window.nextFile = dir.file("fetched.bin");
+  loader->UploadCommand();
+  ASSERT_EQ(runUntilMessage(), "Data Communication Error");
+
+  const auto kept = testsupport::readBytes(dir.file("fetched.bin"));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+  EXPECT_FALSE(loader->uploadFileOpen());
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file may stay behind";
+}
+
+TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
+  struct Case {
+    int code;
+    const char* message;
+    bool endsTransfer;  // closes the file and goes back to 9600
+  };
+  const Case cases[] = {
+      {26, "Check Sum Error 1", true},  {42, "Check Sum Error 2", true}, {54, "Data Communication Error", true},
+      {51, "Communication Error", true}, {96, "Communication Error", true}, {65, "Communication Error", false},
+      {81, "Invalid S/W", true},         {112, "Different Model", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    window = RecordingWindow();
+    startSim({"--fail", std::to_string(c.code), "--fail-after", "2", "--settle", "20"});
+    openLoader();
+    ASSERT_EQ(download(softwareFile(65536, "ERR")), c.message);
+    EXPECT_EQ(loader->lastReply(), c.code);
+    EXPECT_EQ(window.status(), "Transferring Data") << "an error leaves the status line alone";
+    EXPECT_EQ(loader->downloadFileOpen(), !c.endsTransfer);
+    EXPECT_EQ(loader->link().baudRate(), c.endsTransfer ? 9600u : 115200u);
+    EXPECT_TRUE(loader->link().IsConnected());
+    loader.reset();
+  }
+}
+
+TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
+  for (int index : {0, 2}) {
+    SCOPED_TRACE(index);
+    window = RecordingWindow();
+    startSim({"--settle", "20"});
+    openLoader();
+    loader->SetSpeedIndex(index);
+    ASSERT_EQ(download(softwareFile(65536, "SPEED")), "Done");
+    ASSERT_TRUE(sim->waitForExit());
+    EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed " + std::to_string(loader::kSpeeds[size_t(index)]));
+    EXPECT_EQ(loader->link().baudRate(), 9600u);
+    loader.reset();
+  }
+}
+
+}  // namespace
+}  // namespace loadertest

@@ -1,0 +1,198 @@
+// Shared pieces of the loader tests: a window that records what it is
+// shown, the simulated boot loader as a child process, and a fixture that
+// wires a loader controller to both over a pseudo-terminal.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "call_queue.h"
+#include "loader_controller.h"
+#include "loader_window.h"
+#include "profile.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace loadertest {
+
+using namespace std::chrono_literals;
+
+class RecordingWindow : public LoaderWindow {
+ public:
+  void setCaption(const std::string& text) override { caption = text; }
+  void setStatus(const std::string& text) override { statuses.push_back(text); }
+  void setFileName(const std::string& text) override { fileName = text; }
+  void setProgress(int percent) override { progress.push_back(percent); }
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<std::string> askOpenFile(const std::string&, const std::string& folder) override {
+    openFolder = folder;
+    return std::exchange(nextFile, std::nullopt);
+  }
+  std::optional<std::string> askSaveFile(const std::string&) override { return std::exchange(nextFile, std::nullopt); }
+
+  std::string status() const { return statuses.empty() ? "" : statuses.back(); }
+
+  std::string caption, fileName, openFolder;
+  std::vector<std::string> statuses, messages;
+  std::vector<int> progress;
+  std::optional<std::string> nextFile;
+};
+
+// `rxsim bootloader --once ARGS`, its output in a file. The first line is
+// the path of its pseudo-terminal.
+class SimProcess {
+ public:
+  SimProcess(const std::vector<std::string>& args, const std::string& logPath) : logPath_(logPath) {
+    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "bootloader", "--once"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The terminal path from the first line ("" when none came in time).
+  std::string terminalPath() {
+    for (int i = 0; i < 1000 && pid_ > 0; ++i) {
+      const std::string text = readAll();
+      if (const auto end = text.find('\n'); end != std::string::npos) return text.substr(0, end);
+      std::this_thread::sleep_for(5ms);
+    }
+    return "";
+  }
+
+  // Waits until the simulator ends its exchange; true when it did.
+  bool waitForExit(std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    return pid_ <= 0;
+  }
+
+  std::string readAll() const {
+    std::ifstream in(logPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(readAll());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  // Lines that start with `prefix`.
+  std::vector<std::string> linesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& line : lines())
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+ private:
+  std::string logPath_;
+  pid_t pid_ = -1;
+};
+
+// A file of `size` bytes whose content differs from block to block and is
+// never 0xFF-only, so a misplaced or stale block shows.
+inline std::vector<uint8_t> patternBytes(size_t size, uint32_t seed = 1) {
+  std::vector<uint8_t> out(size);
+  uint32_t x = seed * 2654435761u + 12345;
+  for (auto& b : out) {
+    x = x * 1103515245u + 12345u;
+    b = uint8_t(x >> 16);
+  }
+  return out;
+}
+
+class LoaderFixture : public ::testing::Test {
+ protected:
+  static constexpr int kPort = 3;
+
+  void TearDown() override {
+    if (HasFailure() && sim) {
+      const auto log = sim->lines();
+      // The end of the simulator's account is what explains a failure.
+      for (size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) std::printf("rxsim: %s\n", log[i].c_str());
+      std::printf("statuses:");
+      for (const auto& s : window.statuses) std::printf(" [%s]", s.c_str());
+      std::printf("\n");
+    }
+    loader.reset();
+    sim.reset();
+  }
+
+  // Starts the simulator and points COM3 at it.
+  void startSim(std::vector<std::string> args) {
+    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"));
+    const std::string path = sim->terminalPath();
+    ASSERT_FALSE(path.empty()) << "rxsim did not start";
+    ::setenv("COM3", path.c_str(), 1);
+  }
+
+  // The loader window, opened on COM3 without a file.
+  void openLoader(CLoaderController::Mode mode = CLoaderController::Mode::Download) {
+    profile.writeString("Dabra", "Com Port", "COM3");
+    loader = std::make_unique<CLoaderController>(window, profile, [this](std::function<void()> call) {
+      queue.post(std::move(call));
+    });
+    loader->SetSleeper([](std::chrono::milliseconds) {});
+    loader->Open(mode, "");
+  }
+
+  // Runs the window's thread until a message box shows; its text, or "" on
+  // a quiet line.
+  std::string runUntilMessage(std::chrono::milliseconds quiet = 8s) {
+    const size_t before = window.messages.size();
+    queue.runUntil([&] { return window.messages.size() > before; }, quiet);
+    return window.messages.size() > before ? window.messages.back() : "";
+  }
+
+  std::string download(const std::vector<uint8_t>& content, const std::string& name = "file.bin") {
+    const std::string path = dir.file(name);
+    testsupport::writeBytes(path, content);
+    window.nextFile = path;
+    loader->DownloadCommand();
+    return runUntilMessage();
+  }
+
+  testsupport::TempDir dir;
+  loader::CallQueue queue;
+  platform::MemoryProfile profile;
+  RecordingWindow window;
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<CLoaderController> loader;
+};
+
+}  // namespace loadertest

@@ -1,0 +1,73 @@
+// rxsim bootloader: the receiver's boot loader on a pseudo-terminal (or a
+// given device). Prints the terminal's path on its first line, then one line
+// per event of each exchange.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli_registry.h"
+#include "rxsim_bootloader_session.h"
+#include "serial_port.h"
+
+namespace {
+
+struct Options {
+  std::string device;
+  bool once = false;
+  rxsim::BootLoaderOptions session;
+};
+
+void run(const Options& options) {
+  platform::PseudoTerminal pty;
+  platform::SerialPort device;
+  platform::SerialPort* port = &pty.master;
+  if (options.device.empty()) {
+    if (auto opened = platform::openPseudoTerminal(pty); !opened) {
+      std::fprintf(stderr, "rxsim: %s\n", opened.error.c_str());
+      clitool::setExitCode(1);
+      return;
+    }
+    std::printf("%s\n", pty.slavePath.c_str());
+  } else {
+    auto opened = device.open(options.device);
+    if (opened) opened = device.configure(platform::LineSettings{9600, 'N', 8, 1});
+    if (!opened) {
+      std::fprintf(stderr, "rxsim: %s\n", opened.error.c_str());
+      clitool::setExitCode(1);
+      return;
+    }
+    port = &device;
+    std::printf("%s\n", device.path().c_str());
+  }
+  std::fflush(stdout);
+
+  rxsim::BootLoaderSim sim(*port, options.session, stdout);
+  do {
+    // Each session starts at the boot loader's own speed.
+    port->configure(platform::LineSettings{9600, 'N', 8, 1});
+    while (!sim.waitForReboot(60000)) {
+    }
+    sim.runSession();
+  } while (!options.once);
+  sim.linger(300);
+}
+
+const clitool::Registration registration(20, [](CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  auto& s = options->session;
+  auto* cmd = app.add_subcommand("bootloader", "Simulated boot loader: takes software and database images, serves an image");
+  cmd->add_option("--device", options->device, "Use this serial device instead of a new pseudo-terminal");
+  cmd->add_option("--store", s.storePath, "Write each downloaded file here");
+  cmd->add_option("--image", s.imagePath, "Database image served for upload (default: an erased image)");
+  cmd->add_option("--fail", s.failCode, "Reply with this code instead of going on (see --fail-after)");
+  cmd->add_option("--fail-after", s.failAfter, "Blocks (or 512-byte upload chunks) taken before --fail; 0 answers the start command");
+  cmd->add_option("--repeat-after", s.repeatAfter, "Ask once for the block with this index (from 0) again");
+  cmd->add_option("--corrupt-block", s.corruptBlock, "Take the block with this index as damaged on the line once");
+  cmd->add_option("--silent-after", s.silentAfter, "Stop answering after this many blocks or chunks");
+  cmd->add_option("--settle", s.settleMs, "Milliseconds to wait after the speed switch")->check(CLI::Range(0, 10000));
+  cmd->add_option("--timeout", s.timeoutMs, "End a session after this many quiet milliseconds")->check(CLI::Range(1, 600000));
+  cmd->add_flag("--once", options->once, "End after one exchange");
+  cmd->callback([options] { run(*options); });
+});
+
+}  // namespace

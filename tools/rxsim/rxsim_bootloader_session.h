@@ -1,0 +1,66 @@
+// The simulated boot loader: waits for "\nreboot\n" on its line, then leads
+// one exchange with the loader, checks every command header and byte sum,
+// keeps a downloaded file and serves a database image for upload. Faults are
+// injected on request so the loader's error paths can be driven.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loader_protocol.h"
+#include "serial_port.h"
+
+namespace rxsim {
+
+struct BootLoaderOptions {
+  std::string storePath;  // where a downloaded file goes ("" keeps nothing)
+  std::string imagePath;  // the image served for upload ("" serves an erased image)
+  // Reply with this code instead of asking for data block (or upload chunk)
+  // number failAfter, counted from 0; 0 answers the start command with it.
+  int failCode = 0;
+  int failAfter = 0;
+  int repeatAfter = -1;   // ask for the block with this index again, once
+  int corruptBlock = -1;  // the block with this index arrives damaged once
+  int silentAfter = -1;   // stop answering after this many blocks or chunks
+  int settleMs = 100;     // pause after the speed switch before going on
+  int timeoutMs = 10000;  // a session ends when the loader is quiet this long
+};
+
+class BootLoaderSim {
+ public:
+  BootLoaderSim(platform::SerialPort& port, BootLoaderOptions options, std::FILE* log);
+
+  // Waits for "\nreboot\n" (false after the timeout or when the line went
+  // away), then runs one exchange to its end.
+  bool waitForReboot(int timeoutMs);
+  void runSession();
+  // Stays on the line, ignoring what comes, until it has been quiet for
+  // `quietMs`, so that the last replies are read before the line goes away.
+  void linger(int quietMs);
+
+ private:
+  enum class End { Ok, Stop };
+
+  void event(const char* format, ...);
+  bool readBytes(size_t count, std::vector<uint8_t>& out);
+  std::optional<loader::Header> readCommand(uint8_t expected);
+  void reply(uint8_t code, uint8_t argument = 0);
+  void fail(uint8_t code, const char* why);
+  void goSilent();
+
+  End download(uint32_t total);
+  End upload();
+  bool readBlock(uint32_t index, uint8_t number, size_t size, std::vector<uint8_t>& data, bool& sumOk);
+
+  platform::SerialPort& port_;
+  BootLoaderOptions options_;
+  std::FILE* log_;
+  std::deque<uint8_t> input_;
+  bool corrupted_ = false;
+};
+
+}  // namespace rxsim
