@@ -1,0 +1,246 @@
+// The loader window's logic with the test itself as the receiver, byte by
+// byte, and its tables: file kinds and the stored port choice.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "bytes.h"
+#include "loader_fixture.h"
+#include "loader_protocol.h"
+
+namespace loadertest {
+namespace {
+
+using ::testing::ElementsAre;
+using Mode = CLoaderController::Mode;
+using loader::FileKind;
+
+std::vector<uint8_t> reply(uint8_t code, uint8_t argument = 0) {
+  const auto h = loader::replyHeader(code, argument);
+  return {h.begin(), h.end()};
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The test plays the receiver on the far side of a pseudo-terminal.
+class ScriptedReceiverTest : public LoaderFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::openPseudoTerminal(pty));
+    ::setenv("COM3", pty.slavePath.c_str(), 1);
+  }
+
+  // Sends bytes to the loader and runs its thread until it has answered
+  // with `answerSize` bytes; returns them.
+  std::vector<uint8_t> send(const std::vector<uint8_t>& bytes, size_t answerSize) {
+    EXPECT_TRUE(pty.master.write(bytes));
+    return answer(answerSize);
+  }
+  std::vector<uint8_t> answer(size_t size) {
+    // The far side sees written bytes a moment later, so look again often.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (pty.master.bytesAvailable() < size && std::chrono::steady_clock::now() < deadline)
+      queue.runUntil([&] { return pty.master.bytesAvailable() >= size; }, 2ms);
+    std::vector<uint8_t> out(size);
+    size_t got = 0;
+    while (got < size) {
+      const auto r = pty.master.read(std::span(out.data() + got, size - got), 1s);
+      if (r.status != platform::SerialPort::Wait::Readable) break;
+      got += r.count;
+    }
+    out.resize(got);
+    return out;
+  }
+  // Lets the loader handle whatever has arrived.
+  void settle() {
+    queue.runUntil([] { return false; }, 50ms);
+  }
+
+  platform::PseudoTerminal pty;
+};
+
+const std::vector<uint8_t> kReboot = {'\n', 'r', 'e', 'b', 'o', 'o', 't', '\n', 0};
+
+TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOverBatches) {
+  openLoader();
+  const auto content = patternBytes(65536, 5);
+  testsupport::writeBytes(dir.file("sw.bin"), content);
+  window.nextFile = dir.file("sw.bin");
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+
+  // A header that comes in two pieces is answered once it is whole.
+  const auto hello = reply(32);
+  ASSERT_TRUE(pty.master.write(std::span(hello.data(), 3)));
+  settle();
+  const auto speed = send(std::vector<uint8_t>(hello.begin() + 3, hello.end()), 8);
+  EXPECT_EQ(speed, (std::vector<uint8_t>{1, 0, 0x01, 5, 0, 0, 0, 0}));
+  EXPECT_EQ(send(reply(17), 8), (std::vector<uint8_t>{1, 0, 0x31, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(loader->link().baudRate(), 115200u);
+
+  const auto start = send(reply(33), 8 + 44);
+  ASSERT_EQ(start.size(), 52u);
+  EXPECT_EQ(start[2], 0x30);
+  const std::span<const uint8_t> block(start.data() + 8, 44);
+  EXPECT_EQ(bytes::loadBe32(start.data() + 4), loader::byteSum(block));
+  EXPECT_EQ(bytes::loadBe32(block.data() + 32), 0u);
+  EXPECT_EQ(bytes::loadBe32(block.data() + 36), 65536u);
+  EXPECT_EQ(block[40], 96);
+
+  std::vector<uint8_t> received;
+  for (int i = 0; i < 128; ++i) {
+    const auto data = send(reply(i == 0 ? 80 : 35), 8 + 512);
+    ASSERT_EQ(data.size(), 520u);
+    EXPECT_EQ(data[1], i);
+    EXPECT_EQ(bytes::loadBe32(data.data() + 4), loader::byteSum(std::span(data.data() + 8, 512)));
+    received.insert(received.end(), data.begin() + 8, data.end());
+  }
+  EXPECT_EQ(received, content);
+  EXPECT_TRUE(loader->finished());
+
+  // Bytes that do not start a header are dropped without an answer.
+  ASSERT_TRUE(pty.master.write(std::vector<uint8_t>{0x55, 1, 2, 3}));
+  settle();
+  // The flash steps and the end come together in one batch.
+  ASSERT_TRUE(pty.master.write(reply(128, 1) + reply(128, 2) + reply(20)));
+  EXPECT_EQ(runUntilMessage(), "Done");
+  EXPECT_THAT(std::vector<int>(window.progress.end() - 2, window.progress.end()), ElementsAre(95, 100));
+  EXPECT_FALSE(loader->finished());
+  EXPECT_EQ(loader->link().baudRate(), 9600u);
+}
+
+TEST_F(ScriptedReceiverTest, UploadDataInTheSameBatchAsItsHeaderReachesTheFile) {
+  openLoader(Mode::Upload);
+  window.nextFile = dir.file("up.bin");
+  loader->UploadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  EXPECT_EQ(send(reply(32), 8)[3], 0) << "an upload keeps 9600";
+  EXPECT_EQ(send(reply(17), 8)[2], 0x31);
+  const auto start = send(reply(33), 8 + 44);
+  ASSERT_EQ(start.size(), 52u);
+  EXPECT_EQ(start[2], 0x40);
+  EXPECT_EQ(bytes::loadBe32(start.data() + 8 + 32), 0x190000u);
+  EXPECT_EQ(bytes::loadBe32(start.data() + 8 + 36), 0x40000u);
+  EXPECT_EQ(start[8 + 40], 80);
+
+  const auto image = patternBytes(0x40000, 9);
+  for (size_t chunk = 0; chunk < 512; ++chunk) {
+    const std::vector<uint8_t> data(image.begin() + long(chunk * 512), image.begin() + long(chunk * 512 + 512));
+    const auto ack = send(reply(38) + data, 8);
+    ASSERT_EQ(ack, (std::vector<uint8_t>{1, 0, 0x16, 0, 0, 0, 0, 0})) << "chunk " << chunk;
+  }
+  // The last acknowledgement and the end come from the same batch.
+  EXPECT_THAT(window.messages, ElementsAre("Done"));
+  EXPECT_EQ(testsupport::readBytes(dir.file("up.bin")), image);
+}
+
+TEST_F(ScriptedReceiverTest, RepliesWithoutAChosenFileAskForOne) {
+  openLoader();
+  EXPECT_EQ(window.fileName, "No File Selected");
+  EXPECT_EQ(window.caption, "SoftWare Downloader V0.95");
+  ASSERT_TRUE(pty.master.write(reply(32)));
+  settle();
+  EXPECT_EQ(window.status(), "Select File");
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u);
+}
+
+TEST_F(ScriptedReceiverTest, SatCoDxFileIsSentRawInPacedBlocksOf128) {
+  openLoader();
+  std::vector<std::chrono::milliseconds> pauses;
+  loader->SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+  const auto list = patternBytes(300, 4);
+  testsupport::writeBytes(dir.file("channels.sdx"), list);
+  window.nextFile = dir.file("channels.sdx");
+  loader->DownloadCommand();
+
+  EXPECT_EQ(answer(300), list);
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot or headers with a raw list";
+  EXPECT_THAT(pauses, ElementsAre(100ms, 10ms, 10ms, 10ms, 1000ms));
+  EXPECT_THAT(window.progress, ElementsAre(0, 42, 85, 100));
+  EXPECT_THAT(window.messages, ElementsAre("Done"));
+  EXPECT_EQ(loader->link().baudRate(), 9600u);
+}
+
+TEST_F(ScriptedReceiverTest, StoredPortChoiceSelectsTheListEntry) {
+  struct Case {
+    const char* stored;
+    int portNumber;  // 0: no entry selected
+  };
+  const Case cases[] = {{"COM 3", 3}, {"COM3", 3}, {"COM9", 1}, {"COM 1", 1}, {"com3", 1}, {"COM6", 0}, {"COM 8", 0}};
+  ::setenv("COM1", pty.slavePath.c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    window = RecordingWindow();
+    profile.writeString("Dabra", "Com Port", c.stored);
+    CLoaderController controller(window, profile, [](std::function<void()>) {});
+    controller.Open(Mode::Download, "");
+    EXPECT_EQ(controller.portNumber(), c.portNumber);
+    if (c.portNumber == 0) {
+      EXPECT_THAT(window.statuses, ElementsAre(" Not Connected"));
+      EXPECT_THAT(window.messages, ElementsAre("Port Open Error"));
+    } else {
+      EXPECT_THAT(window.statuses, ElementsAre(" Ready"));
+    }
+  }
+}
+
+TEST_F(ScriptedReceiverTest, ChangingThePortStoresItAndStartsAt9600) {
+  openLoader();
+  ::setenv("COM4", pty.slavePath.c_str(), 1);
+  loader->ChangePort(4);
+  EXPECT_EQ(profile.getString("Dabra", "Com Port", ""), "COM 4");
+  EXPECT_EQ(window.status(), " Ready");
+  EXPECT_EQ(loader->link().portNumber(), 4);
+  EXPECT_EQ(loader->link().baudRate(), 9600u);
+}
+
+TEST(FileKindTest, NameAndSizeDecideTheKind) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* name;
+    off_t size;
+    FileKind kind;
+  };
+  const Case cases[] = {
+      {"image.bin", 262144, FileKind::Database},   {"odd.bin", 262145, FileKind::Invalid},
+      {"big.bin", 1 << 20, FileKind::Software},    {"small.bin", 65535, FileKind::Invalid},
+      {"least.bin", 65536, FileKind::Software},    {"short.bin", 0x30400, FileKind::Database},
+      {"edge.bin", 0x30000, FileKind::Software},   {"huge.bin", 0x400000, FileKind::Invalid},
+      {"LIST.SDX", 262144, FileKind::Database},    {"list.sdx", 262144, FileKind::SatCoDx},
+      {"tiny.sdx", 10, FileKind::SatCoDx},         {"a.sdx.bin", 65535, FileKind::SatCoDx},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    testsupport::writeBytes(path, {});
+    ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+    bool openFailed = true;
+    EXPECT_EQ(fileKindOf(path, &openFailed), c.kind);
+    EXPECT_FALSE(openFailed);
+  }
+  bool openFailed = false;
+  EXPECT_EQ(fileKindOf(dir.file("missing.bin"), &openFailed), FileKind::Invalid);
+  EXPECT_TRUE(openFailed);
+}
+
+TEST_F(ScriptedReceiverTest, InvalidOrMissingFilesAreRefusedWithTheirMessages) {
+  openLoader();
+  testsupport::writeBytes(dir.file("odd.bin"), std::vector<uint8_t>(1000));
+  window.nextFile = dir.file("odd.bin");
+  loader->DownloadCommand();
+  EXPECT_EQ(window.status(), "Invalid File");
+  EXPECT_THAT(window.messages, ElementsAre("Invalid File"));
+
+  window.messages.clear();
+  window.nextFile = dir.file("missing.bin");
+  loader->DownloadCommand();
+  EXPECT_THAT(window.messages, ElementsAre("File Open Error", "Invalid File"));
+  EXPECT_FALSE(loader->downloadFileOpen());
+  settle();
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot without a file";
+}
+
+}  // namespace
+}  // namespace loadertest
