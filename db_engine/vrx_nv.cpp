@@ -7,7 +7,7 @@
 namespace vrx {
 namespace {
 
-struct RegionSpec {
+struct RegionEntry {
   uint32_t id;
   uint32_t size;
   RegionType type;
@@ -15,7 +15,7 @@ struct RegionSpec {
 
 // Registration order fixes every offset: a region starts where the regions
 // of the same type registered before it end.
-constexpr std::array<RegionSpec, 15> kRegionTable{{
+constexpr std::array<RegionEntry, 15> kRegionTable{{
     {kRegionEepromSpare, 128, RegionType::Eeprom},
     {kRegionBlockA, 128, RegionType::Eeprom},
     {kRegionSettings, 256, RegionType::Eeprom},
@@ -82,10 +82,10 @@ void VRX_RegisterNvRegions() {
   auto& regions = nv().regions;
   if (!regions.empty()) return;
   uint32_t next[2] = {0, 0};
-  for (const RegionSpec& spec : kRegionTable) {
-    uint32_t& offset = next[uint32_t(spec.type)];
-    regions.push_back(RegionInfo{spec.id, spec.size, spec.type, offset});
-    offset += spec.size;
+  for (const RegionEntry& entry : kRegionTable) {
+    uint32_t& offset = next[uint32_t(entry.type)];
+    regions.push_back(RegionInfo{entry.id, entry.size, entry.type, offset});
+    offset += entry.size;
   }
 }
 
