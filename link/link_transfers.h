@@ -1,0 +1,103 @@
+// LinkLibrary: the one object behind the link library's C functions. It
+// owns the protocol object and the serial port engine, runs the download and
+// upload threads and the echo test, and reports to the host window.
+//
+// Sessions. Every open and every close starts a new session. A transfer
+// thread belongs to the session in which it was started and does everything
+// that touches the port, the record sets or the host registration under the
+// session lock, after checking that its session is still the current one.
+// So once closing has begun, an old thread can no longer write, store a
+// record or start a report, and it ends at its next step. Closing never waits
+// for a transfer thread, so a host that closes from inside a report cannot
+// deadlock; opening waits for old threads only while they are not inside a
+// report (at most one reply wait), so they cannot take a new session's
+// replies.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "link_navlink.h"
+#include "link_records.h"
+#include "link_serial_port.h"
+#include "linkra.h"
+
+namespace linkra {
+
+class LinkLibrary {
+ public:
+  LinkLibrary();
+  // Closes the port and waits for the transfer threads (see Shutdown).
+  ~LinkLibrary();
+  LinkLibrary(const LinkLibrary&) = delete;
+  LinkLibrary& operator=(const LinkLibrary&) = delete;
+
+  // The exported functions' work; see linkra.h for each contract.
+  int openport(int port, int baud);
+  void closeport();
+  void patchmessage(const LinkHostWindow* window, uint32_t message);
+  void startdownload();
+  void startupload();
+  void EchoTest();
+  int Down(RecordKind kind, const void* records, uint16_t count);
+  const void* Up(RecordKind kind, uint16_t* count);
+  NavlinkState GetNavStat() const { return navlink_.GetNavStat(); }
+  void SetErrorReporter(ErrorReporter reporter) { port_.SetErrorReporter(std::move(reporter)); }
+
+  // Tests shorten the reply wait; the receiver's rule is 5000 ms.
+  void SetReplyTimeout(std::chrono::milliseconds timeout);
+  // Closes the port and waits for every transfer thread to end. False when a
+  // thread is still inside a report after `patience` (the object must then
+  // outlive it).
+  bool Shutdown(std::chrono::milliseconds patience);
+  // Waits until no transfer thread is running; false after `timeout`.
+  bool WaitUntilThreadsEnd(std::chrono::milliseconds timeout);
+
+ private:
+  enum class Phase { Working, Reporting, Done };
+  struct TransferThread {
+    uint64_t session = 0;
+    Phase phase = Phase::Working;
+    std::thread thread;
+  };
+  enum class Direction { Download, Upload };
+
+  void ResetObject();  // initvalue; caller holds lock_
+  void ReapFinishedThreads();
+  void WaitForOldSessions();
+  void StartTransfer(Direction direction);
+
+  void DownLoadThread(TransferThread& self);
+  void UpLoadThread(TransferThread& self);
+  void EndThread(TransferThread& self, Direction direction);
+
+  // The steps a transfer thread builds on. Each returns false when the step
+  // failed or the thread's session has ended.
+  template <class Step>
+  bool Locked(const TransferThread& self, Step step);
+  bool Report(TransferThread* self, uintptr_t wParam, intptr_t lParam);
+  bool ReportPercent(TransferThread& self, uint32_t part, uint32_t overall);
+  std::unique_ptr<CLinkedList> Reply(const TransferThread& self);
+  bool Echo(TransferThread& self);
+
+  CSerialPort port_;
+  Cnavlink navlink_;
+  std::chrono::milliseconds replyTimeout_{Cnavlink::kReplyTimeout};
+
+  // The session lock guards everything below and the protocol's record sets.
+  mutable std::mutex lock_;
+  std::condition_variable threadsChanged_;
+  uint64_t session_ = 1;
+  LinkHostWindow window_{};
+  uint32_t message_ = 0;
+  bool downloadRunning_ = false;
+  bool uploadRunning_ = false;
+  std::list<std::unique_ptr<TransferThread>> threads_;
+};
+
+}  // namespace linkra
