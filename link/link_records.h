@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace linkra {
 
@@ -191,6 +192,19 @@ class CommArray {
   explicit CommArray(RecordKind kind) : kind_(kind) {}
   CommArray(const CommArray&) = delete;
   CommArray& operator=(const CommArray&) = delete;
+  // A moved-from array is empty.
+  CommArray(CommArray&& other) noexcept
+      : kind_(other.kind_),
+        count_(std::exchange(other.count_, 0)),
+        received_(std::exchange(other.received_, 0)),
+        records_(std::move(other.records_)) {}
+  CommArray& operator=(CommArray&& other) noexcept {
+    kind_ = other.kind_;
+    count_ = std::exchange(other.count_, 0);
+    received_ = std::exchange(other.received_, 0);
+    records_ = std::move(other.records_);
+    return *this;
+  }
 
   RecordKind Kind() const { return kind_; }
   size_t RecordSize() const { return linkra::RecordSize(kind_); }

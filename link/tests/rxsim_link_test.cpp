@@ -1,0 +1,323 @@
+// The simulated receiver (rxsim link) driven over a pseudo-terminal by the
+// protocol object, as the transfer threads will drive a real receiver.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "link_navlink.h"
+#include "record_mapping.h"
+#include "satellite_store.h"
+#include "serial_port.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace linkra {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One run of `rxsim link ARGS...` with its standard output on a pipe.
+class RxsimProcess {
+ public:
+  explicit RxsimProcess(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (::posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+
+  ~RxsimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  // The next line of standard output, "" when none comes in time.
+  std::string ReadLine(std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (const size_t eol = pending_.find('\n'); eol != std::string::npos) {
+        std::string line = pending_.substr(0, eol);
+        pending_.erase(0, eol + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{out_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) return "";
+      char buf[256];
+      const ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n <= 0) return "";
+      pending_.append(buf, size_t(n));
+    }
+  }
+
+  // The exit code once the process ends, -1 when it does not end in time.
+  int Wait(std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (pid_ > 0) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+  void Signal(int sig) {
+    if (pid_ > 0) ::kill(pid_, sig);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
+
+// The PC side of the cable: writes packets to the port and feeds every byte
+// read into the protocol object from a thread of its own.
+class SerialLink : public PacketWriter {
+ public:
+  SerialLink(const std::string& path, Cnavlink& link) : link_(link) {
+    opened_ = port_.open(path);
+    if (opened_) opened_ = port_.configure("baud=115200 parity=N data=8 stop=1");
+    link_.SetPacketWriter(this);
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~SerialLink() override {
+    stop_ = true;
+    port_.wake();
+    reader_.join();
+    link_.SetPacketWriter(nullptr);
+  }
+
+  bool ok() const { return opened_.ok; }
+  const std::string& error() const { return opened_.error; }
+
+  bool WriteToPort(const uint8_t* bytes, size_t length) override {
+    std::lock_guard lock(writeMutex_);
+    return port_.write({bytes, length}).ok;
+  }
+
+ private:
+  void Read() {
+    uint8_t buffer[256];
+    while (!stop_ && port_.isOpen()) {
+      const auto r = port_.read(buffer, 200ms);
+      for (size_t i = 0; i < r.count; ++i) link_.Communication(buffer[i]);
+    }
+  }
+
+  Cnavlink& link_;
+  platform::SerialPort port_;
+  platform::SerialResult opened_;
+  std::mutex writeMutex_;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+// A download of the transmit set, step by step; false at the first failed step.
+bool Download(Cnavlink& link) {
+  link.SetNavStat(NavlinkState::Downloading);
+  if (!link.EchoPacket() || !link.DownLoadStartPacket()) return false;
+  for (RecordKind kind : kRecordKinds) {
+    CommArray& array = link.TransmitSet().Of(kind);
+    for (uint16_t i = 0; i < array.Count(); ++i) {
+      if (!link.SendDataPacket(i, kind, array.RecordSize(), array.RecordAt(i))) return false;
+      const auto reply = link.ReadBuffer();
+      if (!reply || reply->type != Ack) return false;
+    }
+  }
+  return link.DownLoadEndPacket() == 1;
+}
+
+// An upload into the receive set; false when it does not end with End.
+bool Upload(Cnavlink& link) {
+  link.SetNavStat(NavlinkState::Uploading);
+  if (!link.EchoPacket() || !link.UpLoadStartPacket() || !link.SendAckPacket()) return false;
+  for (;;) {
+    const auto packet = link.ReadBuffer();
+    if (!packet) return false;
+    if (packet->type == End) return link.SendAckPacket();
+    if (packet->type != Data) continue;
+    if (link.StoreReceivedRecord(*packet).outcome == StoredRecord::Rejected) return false;
+    link.SendAckPacket();
+  }
+}
+
+class RxsimLinkTest : public ::testing::Test {
+ protected:
+  RxsimLinkTest() {
+    link.SetReplyTimeout(5s);
+    store.Clear();
+    settings::TSatelliteItem* sat = store.AddSatellite("Hispasat 30W");
+    sat->Longitude = 300;
+    settings::TTransponderItem* tp = store.AddTransponder(sat);
+    tp->Frequency = 11731;
+    tp->SymbolRate = 27500;
+    for (const char* name : {"Uno", "Dos", "Tres"}) {
+      settings::TChannelItem* c = store.AddChannel(name, tp);
+      c->VideoPid = 0x7E7;  // 7E E7 inside a record on the wire
+      c->AudioPid = 0xE77E;
+      store.AddChannelToGroups(c);
+    }
+    arrays = BuildLinkRecords(store);
+  }
+
+  // Starts rxsim and connects to the terminal it prints.
+  void Start(const std::vector<std::string>& args) {
+    rxsim = std::make_unique<RxsimProcess>(args);
+    const std::string path = rxsim->ReadLine();
+    ASSERT_FALSE(path.empty()) << "rxsim printed no terminal path";
+    cable = std::make_unique<SerialLink>(path, link);
+    ASSERT_TRUE(cable->ok()) << cable->error();
+  }
+
+  void Stop() {
+    cable.reset();
+    rxsim->Signal(SIGTERM);
+    EXPECT_EQ(rxsim->Wait(), 0);
+  }
+
+  testsupport::TempDir dir;
+  settings::TSatelliteStore store;
+  LinkRecordArrays arrays;
+  Cnavlink link;
+  std::unique_ptr<RxsimProcess> rxsim;
+  std::unique_ptr<SerialLink> cable;
+};
+
+TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
+  const std::string saved = dir.file("received.tcd");
+  Start({"--save", saved});
+  ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
+
+  ASSERT_TRUE(Download(link));
+  EXPECT_EQ(rxsim->ReadLine(), "download finished");
+  settings::TSatelliteStore reloaded;
+  reloaded.LoadFromFile(saved);
+  const LinkRecordArrays again = BuildLinkRecords(reloaded);
+  EXPECT_EQ(again.satellites, arrays.satellites);
+  EXPECT_EQ(again.channels, arrays.channels);
+  EXPECT_EQ(again.memberships, arrays.memberships);
+
+  ASSERT_TRUE(Upload(link));
+  EXPECT_EQ(rxsim->ReadLine(), "upload finished");
+  EXPECT_EQ(link.ReceiveSet().Counts(), link.TransmitSet().Counts());
+  for (RecordKind kind : kRecordKinds) {
+    const CommArray& sent = link.TransmitSet().Of(kind);
+    const CommArray& back = link.ReceiveSet().Of(kind);
+    EXPECT_EQ(back.Received(), sent.Count());
+    if (sent.Count()) {
+      EXPECT_TRUE(std::equal(sent.RecordAt(0), sent.RecordAt(0) + sent.Count() * sent.RecordSize(), back.RecordAt(0)));
+    }
+  }
+  Stop();
+}
+
+TEST_F(RxsimLinkTest, UploadsASettingsFileAndCanAnnounceMoreThanItSends) {
+  const std::string file = dir.file("in.tcd");
+  store.SaveToFile(file);
+  Start({"--load", file, "--announce-extra", "channels=2", "--once"});
+
+  ASSERT_TRUE(Upload(link));
+  const CommArray& channels = link.ReceiveSet().Channels;
+  EXPECT_EQ(channels.Count(), 5);
+  EXPECT_EQ(channels.Received(), 3);
+  EXPECT_EQ(link.ReceiveSet().Satellites.View()[0], arrays.satellites[0]);
+  EXPECT_EQ(rxsim->ReadLine(), "upload finished");
+  EXPECT_EQ(rxsim->Wait(), 0);
+}
+
+TEST_F(RxsimLinkTest, InjectsFaultsOnRequest) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(Cnavlink&)> script;
+  };
+  const auto failsQuickly = [](Cnavlink& link, int (Cnavlink::*step)()) {
+    link.SetReplyTimeout(300ms);
+    const int result = (link.*step)();
+    link.SetReplyTimeout(5s);
+    return result;
+  };
+  const Case cases[] = {
+      {"reply to packet 2 dropped", {"--drop-reply", "2"},
+       [&](Cnavlink& l) {
+         EXPECT_EQ(l.EchoPacket(), 1);
+         EXPECT_EQ(failsQuickly(l, &Cnavlink::DownLoadStartPacket), 0);
+         EXPECT_EQ(l.EchoPacket(), 1);
+       }},
+      {"corrupt end mark on reply 1", {"--corrupt-end", "1"},
+       [&](Cnavlink& l) {
+         EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
+         EXPECT_EQ(l.EchoPacket(), 1);
+       }},
+      {"stops answering after one packet", {"--stop-after", "1"},
+       [&](Cnavlink& l) {
+         EXPECT_EQ(l.EchoPacket(), 1);
+         EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
+       }},
+      {"late replies stay queued", {"--delay", "600"},
+       [&](Cnavlink& l) {
+         EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
+         const auto late = l.ReadBuffer();
+         ASSERT_TRUE(late);
+         EXPECT_EQ(late->type, Ack);
+       }},
+      {"noise between frames", {"--noise", "61"},
+       [&](Cnavlink& l) {
+         ASSERT_EQ(CopyToCommDatas(arrays, l.TransmitSet()), 1);
+         EXPECT_TRUE(Download(l));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.ResetProtocol();
+    link.SetNavStat(NavlinkState::Downloading);
+    Start(c.args);
+    if (HasFatalFailure()) return;
+    c.script(link);
+    Stop();
+  }
+}
+
+TEST_F(RxsimLinkTest, RefusesBadOptionsBeforePrintingAPath) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--announce-extra", "planets=1"},
+      {"--announce-extra", "channels=70000"},
+      {"--load", dir.file("missing.tcd")},
+  };
+  for (const auto& args : cases) {
+    RxsimProcess run(args);
+    EXPECT_EQ(run.ReadLine(), "") << args[1];
+    EXPECT_EQ(run.Wait(), 1) << args[1];
+  }
+}
+
+}  // namespace
+}  // namespace linkra
