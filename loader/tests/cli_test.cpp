@@ -1,0 +1,75 @@
+// dabra-cli flash and fetch against the simulated boot loader.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "loader_fixture.h"
+
+namespace loadertest {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class LoaderCliTest : public LoaderFixture {
+ protected:
+  // Runs dabra-cli with COM3 pointing at the simulator.
+  CliRun cli(const std::string& args) {
+    const std::string errFile = dir.file("stderr.txt");
+    const std::string command = std::string(SUITE_BIN_DIR) + "/dabra-cli " + args + " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = testsupport::readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+  }
+};
+
+TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
+  const auto made = cli("new " + dir.file("db.bin"));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+
+  startSim({"--store", dir.file("stored.bin"), "--settle", "20"});
+  const auto flash = cli("flash " + dir.file("db.bin") + " --port 3 --speed 57600 --timeout 10");
+  ASSERT_EQ(flash.exitCode, 0) << flash.err;
+  EXPECT_THAT(flash.err, HasSubstr("Communicating with IRD\nTransferring Data\n"));
+  ASSERT_TRUE(sim->waitForExit());
+  EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed 57600");
+
+  startSim({"--image", dir.file("stored.bin")});
+  const auto fetch = cli("fetch " + dir.file("back.bin") + " --port 3 --timeout 10");
+  ASSERT_EQ(fetch.exitCode, 0) << fetch.err;
+  EXPECT_THAT(fetch.out, HasSubstr("back.bin: database image of 262144 bytes"));
+  EXPECT_EQ(testsupport::readBytes(dir.file("back.bin")), testsupport::readBytes(dir.file("db.bin")));
+}
+
+TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
+
+  startSim({"--fail", "26", "--fail-after", "3", "--settle", "20"});
+  const auto failed = cli("flash " + dir.file("sw.bin") + " --port 3 --timeout 10");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_THAT(failed.err, HasSubstr("Check Sum Error 1 (receiver reply 26)"));
+
+  startSim({"--silent-after", "2", "--settle", "20"});
+  const auto silent = cli("fetch " + dir.file("never.bin") + " --port 3 --timeout 1");
+  EXPECT_EQ(silent.exitCode, 1);
+  EXPECT_THAT(silent.err, HasSubstr("no answer from the receiver on COM3"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr("never"))) << "no partial file";
+}
+
+}  // namespace
+}  // namespace loadertest

@@ -1,0 +1,25 @@
+// dabra-cli fetch OUT.bin --port N: uploads the receiver's database image
+// into a file. The file is replaced only when the whole image has arrived.
+#include <memory>
+
+#include "cli_registry.h"
+#include "loader_session.h"
+
+namespace {
+
+const clitool::Registration registration(90, [](CLI::App& app) {
+  auto request = std::make_shared<dabracli::LoaderRequest>();
+  request->upload = true;
+  auto* cmd = app.add_subcommand("fetch", "Receive the receiver's database image into a file");
+  cmd->add_option("OUT", request->path, "Database file to write (\".bin\" is added when it has no extension)")
+      ->required();
+  cmd->add_option("--port", request->port, "COM port number (COMn may name a device in the environment)")
+      ->required()
+      ->check(CLI::Range(1, 5));
+  cmd->add_option("--timeout", request->timeoutSeconds, "Give up when the receiver is quiet this many seconds")
+      ->check(CLI::Range(1, 3600))
+      ->capture_default_str();
+  cmd->callback([request] { dabracli::runLoader(*request); });
+});
+
+}  // namespace

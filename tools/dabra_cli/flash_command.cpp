@@ -1,0 +1,28 @@
+// dabra-cli flash FILE --port N: sends receiver software or a database image
+// to the receiver's boot loader (a ".sdx" channel list goes out raw).
+#include <memory>
+
+#include "cli_registry.h"
+#include "loader_session.h"
+
+namespace {
+
+const clitool::Registration registration(80, [](CLI::App& app) {
+  auto request = std::make_shared<dabracli::LoaderRequest>();
+  auto* cmd = app.add_subcommand("flash", "Send receiver software, a database image or a SatCoDx list to the receiver");
+  cmd->add_option("FILE", request->path, "Software file, database image (.bin) or SatCoDx list (.sdx)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--port", request->port, "COM port number (COMn may name a device in the environment)")
+      ->required()
+      ->check(CLI::Range(1, 5));
+  cmd->add_option("--speed", request->speed, "Transfer speed after the handshake")
+      ->check(CLI::IsMember({9600, 14400, 19200, 38400, 57600, 115200}))
+      ->capture_default_str();
+  cmd->add_option("--timeout", request->timeoutSeconds, "Give up when the receiver is quiet this many seconds")
+      ->check(CLI::Range(1, 3600))
+      ->capture_default_str();
+  cmd->callback([request] { dabracli::runLoader(*request); });
+});
+
+}  // namespace
