@@ -45,7 +45,9 @@ void run(const Options& options) {
   do {
     // Each session starts at the boot loader's own speed.
     port->configure(platform::LineSettings{9600, 'N', 8, 1});
-    while (!sim.waitForReboot(60000)) {
+    if (!sim.waitForReboot()) {
+      clitool::setExitCode(1);
+      return;
     }
     sim.runSession();
   } while (!options.once);

@@ -65,8 +65,7 @@ bool BootLoaderSim::readBytes(size_t count, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool BootLoaderSim::waitForReboot(int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool BootLoaderSim::waitForReboot() {
   std::string recent;
   uint8_t buffer[256];
   while (true) {
@@ -84,14 +83,14 @@ bool BootLoaderSim::waitForReboot(int timeoutMs) {
         return true;
       }
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    const auto r = port_.read(buffer, left);
+    const auto r = port_.read(buffer, std::chrono::milliseconds(-1));
     if (r.status == platform::SerialPort::Wait::Readable) {
       input_.insert(input_.end(), buffer, buffer + r.count);
     } else if (r.status == platform::SerialPort::Wait::HungUp) {
+      // Nobody on the line (a device whose far end is unplugged): look again soon.
       std::this_thread::sleep_for(5ms);
-    } else if (r.status != platform::SerialPort::Wait::Timeout) {
+    } else if (r.status == platform::SerialPort::Wait::Error) {
+      std::fprintf(stderr, "rxsim: %s\n", r.error.c_str());
       return false;
     }
   }
@@ -206,7 +205,7 @@ bool BootLoaderSim::readBlock(uint32_t index, uint8_t number, size_t size, std::
   return true;
 }
 
-BootLoaderSim::End BootLoaderSim::download(uint32_t total) {
+void BootLoaderSim::download(uint32_t total) {
   std::vector<uint8_t> received;
   received.reserve(total);
   reply(reply::kSendFirstBlock);
@@ -217,18 +216,18 @@ BootLoaderSim::End BootLoaderSim::download(uint32_t total) {
     const uint8_t number = uint8_t(uint8_t(index) % 255);
     std::vector<uint8_t> data;
     bool sumOk = false;
-    if (!readBlock(index, number, size, data, sumOk)) return End::Stop;
+    if (!readBlock(index, number, size, data, sumOk)) return;
     bool askedAgain = false;
     for (int repeats = 0; !sumOk || (int(index) == options_.repeatAfter && !askedAgain); ++repeats) {
       if (repeats == kMaxRepeats) {
         fail(reply::kChecksumError1, "block sum");
-        return End::Stop;
+        return;
       }
       event(sumOk ? "repeat requested for block %u" : "bad sum in block %u", index);
       askedAgain = true;
       reply(reply::kRepeatBlock);
       std::vector<uint8_t> again;
-      if (!readBlock(index, uint8_t(index + 1), size, again, sumOk)) return End::Stop;
+      if (!readBlock(index, uint8_t(index + 1), size, again, sumOk)) return;
       event("repeat of block %u number %u size %zu", index, unsigned(uint8_t(index + 1)), size);
       if (sumOk) data = again;
     }
@@ -238,12 +237,12 @@ BootLoaderSim::End BootLoaderSim::download(uint32_t total) {
     const int done = int(index) + 1;
     if (done == options_.silentAfter) {
       goSilent();
-      return End::Stop;
+      return;
     }
     if (received.size() < total) {
       if (options_.failCode != 0 && done == options_.failAfter) {
         fail(uint8_t(options_.failCode), "on request");
-        return End::Stop;
+        return;
       }
       reply(reply::kSendNextBlock);
     }
@@ -259,16 +258,15 @@ BootLoaderSim::End BootLoaderSim::download(uint32_t total) {
       event("stored %s", options_.storePath.c_str());
   }
   reply(reply::kDone);
-  return End::Ok;
 }
 
-BootLoaderSim::End BootLoaderSim::upload() {
+void BootLoaderSim::upload() {
   std::vector<uint8_t> image;
   if (!options_.imagePath.empty()) {
     if (auto read = fileio::readFile(options_.imagePath, image, kDatabaseImageSize); !read) {
       event("cannot read image: %s", read.error.c_str());
       fail(reply::kCommunicationError, "no image");
-      return End::Stop;
+      return;
     }
   }
   image.resize(kDatabaseImageSize, 0xFF);
@@ -277,18 +275,17 @@ BootLoaderSim::End BootLoaderSim::upload() {
   for (uint32_t chunk = 0; chunk < chunks; ++chunk) {
     if (chunk > 0 && options_.failCode != 0 && int(chunk) == options_.failAfter) {
       fail(uint8_t(options_.failCode), "on request");
-      return End::Stop;
+      return;
     }
     reply(reply::kUploadData);
     port_.write(std::span(image.data() + size_t(chunk) * kDataBlockSize, kDataBlockSize));
-    if (!readCommand(command::kUploadAck)) return End::Stop;
+    if (!readCommand(command::kUploadAck)) return;
     if (int(chunk) + 1 == options_.silentAfter) {
       goSilent();
-      return End::Stop;
+      return;
     }
   }
   event("sent %u bytes", kDatabaseImageSize);
-  return End::Ok;
 }
 
 }  // namespace rxsim

@@ -34,17 +34,15 @@ class BootLoaderSim {
  public:
   BootLoaderSim(platform::SerialPort& port, BootLoaderOptions options, std::FILE* log);
 
-  // Waits for "\nreboot\n" (false after the timeout or when the line went
-  // away), then runs one exchange to its end.
-  bool waitForReboot(int timeoutMs);
+  // Waits for "\nreboot\n"; false only when the line fails.
+  bool waitForReboot();
+  // Runs one exchange to its end.
   void runSession();
   // Stays on the line, ignoring what comes, until it has been quiet for
   // `quietMs`, so that the last replies are read before the line goes away.
   void linger(int quietMs);
 
  private:
-  enum class End { Ok, Stop };
-
   void event(const char* format, ...);
   bool readBytes(size_t count, std::vector<uint8_t>& out);
   std::optional<loader::Header> readCommand(uint8_t expected);
@@ -52,8 +50,8 @@ class BootLoaderSim {
   void fail(uint8_t code, const char* why);
   void goSilent();
 
-  End download(uint32_t total);
-  End upload();
+  void download(uint32_t total);
+  void upload();
   bool readBlock(uint32_t index, uint8_t number, size_t size, std::vector<uint8_t>& data, bool& sumOk);
 
   platform::SerialPort& port_;
