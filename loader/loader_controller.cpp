@@ -241,6 +241,9 @@ void CLoaderController::SendSatCoDx() {
 void CLoaderController::CloseFiles() {
   if (downloadFile_) std::fclose(std::exchange(downloadFile_, nullptr));
   uploadFile_.reset();  // discards the unfinished temporary file
+  // Without an upload file there is no data phase: a new transfer must not
+  // take the receiver's replies for image data.
+  dataPhase_ = false;
 }
 
 // --- receiving ---------------------------------------------------------------

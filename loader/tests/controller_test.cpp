@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "bytes.h"
 #include "loader_fixture.h"
 #include "loader_protocol.h"
@@ -240,6 +242,33 @@ TEST_F(ScriptedReceiverTest, InvalidOrMissingFilesAreRefusedWithTheirMessages) {
   EXPECT_FALSE(loader->downloadFileOpen());
   settle();
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot without a file";
+}
+
+}  // namespace
+}  // namespace loadertest
+
+namespace loadertest {
+namespace {
+
+TEST_F(ScriptedReceiverTest, ANewTransferAfterABrokenUploadTakesRepliesAsRepliesAgain) {
+  openLoader(Mode::Upload);
+  window.nextFile = dir.file("up.bin");
+  loader->UploadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  send(reply(32), 8);
+  send(reply(17), 8);
+  send(reply(33), 8 + 44);
+  // The receiver stops in the middle of the first 512 bytes.
+  ASSERT_TRUE(pty.master.write(reply(38) + patternBytes(100)));
+  settle();
+  ASSERT_TRUE(loader->uploadDataPhase());
+
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  window.nextFile = dir.file("sw.bin");
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  EXPECT_EQ(send(reply(32), 8), (std::vector<uint8_t>{1, 0, 0x01, 5, 0, 0, 0, 0}));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("up.bin")));
 }
 
 }  // namespace
