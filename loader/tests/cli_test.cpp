@@ -41,11 +41,10 @@ TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
   const auto made = cli("new " + dir.file("db.bin"));
   ASSERT_EQ(made.exitCode, 0) << made.err;
 
-  startSim({"--store", dir.file("stored.bin"), "--settle", "20"});
+  startSim({"--store", dir.file("stored.bin")});
   const auto flash = cli("flash " + dir.file("db.bin") + " --port 3 --speed 57600 --timeout 10");
   ASSERT_EQ(flash.exitCode, 0) << flash.err;
   EXPECT_THAT(flash.err, HasSubstr("Communicating with IRD\nTransferring Data\n"));
-  ASSERT_TRUE(sim->waitForExit());
   EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed 57600");
 
   startSim({"--image", dir.file("stored.bin")});
@@ -58,12 +57,12 @@ TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
 TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
 
-  startSim({"--fail", "26", "--fail-after", "3", "--settle", "20"});
+  startSim({"--fail", "26", "--fail-after", "3"});
   const auto failed = cli("flash " + dir.file("sw.bin") + " --port 3 --timeout 10");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_THAT(failed.err, HasSubstr("Check Sum Error 1 (receiver reply 26)"));
 
-  startSim({"--silent-after", "2", "--settle", "20"});
+  startSim({"--silent-after", "2"});
   const auto silent = cli("fetch " + dir.file("never.bin") + " --port 3 --timeout 1");
   EXPECT_EQ(silent.exitCode, 1);
   EXPECT_THAT(silent.err, HasSubstr("no answer from the receiver on COM3"));

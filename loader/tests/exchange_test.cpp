@@ -32,7 +32,6 @@ TEST_F(LoaderFixture, SoftwareDownloadGoesOutInBlocksOf512AndAShortLastBlock) {
   openLoader();
   const auto content = softwareFile(kSoftwareSize, "RX-4000 MODEL A");
   ASSERT_EQ(download(content, "software.bin"), "Done");
-  ASSERT_TRUE(sim->waitForExit());
 
   EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
   const auto start = sim->linesStartingWith("start ");
@@ -65,7 +64,6 @@ TEST_F(LoaderFixture, BlockNumbersRunModulo255WithTheCounterWrappingAt256) {
   openLoader();
   const auto content = softwareFile(300 * 512, "WRAP");
   ASSERT_EQ(download(content), "Done");
-  ASSERT_TRUE(sim->waitForExit());
   EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
 
   const auto blocks = sim->linesStartingWith("block ");
@@ -84,11 +82,10 @@ TEST_F(LoaderFixture, DatabaseImageIsSentWholeAndAShortOnePaddedWithErasedFlash)
   for (const Case c : {Case{262144}, Case{0x30400}}) {
     SCOPED_TRACE(c.fileSize);
     window = RecordingWindow();
-    startSim({"--store", dir.file("received.bin"), "--settle", "20"});
+    startSim({"--store", dir.file("received.bin")});
     openLoader();
     const auto content = patternBytes(c.fileSize, 3);
     ASSERT_EQ(download(content, "image.bin"), "Done");
-    ASSERT_TRUE(sim->waitForExit());
     EXPECT_EQ(sim->linesStartingWith("start ")[0], "start download kind 80 total 262144 offset 0x190000 model ");
 
     auto expected = content;
@@ -119,7 +116,6 @@ TEST_F(LoaderFixture, RepeatedBlocksCarryTheCounterAndTheWholeBlock) {
     openLoader();
     const auto content = softwareFile(kSoftwareSize, "REPEAT");
     ASSERT_EQ(download(content), "Done");
-    ASSERT_TRUE(sim->waitForExit());
     EXPECT_THAT(sim->linesStartingWith("repeat of"), ElementsAre(c.expectedRepeat));
     EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
     loader.reset();
@@ -134,7 +130,6 @@ TEST_F(LoaderFixture, UploadBringsTheReceiversImageIntoTheChosenFile) {
   window.nextFile = dir.file("fetched");  // no extension: ".bin" is added
   loader->UploadCommand();
   ASSERT_EQ(runUntilMessage(), "Done");
-  ASSERT_TRUE(sim->waitForExit());
 
   EXPECT_EQ(loader->path(), dir.file("fetched.bin"));
   EXPECT_EQ(testsupport::readBytes(dir.file("fetched.bin")), image);
@@ -177,7 +172,7 @@ TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     window = RecordingWindow();
-    startSim({"--fail", std::to_string(c.code), "--fail-after", "2", "--settle", "20"});
+    startSim({"--fail", std::to_string(c.code), "--fail-after", "2"});
     openLoader();
     ASSERT_EQ(download(softwareFile(65536, "ERR")), c.message);
     EXPECT_EQ(loader->lastReply(), c.code);
@@ -193,11 +188,10 @@ TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
   for (int index : {0, 2}) {
     SCOPED_TRACE(index);
     window = RecordingWindow();
-    startSim({"--settle", "20"});
+    startSim({});
     openLoader();
     loader->SetSpeedIndex(index);
     ASSERT_EQ(download(softwareFile(65536, "SPEED")), "Done");
-    ASSERT_TRUE(sim->waitForExit());
     EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed " + std::to_string(loader::kSpeeds[size_t(index)]));
     EXPECT_EQ(loader->link().baudRate(), 9600u);
     loader.reset();

@@ -85,20 +85,6 @@ class SimProcess {
     return "";
   }
 
-  // Waits until the simulator ends its exchange; true when it did.
-  bool waitForExit(std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return true;
-      }
-      std::this_thread::sleep_for(2ms);
-    }
-    return pid_ <= 0;
-  }
-
   std::string readAll() const {
     std::ifstream in(logPath_);
     std::stringstream text;

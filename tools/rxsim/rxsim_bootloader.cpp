@@ -51,7 +51,7 @@ void run(const Options& options) {
     }
     sim.runSession();
   } while (!options.once);
-  sim.linger(300);
+  sim.linger(1000);
 }
 
 const clitool::Registration registration(20, [](CLI::App& app) {

@@ -19,6 +19,8 @@ constexpr char kReboot[] = "\nreboot\n";
 constexpr size_t kRebootLength = sizeof kReboot - 1;
 // A block whose sum keeps failing is given up after this many repeats.
 constexpr int kMaxRepeats = 3;
+// How long to wait for the start command before asking for it again.
+constexpr int kStartPatienceMs = 2000;
 
 std::string printableModel(const uint8_t* model) {
   std::string text;
@@ -153,7 +155,16 @@ void BootLoaderSim::runSession() {
   reply(reply::kReadyForStart);
 
   std::vector<uint8_t> startHeader;
-  if (!readBytes(kHeaderSize, startHeader)) return event("timeout waiting for the start command");
+  const int saved = options_.timeoutMs;
+  options_.timeoutMs = std::min(saved, kStartPatienceMs);
+  const bool started = readBytes(kHeaderSize, startHeader);
+  options_.timeoutMs = saved;
+  if (!started) {
+    // A loader that was still reopening its port dropped the reply; ask once more.
+    event("no start command yet, asking again");
+    reply(reply::kReadyForStart);
+    if (!readBytes(kHeaderSize, startHeader)) return event("timeout waiting for the start command");
+  }
   const uint8_t start = startHeader[2];
   if (startHeader[0] != kHeaderMark || (start != command::kStartDownload && start != command::kStartUpload))
     return fail(reply::kDataCommunicationError, "bad start command");

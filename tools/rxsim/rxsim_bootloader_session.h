@@ -26,7 +26,7 @@ struct BootLoaderOptions {
   int repeatAfter = -1;   // ask for the block with this index again, once
   int corruptBlock = -1;  // the block with this index arrives damaged once
   int silentAfter = -1;   // stop answering after this many blocks or chunks
-  int settleMs = 100;     // pause after the speed switch before going on
+  int settleMs = 200;     // pause after the speed switch before going on
   int timeoutMs = 10000;  // a session ends when the loader is quiet this long
 };
 
