@@ -195,9 +195,8 @@ void collectChannels(const ListView& v) {
 // Shell sort over items; cmp(a, b) < 0 when a belongs before b. An item moves back only past a
 // neighbour that compares strictly after it; ties fall back on the original position so that
 // equal keys keep their order across the passes with a gap above 1 as well.
-template <typename Key>
-void shellSort(std::span<uint16_t> items, const std::vector<Key>& keys,
-               const std::function<int(const Key&, const Key&)>& cmp) {
+template <typename Key, typename Compare>
+void shellSort(std::span<uint16_t> items, const std::vector<Key>& keys, Compare cmp) {
   struct Item {
     uint16_t value;
     uint32_t position;
@@ -244,7 +243,7 @@ void sortByName(bool descending) {
   std::span<uint16_t> items(sl.list.data(), sl.length);
   std::vector<std::string> keys;
   for (uint16_t ch : items) keys.push_back(nameKey(ch));
-  shellSort<std::string>(items, keys, [descending](const std::string& a, const std::string& b) {
+  shellSort(items, keys, [descending](const std::string& a, const std::string& b) {
     return descending ? -compareNames(a, b) : compareNames(a, b);
   });
 }
@@ -262,13 +261,14 @@ void sortBySatelliteAndFrequency() {
     keys.push_back(uint64_t(channelField(ch, ch_rec::satellite)) * 65536 +
                    transponderFrequency(channelField(ch, ch_rec::transponder)) / 1000);
   }
-  shellSort<uint64_t>(items, keys, [](const uint64_t& a, const uint64_t& b) { return a < b ? -1 : (a > b ? 1 : 0); });
+  shellSort(items, keys, [](const uint64_t& a, const uint64_t& b) { return a < b ? -1 : (a > b ? 1 : 0); });
 }
 
 // ---- grouping ---------------------------------------------------------------------------------
 
 // Rebuilds the list group after group: `order` gives the group numbers in list order, `belongs`
-// whether a channel joins a group. Channels of no group drop out.
+// whether a channel joins a group. Channels of no group drop out. One pass over the list per group,
+// for groupings where a channel can join several groups.
 void regroup(std::size_t groupCount, const std::vector<std::size_t>& order,
              const std::function<bool(int ch, std::size_t group)>& belongs) {
   ServiceListState& sl = serviceList();
@@ -288,8 +288,46 @@ void regroup(std::size_t groupCount, const std::vector<std::size_t>& order,
   }
 }
 
+constexpr std::size_t kNoGroup = std::size_t(-1);
+
+// The same rebuild for groupings where a channel joins at most one group, `groupOf` (kNoGroup for
+// none): the channels are sorted into their groups in one pass, keeping their list order inside
+// each group, so the result equals a pass per group without costing one.
+void regroupByKey(std::size_t groupCount, const std::vector<std::size_t>& order,
+                  const std::function<std::size_t(int ch)>& groupOf) {
+  ServiceListState& sl = serviceList();
+  const std::vector<uint16_t> previous(sl.list.begin(), sl.list.begin() + long(sl.length));
+  // Position of each group number in `order`.
+  std::size_t groupLimit = 0;
+  for (std::size_t group : order) groupLimit = std::max(groupLimit, group + 1);
+  std::vector<std::size_t> position(groupLimit, kNoGroup);
+  for (std::size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
+
+  std::vector<std::size_t> positionOf(previous.size(), kNoGroup);
+  std::vector<std::size_t> start(order.size() + 1, 0);
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    const std::size_t group = groupOf(previous[i]);
+    if (group >= groupLimit || position[group] == kNoGroup) continue;
+    positionOf[i] = position[group];
+    ++start[positionOf[i] + 1];
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) start[k + 1] += start[k];
+
+  sl.list.fill(kNoService);
+  sl.length = start[order.size()];
+  sl.groupCount = std::min(groupCount, kMaxGroups);
+  std::fill(sl.groups.begin(), sl.groups.end(), ServiceGroup{});
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (order[k] < sl.groupCount) sl.groups[order[k]].count = uint16_t(start[k + 1] - start[k]);
+  }
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (positionOf[i] != kNoGroup) sl.list[next[positionOf[i]]++] = previous[i];
+  }
+}
+
 void regroupTwoWay(const std::function<bool(int ch)>& firstGroup) {
-  regroup(2, {0, 1}, [&](int ch, std::size_t group) { return firstGroup(ch) == (group == 0); });
+  regroupByKey(2, {0, 1}, [&](int ch) { return firstGroup(ch) ? std::size_t(0) : std::size_t(1); });
 }
 
 bool satelliteHasServices(int sat) { return getField(state().satellite(sat), sat_rec::hasServices) != 0; }
@@ -316,18 +354,20 @@ void groupBySatellite(int sortType) {
     std::vector<std::string> names;
     for (uint16_t sat : sats) names.push_back(getText(state().satellite(sat), sat_rec::name));
     const bool descending = sortType == 9;
-    shellSort<std::string>(sats, names, [descending](const std::string& a, const std::string& b) {
+    shellSort(sats, names, [descending](const std::string& a, const std::string& b) {
       return descending ? -compareSatelliteNames(a, b) : compareSatelliteNames(a, b);
     });
   } else if (sortType == 10) {
     std::vector<uint32_t> orbits;
     for (uint16_t sat : sats) orbits.push_back(getField(state().satellite(sat), sat_rec::orbit));
-    shellSort<uint32_t>(sats, orbits, [](const uint32_t& a, const uint32_t& b) { return a > b ? -1 : (a < b ? 1 : 0); });
+    shellSort(sats, orbits, [](const uint32_t& a, const uint32_t& b) { return a > b ? -1 : (a < b ? 1 : 0); });
   }
   std::vector<std::size_t> order(sats.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  regroup(sats.size(), order,
-          [&](int ch, std::size_t group) { return channelField(ch, ch_rec::satellite) == sats[group]; });
+  std::array<std::size_t, kSatelliteSlots> groupOfSatellite;
+  groupOfSatellite.fill(kNoGroup);
+  for (std::size_t i = 0; i < sats.size(); ++i) groupOfSatellite[sats[i]] = i;
+  regroupByKey(sats.size(), order, [&](int ch) { return groupOfSatellite[channelField(ch, ch_rec::satellite)]; });
 }
 
 void groupByTransponder() {
@@ -339,15 +379,14 @@ void groupByTransponder() {
       if (getField(rec, tp_rec::valid) && getField(rec, tp_rec::satellite) == sat) order.push_back(std::size_t(tp));
     }
   }
-  regroup(s.transponderCount, order,
-          [](int ch, std::size_t group) { return channelField(ch, ch_rec::transponder) == group; });
+  regroupByKey(s.transponderCount, order, [](int ch) { return std::size_t(channelField(ch, ch_rec::transponder)); });
 }
 
 void groupByNetwork() {
   const std::size_t count = state().networkCount;
   std::vector<std::size_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = i;
-  regroup(count, order, [](int ch, std::size_t group) { return channelField(ch, ch_rec::network) == group; });
+  regroupByKey(count, order, [](int ch) { return std::size_t(channelField(ch, ch_rec::network)); });
 }
 
 void groupByCas() {
@@ -383,7 +422,7 @@ std::size_t initialGroup(int ch) {
 void groupByInitial() {
   std::vector<std::size_t> order(27);
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  regroup(27, order, [](int ch, std::size_t group) { return initialGroup(ch) == group; });
+  regroupByKey(27, order, [](int ch) { return initialGroup(ch); });
 }
 
 void sortAndGroup(int sortType) {

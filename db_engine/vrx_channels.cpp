@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "service_list.h"
 #include "vrx_database.h"
@@ -213,6 +214,38 @@ void deleteChannelRecord(int ch) {
   setField(rec, ch_rec::favourites, 0);
   const int kind = kindOf(rec);
   for (int group = 0; group < kGroupsPerKind; ++group) removeFromFavouriteList(kind, group, uint16_t(ch));
+}
+
+void deleteChannelRecords(const std::vector<uint16_t>& slots) {
+  // Removing each slot's first entry from a list one slot at a time leaves
+  // the list without those entries, in order, padded with empty entries; one
+  // pass per list gives the same lists.
+  std::vector<bool> doomed[2] = {std::vector<bool>(kChannelSlots), std::vector<bool>(kChannelSlots)};
+  for (uint16_t ch : slots) {
+    uint8_t* rec = state().channel(ch);
+    setField(rec, ch_rec::inUse, 0);
+    setField(rec, ch_rec::favourites, 0);
+    doomed[kindOf(rec)][ch] = true;
+  }
+  std::vector<bool> removed(kChannelSlots);
+  for (int kind = 0; kind < 2; ++kind) {
+    for (int group = 0; group < kGroupsPerKind; ++group) {
+      uint8_t* rec = state().favouriteGroup(kind, group);
+      std::vector<uint16_t> removedHere;
+      int kept = 0;
+      for (int i = 0; i < kFavouriteEntries; ++i) {
+        const uint16_t entry = uint16_t(getField(rec, fav_rec::entry(i)));
+        if (entry < kChannelSlots && doomed[kind][entry] && !removed[entry]) {
+          removed[entry] = true;
+          removedHere.push_back(entry);
+          continue;
+        }
+        setField(rec, fav_rec::entry(kept++), entry);
+      }
+      for (int i = kept; i < kFavouriteEntries; ++i) setField(rec, fav_rec::entry(i), fav_rec::kEmptyEntry);
+      for (uint16_t entry : removedHere) removed[entry] = false;
+    }
+  }
 }
 
 void chooseFirstChannelAsCurrent() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "bytes.h"
+
 namespace vrx {
 
 // One field: `width` bits from bit `bit` of the little-endian unit of
@@ -20,9 +22,36 @@ struct Field {
   uint8_t width;
 };
 
-uint32_t getField(const uint8_t* record, Field field);
+// Inline: every table scan of the engine reads its records through these.
+inline uint32_t loadFieldUnit(const uint8_t* p, uint8_t unitBytes) {
+  switch (unitBytes) {
+    case 1: return p[0];
+    case 2: return bytes::loadLe16(p);
+    default: return bytes::loadLe32(p);
+  }
+}
+
+inline void storeFieldUnit(uint8_t* p, uint8_t unitBytes, uint32_t value) {
+  switch (unitBytes) {
+    case 1: p[0] = uint8_t(value); break;
+    case 2: bytes::storeLe16(p, uint16_t(value)); break;
+    default: bytes::storeLe32(p, value); break;
+  }
+}
+
+inline uint32_t fieldMask(uint8_t width) { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u); }
+
+inline uint32_t getField(const uint8_t* record, Field field) {
+  return (loadFieldUnit(record + field.offset, field.unitBytes) >> field.bit) & fieldMask(field.width);
+}
+
 // Stores the low `width` bits of value; the other bits of the unit are kept.
-void setField(uint8_t* record, Field field, uint32_t value);
+inline void setField(uint8_t* record, Field field, uint32_t value) {
+  uint8_t* unit = record + field.offset;
+  const uint32_t mask = fieldMask(field.width) << field.bit;
+  const uint32_t merged = (loadFieldUnit(unit, field.unitBytes) & ~mask) | ((value << field.bit) & mask);
+  storeFieldUnit(unit, field.unitBytes, merged);
+}
 
 // A NUL-terminated text of at most size - 1 characters at the start of a
 // record (or at offset); reading never runs past size bytes.

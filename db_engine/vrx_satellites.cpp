@@ -77,8 +77,10 @@ bool anyChannelOfCurrentModeOn(int sat) {
 void deleteChannelsOn(int sat) {
   EngineState& s = state();
   if (!s.hasChannelTable()) return;
+  std::vector<uint16_t> slots;
   for (int ch = 0; ch < s.channelCount; ++ch)
-    if (int(getField(s.channel(ch), ch_rec::satellite)) == sat) deleteChannelRecord(ch);
+    if (int(getField(s.channel(ch), ch_rec::satellite)) == sat) slots.push_back(uint16_t(ch));
+  deleteChannelRecords(slots);
 }
 
 void removeSatelliteRecord(int sat) {

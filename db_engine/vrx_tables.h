@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vrx {
 
@@ -21,6 +22,9 @@ void removeFromFavouriteList(int kind, int group, uint16_t ch);
 // Clears `in_use` and the channel's membership in the favourite lists of its
 // kind. The slot must be inside the channel table.
 void deleteChannelRecord(int ch);
+// deleteChannelRecord for each of the slots (inside the channel table), with
+// one pass over the favourite lists for all of them.
+void deleteChannelRecords(const std::vector<uint16_t>& slots);
 
 // Chooses the current channel after the one on a deleted satellite went away:
 // the first TV channel in use, else the first channel in use, else none.

@@ -291,6 +291,26 @@ TEST_F(SatelliteDeleteTest, CurrentChannelOnTheDeletedSatelliteMovesToTheFirstTv
   EXPECT_EQ(VRX_GetCurrentChannel(), 0xFFFF);
 }
 
+TEST_F(SatelliteDeleteTest, FavouriteListsEndAsIfEachChannelWereDeletedAlone) {
+  // Lists as a loaded file may hold them: duplicates, a slot listed in the
+  // other kind's list, entries after a gap.
+  const uint16_t tvEntries[] = {12, 0, 8, 12, 10, 0xFFFF, 9, 8, 2};
+  const uint16_t radioEntries[] = {13, 12, 9, 1, 9};
+  for (int i = 0; i < 9; ++i) setField(vrx::state().favouriteGroup(1, 3), vrx::fav_rec::entry(i), tvEntries[i]);
+  for (int i = 0; i < 5; ++i) setField(vrx::state().favouriteGroup(0, 0), vrx::fav_rec::entry(i), radioEntries[i]);
+  for (int i = 0; i < vrx::kFavouriteEntries; ++i) setField(vrx::state().favouriteGroup(1, 6), vrx::fav_rec::entry(i), 8);
+  VRX_CopyTablesToFlash();
+
+  for (int ch = 0; ch < VRX_GetChannelCount(); ++ch)
+    if (VRX_GetChannelSatellite(ch) == b) VRX_DeleteChannel(ch, 0xFF);
+  const auto oneByOne = vrx::state().favourites;
+  VRX_LoadDatabase();
+  EXPECT_EQ(VRX_DeleteSatellite(b, 0), 0);
+  EXPECT_EQ(vrx::state().favourites, oneByOne);
+  EXPECT_EQ(getField(vrx::state().favouriteGroup(1, 3), vrx::fav_rec::entry(0)), 0u);
+  EXPECT_EQ(getField(vrx::state().favouriteGroup(1, 3), vrx::fav_rec::entry(3)), 9u);  // radio slot in a TV list
+}
+
 TEST_F(SatelliteDeleteTest, SlotsOutsideTheTableOrEmptyAreRefused) {
   for (int sat : {100, 127, 255, 3, 50}) EXPECT_EQ(VRX_DeleteSatellite(sat, 1), -1) << sat;
   EXPECT_EQ(VRX_DeleteSatellite(0x100 + b, 0), 0);  // only the low 8 bits count
