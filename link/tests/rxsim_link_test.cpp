@@ -239,6 +239,18 @@ TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
   Stop();
 }
 
+TEST_F(RxsimLinkTest, WithOnceItEndsAfterADownloadWhoseEndWasAcknowledged) {
+  const std::string saved = dir.file("once.tcd");
+  Start({"--once", "--save", saved});
+  ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
+  EXPECT_TRUE(Download(link));
+  EXPECT_EQ(rxsim->ReadLine(), "download finished");
+  EXPECT_EQ(rxsim->Wait(), 0);
+  settings::TSatelliteStore reloaded;
+  reloaded.LoadFromFile(saved);
+  EXPECT_EQ(BuildLinkRecords(reloaded).channels, arrays.channels);
+}
+
 TEST_F(RxsimLinkTest, UploadsASettingsFileAndCanAnnounceMoreThanItSends) {
   const std::string file = dir.file("in.tcd");
   store.SaveToFile(file);

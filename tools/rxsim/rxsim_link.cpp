@@ -133,12 +133,25 @@ class LinkSession {
       for (const Packet& packet : std::exchange(arrived_, {})) {
         if (!Answer(packet)) return 1;
       }
-      if (finished_ && options_.once) return saveFailed_ ? 1 : 0;
+      if (finished_ && options_.once) break;
     }
+    if (finished_ && options_.once) Linger();
     return saveFailed_ ? 1 : 0;
   }
 
  private:
+  // Closing the terminal right after the last reply could take that reply
+  // away from a PC that has not read it yet; stay a moment, still answering.
+  void Linger() {
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    std::vector<uint8_t> buffer(4096);
+    while (!stopRequested && std::chrono::steady_clock::now() < until) {
+      const auto read = port_.read(buffer, 50ms);
+      for (size_t i = 0; i < read.count; ++i) frames_.Feed(buffer[i]);
+      for (const Packet& packet : std::exchange(arrived_, {})) Answer(packet);
+    }
+  }
+
   struct Packet {
     uint8_t type;
     std::vector<uint8_t> payload;
@@ -152,15 +165,21 @@ class LinkSession {
     }
     rxsim::LinkReceiver::Reply reply = receiver_.OnPacket(packet.type, packet.payload);
     Log(number, packet, reply.note);
+    if (!Send(number, packet, reply.frames)) return false;
     OnEvent(reply.event);
-    if (reply.frames.empty()) return true;
+    return true;
+  }
+
+  // Sends a reply with the faults asked for.
+  bool Send(unsigned number, const Packet& packet, std::vector<linkra::Frame>& frames) {
+    if (frames.empty()) return true;
     if (dropReply_.count(number)) {
       Log(number, packet, "reply dropped");
       return true;
     }
-    if (corruptEnd_.count(number)) reply.frames.back().back() = 0xE6;
+    if (corruptEnd_.count(number)) frames.back().back() = 0xE6;
     if (options_.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
-    for (const linkra::Frame& frame : reply.frames) {
+    for (const linkra::Frame& frame : frames) {
       if (options_.noise && !Write(Noise(options_.noise))) return false;
       if (!Write(frame)) return false;
     }
