@@ -1,0 +1,53 @@
+// sattune-cli download FILE.tcd --port N: sends a settings file's records to
+// the receiver through the link library, as the editor's Download does.
+#include <memory>
+
+#include "cli_registry.h"
+#include "link_transfer.h"
+#include "linkra.h"
+#include "record_mapping.h"
+#include "settings_loading.h"
+
+namespace {
+
+struct DownloadOptions {
+  std::string file;
+  int port = 1;
+  bool reports = false;
+};
+
+int download(const DownloadOptions& options) {
+  settings::TSatelliteStore store;
+  if (sattunecli::loadSettings(options.file, store) != sattunecli::LoadOutcome::Complete) return 1;
+  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
+
+  if (!sattunecli::openLinkPort(options.port)) return 1;
+  const bool copied = fnDownSatellite(arrays.satellites.data(), linkra::LinkCount(arrays.satellites)) &&
+                      fnDownTransponder(arrays.transponders.data(), linkra::LinkCount(arrays.transponders)) &&
+                      fnDownChannel(arrays.channels.data(), linkra::LinkCount(arrays.channels)) &&
+                      fnDownFav(arrays.groups.data(), linkra::LinkCount(arrays.groups)) &&
+                      fnDownFavRec(arrays.memberships.data(), linkra::LinkCount(arrays.memberships));
+  if (!copied) {
+    sattunecli::printError("not enough memory for the records of " + options.file);
+    fnStcloseport();
+    return 1;
+  }
+  const bool ok = sattunecli::runTransfer(sattunecli::TransferKind::Download, options.reports);
+  fnStcloseport();
+  return ok ? 0 : 1;
+}
+
+const clitool::Registration registration(50, [](CLI::App& app) {
+  auto* cmd = app.add_subcommand("download", "Send a settings file to the receiver on a serial port");
+  auto options = std::make_shared<DownloadOptions>();
+  cmd->add_option("FILE", options->file, "settings file (.tcd) to send")->required();
+  cmd->add_option("--port", options->port, "COM port number; the variable COMn may name its device")
+      ->required()
+      ->check(CLI::Range(1, 255));
+  cmd->add_flag("--reports", options->reports,
+                "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "
+                "progress bar");
+  cmd->callback([options] { clitool::setExitCode(download(*options)); });
+});
+
+}  // namespace

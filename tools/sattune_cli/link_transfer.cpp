@@ -1,0 +1,124 @@
+#include "link_transfer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+
+#include "linkra.h"
+#include "progress_bar.h"
+#include "serial_port.h"
+#include "settings_loading.h"
+
+namespace sattunecli {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Report {
+  uintptr_t wParam;
+  intptr_t lParam;
+};
+
+// Collects the reports the library sends from its transfer thread. The
+// library waits in send() until we return, so this only queues them.
+class ReportQueue {
+ public:
+  LinkHostWindow window() { return {this, &ReportQueue::Send}; }
+
+  // The next report, or false when none came within `timeout`.
+  bool next(Report& report, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_);
+    if (!cv_.wait_for(lock, timeout, [&] { return !reports_.empty(); })) return false;
+    report = reports_.front();
+    reports_.pop_front();
+    return true;
+  }
+
+ private:
+  static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t lParam) {
+    auto* self = static_cast<ReportQueue*>(context);
+    {
+      std::lock_guard lock(self->m_);
+      self->reports_.push_back({wParam, lParam});
+    }
+    self->cv_.notify_one();
+    return 0;
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Report> reports_;
+};
+
+std::string portName(int port) {
+  const std::string name = "COM" + std::to_string(port);
+  const std::string device = platform::resolvePortName(name);
+  return device.empty() || device == name ? name : name + " (" + device + ")";
+}
+
+}  // namespace
+
+bool openLinkPort(int port) {
+  if (fnStopenport(port, 115200) & 0xFF) return true;
+  printError("cannot open " + portName(port) + ": it is missing or in use by another program");
+  return false;
+}
+
+bool runTransfer(TransferKind kind, bool printReports) {
+  const bool download = kind == TransferKind::Download;
+  const uintptr_t started = download ? LINKRA_REPORT_DOWNLOAD_STARTED : LINKRA_REPORT_UPLOAD_STARTED;
+  const uintptr_t finished = download ? LINKRA_REPORT_DOWNLOAD_FINISHED : LINKRA_REPORT_UPLOAD_FINISHED;
+
+  ReportQueue queue;
+  const LinkHostWindow window = queue.window();
+  fnStpatchmessage(&window, kLinkMessage);
+  download ? fnStStartDownload() : fnStStartUpload();
+
+  clitool::ProgressBar bar;
+  // A failed transfer sends no report; it simply stops. Every step of the
+  // library waits at most the reply wait, so once the library is idle and
+  // no report has come for longer than that, nothing more will come. Having
+  // seen the start, an idle library means the thread has already ended.
+  const auto replyWait = std::chrono::milliseconds(LINKRA_REPLY_WAIT_MS);
+  auto lastReport = std::chrono::steady_clock::now();
+  bool sawStart = false;
+  bool done = false;
+  while (!done) {
+    Report report{};
+    if (!queue.next(report, 50ms)) {
+      const bool idle = fnStGetNavStat() == 0;
+      if (idle && (sawStart || std::chrono::steady_clock::now() - lastReport > replyWait)) {
+        // A report sent just before the library went idle is already queued.
+        if (queue.next(report, 0ms)) {
+          lastReport = std::chrono::steady_clock::now();
+        } else {
+          break;
+        }
+      } else {
+        continue;
+      }
+    }
+    lastReport = std::chrono::steady_clock::now();
+    const unsigned low = unsigned(uintptr_t(report.lParam) & 0xFFFF);
+    const unsigned high = unsigned((uintptr_t(report.lParam) >> 16) & 0xFFFF);
+    if (printReports) {
+      std::cout << report.wParam << " " << low << " " << high << std::endl;
+    } else if (report.wParam == LINKRA_REPORT_PROGRESS) {
+      bar.update(int(high), "part " + std::to_string(low) + "%, overall " + std::to_string(high) + "%");
+    }
+    if (report.wParam == started) sawStart = true;
+    if (report.wParam == finished) done = true;
+  }
+  bar.done();
+  if (!done)
+    printError(std::string(download ? "download" : "upload") +
+               " failed: the transfer ended without finishing (the receiver did not answer in time or answered "
+               "wrongly)");
+  return done;
+}
+
+}  // namespace sattunecli
