@@ -41,10 +41,10 @@ class ReportQueue {
  private:
   static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t lParam) {
     auto* self = static_cast<ReportQueue*>(context);
-    {
-      std::lock_guard lock(self->m_);
-      self->reports_.push_back({wParam, lParam});
-    }
+    // Notified under the lock: once the waiter has the finished report it
+    // may destroy the queue, and by then this call touches it no more.
+    std::lock_guard lock(self->m_);
+    self->reports_.push_back({wParam, lParam});
     self->cv_.notify_one();
     return 0;
   }

@@ -1,0 +1,418 @@
+// Transfers over pseudo-terminals against the simulated receiver (rxsim
+// link): the built sattune-cli end to end, and liblinkra.so driven in this
+// process where one process has to open, fail, close and reopen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linkra.h"
+#include "satellite_store.h"
+#include "serial_port.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::TempDir;
+
+// rxsim link in the background; its first output line is the terminal to open.
+class Rxsim {
+ public:
+  explicit Rxsim(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    out_ = out[0];
+    if (pid_ > 0) path_ = nextLine(10s);
+  }
+  ~Rxsim() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  const std::string& path() const { return path_; }
+
+  // The next line rxsim prints, or "" when none comes in time.
+  std::string nextLine(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (const size_t eol = buffer_.find('\n'); eol != std::string::npos) {
+        std::string line = buffer_.substr(0, eol);
+        buffer_.erase(0, eol + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{out_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) return "";
+      char chunk[256];
+      const ssize_t n = ::read(out_, chunk, sizeof chunk);
+      if (n <= 0) return "";
+      buffer_.append(chunk, size_t(n));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string path_;
+  std::string buffer_;
+};
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// A store with every kind of item: four satellites (east and west), three
+// transponders each, TV and radio channels, a user group. It is already in
+// the form an upload produces, so it comes back byte for byte: group names
+// fit the record's 11 characters (satellite groups take the satellite's
+// name), and "All" lists every channel in channel order.
+void BuildSample(settings::TSatelliteStore& store) {
+  store.Clear();
+  const char* names[] = {"Astra 19E", "Hotbird 13E", "Thor 0.8W", "Hispasat30W"};
+  const int longitudes[] = {192, 130, 8, 300};
+  settings::TGroupItem* favourites = store.AddGroup("Evening", 4);
+  for (int s = 0; s < 4; ++s) {
+    settings::TSatelliteItem* sat = store.AddSatellite(names[s]);
+    sat->Longitude = longitudes[s];
+    sat->EastWest = s >= 2 ? 1 : 0;
+    sat->LnbType = uint8_t(s % 2);
+    sat->LnbFreqHigh = 10600;
+    sat->LnbFreqLow = 9750;
+    for (int t = 0; t < 3; ++t) {
+      settings::TTransponderItem* tp = store.AddTransponder(sat);
+      tp->Frequency = 10700 + 250 * t + s;
+      tp->SymbolRate = 27500 - 500 * t;
+      tp->Polarization = t % 2;
+      tp->Fec = t;
+      for (int c = 0; c < 2; ++c) {
+        settings::TChannelItem* ch = store.AddChannel(std::string(names[s]).substr(0, 5) + " " + std::to_string(t * 2 + c), tp);
+        ch->ServiceType = uint8_t(c);
+        ch->ServiceId = 1000 + s * 100 + t * 10 + c;
+        ch->VideoPid = c ? 0 : 160 + t;
+        ch->AudioPid = 80 + c;
+        ch->PcrPid = 160 + t;
+        ch->PmtPid = 32 + t;
+        ch->AgeLimit = t * 6;
+        ch->Locked = uint8_t(t == 2);
+        ch->Encrypted = uint8_t(s == 1);
+        store.AddChannelToGroups(ch);
+        store.GetGroup(0)->AppendChannel(ch, true);
+        if (t == c) favourites->AppendChannel(ch, true);
+      }
+    }
+  }
+}
+
+class LinkTransferTest : public ::testing::Test {
+ protected:
+  CliRun Cli(const std::string& args, const std::string& device) {
+    const std::string errFile = dir_.file("stderr.txt");
+    const std::string command =
+        "COM3='" + device + "' " + std::string(SUITE_BIN_DIR) + "/sattune-cli " + args + " 2>" + errFile;
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto err = testsupport::readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+  }
+
+  std::string WriteSample() {
+    settings::TSatelliteStore store;
+    BuildSample(store);
+    const std::string path = dir_.file("sample.tcd");
+    store.SaveToFile(path);
+    return path;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(LinkTransferTest, SettingsGoToTheReceiverAndComeBackByteIdentical) {
+  Rxsim rx({});
+  ASSERT_FALSE(rx.path().empty());
+  const std::string sample = WriteSample();
+
+  const CliRun down = Cli("download " + sample + " --port 3", rx.path());
+  EXPECT_EQ(down.exitCode, 0) << down.err;
+  EXPECT_EQ(down.out, "");  // the bar goes to standard error, and only on a terminal
+  EXPECT_EQ(rx.nextLine(5s), "download finished");
+
+  const std::string back = dir_.file("back.tcd");
+  const CliRun up = Cli("upload " + back + " --port 3", rx.path());
+  EXPECT_EQ(up.exitCode, 0) << up.err;
+  EXPECT_EQ(testsupport::readBytes(back), testsupport::readBytes(sample))
+      << "sent:\n" << Cli("show " + sample, "").out << "came back:\n" << Cli("show " + back, "").out;
+}
+
+TEST_F(LinkTransferTest, ReportsFollowTheProgressRulesOfEachDirection) {
+  // One satellite with three transponders and the three fixed groups:
+  // counts 1, 3, 0, 3, 0.
+  settings::TSatelliteStore store;
+  store.Clear();
+  settings::TSatelliteItem* sat = store.AddSatellite("Astra 19.2E");
+  for (int t = 0; t < 3; ++t) store.AddTransponder(sat)->Frequency = 11000 + t;
+  const std::string file = dir_.file("small.tcd");
+  store.SaveToFile(file);
+
+  Rxsim rx({"--load", file});
+  ASSERT_FALSE(rx.path().empty());
+  // Downloads count the record before it is sent and divide by Count.
+  const CliRun down = Cli("download " + file + " --port 3 --reports", rx.path());
+  EXPECT_EQ(down.exitCode, 0) << down.err;
+  EXPECT_EQ(down.out,
+            "2 0 0\n"
+            "1 0 0\n1 100 14\n"
+            "1 0 14\n1 33 28\n1 66 42\n1 100 57\n"
+            "1 0 57\n"
+            "1 0 57\n1 33 71\n1 66 85\n1 100 100\n"
+            "1 0 100\n"
+            "3 0 0\n");
+  // Uploads count it after it is stored and divide by Count - 1.
+  const CliRun up = Cli("upload " + dir_.file("up.tcd") + " --port 3 --reports", rx.path());
+  EXPECT_EQ(up.exitCode, 0) << up.err;
+  EXPECT_EQ(up.out,
+            "4 0 0\n"
+            "1 0 14\n"
+            "1 0 28\n1 50 42\n1 100 57\n"
+            "1 0 71\n1 50 85\n1 100 100\n"
+            "5 0 0\n");
+}
+
+TEST_F(LinkTransferTest, EchoSucceedsWithAReceiverAndFailsAfterTheReplyWaitWithout) {
+  Rxsim rx({});
+  const CliRun answered = Cli("echo --port 3", rx.path());
+  EXPECT_EQ(answered.exitCode, 0) << answered.err;
+  EXPECT_EQ(answered.out, "Success...\n");
+
+  platform::PseudoTerminal silent;  // a cable with nobody at the other end
+  ASSERT_TRUE(platform::openPseudoTerminal(silent));
+  const auto start = std::chrono::steady_clock::now();
+  const CliRun unanswered = Cli("echo --port 3", silent.slavePath);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 4500ms);
+  EXPECT_EQ(unanswered.exitCode, 1);
+  EXPECT_EQ(unanswered.out, "Fail....\n");
+}
+
+TEST_F(LinkTransferTest, MissingPortIsNamedAndNothingIsWritten) {
+  const std::string out = dir_.file("never.tcd");
+  for (const std::string& args : {"upload " + out + " --port 3", "download " + WriteSample() + " --port 3",
+                                  std::string("echo --port 3")}) {
+    SCOPED_TRACE(args);
+    const CliRun run = Cli(args, "/dev/no-such-serial-device");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot open COM3 (/dev/no-such-serial-device)"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(::access(out.c_str(), F_OK) == 0);
+}
+
+// Faults injected by the receiver. The failing ones end without the
+// finished report: the command says so and exits with 1, and an upload
+// leaves no file behind. Noise and slow replies are no fault.
+struct FaultCase {
+  const char* name;
+  bool upload;
+  std::vector<std::string> rxsimOptions;
+  bool succeeds;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkFaultTest : public LinkTransferTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LinkFaultTest, EndsAsExpected) {
+  const FaultCase& c = GetParam();
+  std::vector<std::string> options = c.rxsimOptions;
+  const std::string sample = WriteSample();
+  if (c.upload) options.insert(options.end(), {"--load", sample});
+  Rxsim rx(options);
+  ASSERT_FALSE(rx.path().empty());
+  const std::string out = dir_.file("out.tcd");
+  const CliRun run = Cli(c.upload ? "upload " + out + " --port 3" : "download " + sample + " --port 3", rx.path());
+  if (c.succeeds) {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (c.upload) {
+      EXPECT_EQ(testsupport::readBytes(out), testsupport::readBytes(sample));
+    }
+    return;
+  }
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(c.upload ? "upload failed" : "download failed"), std::string::npos) << run.err;
+  EXPECT_FALSE(::access(out.c_str(), F_OK) == 0);
+}
+
+// Packets are numbered from 1 as rxsim receives them: Echo, then
+// DownloadStart or UploadStart, then the records (download) or the
+// acknowledgements that ask for each next record (upload).
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LinkFaultTest,
+    ::testing::Values(FaultCase{"download_no_echo_reply", false, {"--stop-after", "0"}, false},
+                      FaultCase{"download_bad_start_reply", false, {"--corrupt-end", "2"}, false},
+                      FaultCase{"download_lost_record_reply", false, {"--drop-reply", "5"}, false},
+                      FaultCase{"download_receiver_goes_silent", false, {"--stop-after", "10"}, false},
+                      FaultCase{"download_with_noise", false, {"--noise", "9"}, true},
+                      FaultCase{"upload_no_announcement", true, {"--drop-reply", "2"}, false},
+                      FaultCase{"upload_lost_record", true, {"--drop-reply", "6"}, false},
+                      FaultCase{"upload_bad_record_frame", true, {"--corrupt-end", "4"}, false},
+                      FaultCase{"upload_slow_receiver_with_noise", true, {"--delay", "20", "--noise", "5"}, true}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The library in this process: reports collected from its thread.
+class Reports {
+ public:
+  LinkHostWindow window() { return {this, &Reports::Send}; }
+  bool waitFor(uintptr_t wParam, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_);
+    return cv_.wait_for(lock, timeout, [&] {
+      for (auto w : seen_)
+        if (w == wParam) return true;
+      return false;
+    });
+  }
+  size_t count() {
+    std::lock_guard lock(m_);
+    return seen_.size();
+  }
+  std::function<void(uintptr_t)> onReport;
+
+ private:
+  static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t) {
+    auto* self = static_cast<Reports*>(context);
+    if (self->onReport) self->onReport(wParam);
+    std::lock_guard lock(self->m_);
+    self->seen_.push_back(wParam);
+    self->cv_.notify_all();
+    return 0;
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<uintptr_t> seen_;
+};
+
+bool WaitIdle() {
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (fnStGetNavStat() != 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+std::vector<uint8_t> Records(uint16_t count) {
+  std::vector<uint8_t> bytes(size_t(count) * LINKRA_SATELLITE_SIZE);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i % 251);
+  return bytes;
+}
+
+TEST_F(LinkTransferTest, OneProcessRecoversFromAFaultAndReopensThePort) {
+  // The receiver loses its reply to the first record.
+  Rxsim rx({"--drop-reply", "3"});
+  ASSERT_FALSE(rx.path().empty());
+  ::setenv("COM2", rx.path().c_str(), 1);
+  const std::vector<uint8_t> satellites = Records(3);
+
+  ASSERT_EQ(fnStopenport(2, 115200), 1);
+  Reports first;
+  LinkHostWindow window = first.window();
+  fnStpatchmessage(&window, 0x401);
+  ASSERT_EQ(fnDownSatellite(satellites.data(), 3), 1);
+  fnStStartDownload();
+  ASSERT_TRUE(first.waitFor(2, 5s));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_FALSE(first.waitFor(3, 0ms));
+
+  // Same session, second try: it goes through.
+  fnStStartDownload();
+  EXPECT_TRUE(first.waitFor(3, 10s));
+  ASSERT_TRUE(WaitIdle());
+  fnStcloseport();
+
+  // Reopened: the registration and the records are gone, the port works.
+  ASSERT_EQ(fnStopenport(2, 115200), 1);
+  Reports second;
+  window = second.window();
+  fnStpatchmessage(&window, 0x401);
+  fnStStartUpload();
+  ASSERT_TRUE(second.waitFor(5, 10s));
+  uint16_t count = 0;
+  const auto* received = static_cast<const uint8_t*>(fnUpSatellite(&count));
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(std::vector<uint8_t>(received, received + satellites.size()), satellites);
+  // The failed try (started, first record), then the full one (started,
+  // three records and the end of each of the five kinds, finished).
+  EXPECT_EQ(first.count(), 2u + (1u + 3u + 5u + 1u))
+      << "no report of the first session came after it was closed";
+  fnStcloseport();
+  ::unsetenv("COM2");
+}
+
+TEST_F(LinkTransferTest, ClosingDuringATransferStopsItAndTheNextOpenWorks) {
+  Rxsim rx({"--delay", "5"});
+  ASSERT_FALSE(rx.path().empty());
+  ::setenv("COM2", rx.path().c_str(), 1);
+  const std::vector<uint8_t> satellites = Records(200);
+
+  ASSERT_EQ(fnStopenport(2, 115200), 1);
+  Reports reports;
+  const LinkHostWindow window = reports.window();
+  fnStpatchmessage(&window, 0x401);
+  ASSERT_EQ(fnDownSatellite(satellites.data(), 200), 1);
+  fnStStartDownload();
+  ASSERT_TRUE(reports.waitFor(1, 5s));
+  fnStcloseport();
+  const size_t atClose = reports.count();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_LE(reports.count(), atClose + 1);  // at most the report already under way
+  EXPECT_FALSE(reports.waitFor(3, 0ms));
+
+  ASSERT_EQ(fnStopenport(2, 115200), 1);
+  std::string echo;
+  const LinkHostWindow echoWindow{&echo, [](void* context, uint32_t, uintptr_t, intptr_t lParam) -> intptr_t {
+                                    *static_cast<std::string*>(context) = reinterpret_cast<const char*>(lParam);
+                                    return 0;
+                                  }};
+  fnStpatchmessage(&echoWindow, 0x401);
+  fnStEchoTest();
+  EXPECT_EQ(echo, "Success...");
+  fnStcloseport();
+  ::unsetenv("COM2");
+}
+
+}  // namespace
