@@ -44,6 +44,9 @@ class SerialCommPtyTest : public ::testing::Test {
     ASSERT_TRUE(port.Open(5, 115200));
   }
 
+  // The reader calls back into the members below, so it ends first.
+  void TearDown() override { port.Close(); }
+
   size_t batchCount() {
     std::lock_guard lock(mutex);
     return batches.size();
