@@ -72,6 +72,8 @@ class CLoaderController {
   Mode mode() const { return mode_; }
   loader::FileKind fileKind() const { return fileKind_; }
   const std::string& path() const { return path_; }
+  // Set when the editor handed over a path at opening.
+  bool fileGiven() const { return fileGiven_; }
   int portNumber() const { return portNumber_; }
   int speedIndex() const { return speedIndex_; }
   bool finished() const { return finished_; }
