@@ -75,7 +75,9 @@ int32_t VRX_FindOrAddNetwork(const char* name) {
   while (slot < kNetworkSlots && !isNetworkEmpty(slot)) ++slot;
   if (slot == kNetworkSlots) return 0;
   storeNetworkName(slot, text);
-  state().networkCount = uint16_t(slot + 1);
+  // The count is the number of filled slots; a rename beyond the count may
+  // have filled one past this gap already.
+  ++state().networkCount;
   return slot;
 }
 

@@ -84,6 +84,11 @@ TEST_F(BlankEngineTest, RenameNetwork) {
   EXPECT_EQ(VRX_GetNetworkName(2), "Canal+");
   EXPECT_EQ(VRX_GetNetworkName(3), "Extra");
   EXPECT_EQ(VRX_GetNetworkCount(), 4);
+  // A rename beyond the filled slots counts one more name, and so does the
+  // next addition, which fills the first empty slot.
+  EXPECT_EQ(VRX_RenameNetwork(10, "Far"), 10);
+  EXPECT_EQ(VRX_FindOrAddNetwork("Near"), 4);
+  EXPECT_EQ(VRX_GetNetworkCount(), 6);
 }
 
 TEST_F(BlankEngineTest, FavouriteGroupHeaders) {
