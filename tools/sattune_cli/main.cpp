@@ -3,6 +3,8 @@
 #include "cli_registry.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Creates and inspects settings files (.tcd) of the settings editor, and moves them to and from a receiver.", "sattune-cli"};
+  CLI::App app{"Creates and inspects settings files (.tcd) of the settings editor, and moves them to and from "
+               "a receiver.",
+               "sattune-cli"};
   return clitool::runTool(app, argc, argv);
 }

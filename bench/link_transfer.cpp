@@ -1,0 +1,233 @@
+// A download and an upload of a large store (200 satellites, 2000
+// transponders, 4000 channels, 30 groups) through liblinkra.so, over a
+// pseudo-terminal, against the simulated receiver (rxsim link from the same
+// bin folder).
+//
+// A pseudo-terminal moves bytes at memory speed, so the measured time is the
+// software's own: the library, the receiver simulator and the kernel. The
+// counters put it next to what the same bytes need on the receiver's
+// 115200-baud line (10 bits per byte, both directions counted):
+//   records          records transferred
+//   line_ms          the line's time for all bytes of the transfer
+//   us_per_record    measured time per record
+//   line_us_per_rec  the line's time per record
+//   pct_of_line      measured time as a percentage of the line's time
+//                    (the goal is at most 2)
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "linkra.h"
+#include "record_mapping.h"
+#include "satellite_store.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr int kPort = 7;
+constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
+
+void FillStore(settings::TSatelliteStore& store) {
+  store.Clear();
+  for (int s = 0; s < 200; ++s) {
+    auto* sat = store.AddSatellite("Sat " + std::to_string(s));
+    sat->Longitude = s * 7 % 1800;
+  }
+  for (int t = 0; t < 2000; ++t) {
+    auto* tp = store.AddTransponder(store.GetSatellite(t % 200));
+    tp->Frequency = 10700 + t % 2000;
+    tp->SymbolRate = 27500;
+  }
+  for (int c = 0; c < 4000; ++c) {
+    auto* ch = store.AddChannel("Channel " + std::to_string(c), store.GetTransponder(c * 13 % 2000));
+    ch->ServiceType = uint8_t(c % 2);
+    ch->VideoPid = c;
+    store.GetGroup(1 + c % 2)->AppendChannel(ch, false);
+  }
+  for (int g = store.GroupCount(); g < settings::TSatelliteStore::MaxGroups; ++g) {
+    auto* group = store.AddGroup("Group " + std::to_string(g), 4);
+    for (int c = g; c < 4000; c += 13) group->AppendChannel(store.GetChannel(c), false);
+  }
+}
+
+// The records of the store, and the bytes both sides put on the line for a
+// transfer of them.
+struct Workload {
+  linkra::LinkRecordArrays arrays;
+  size_t records = 0;
+  size_t downloadBytes = 0;
+  size_t uploadBytes = 0;
+  std::string file;
+};
+
+Workload MakeWorkload() {
+  settings::TSatelliteStore store;
+  FillStore(store);
+  Workload w;
+  w.arrays = linkra::BuildLinkRecords(store);
+  const size_t counts[] = {w.arrays.satellites.size(), w.arrays.transponders.size(), w.arrays.channels.size(),
+                           w.arrays.groups.size(), w.arrays.memberships.size()};
+  const size_t sizes[] = {LINKRA_SATELLITE_SIZE, LINKRA_TRANSPONDER_SIZE, LINKRA_CHANNEL_SIZE, LINKRA_FAV_SIZE,
+                          LINKRA_FAVREC_SIZE};
+  size_t recordBytes = 0;
+  for (int k = 0; k < 5; ++k) {
+    w.records += counts[k];
+    // A Data frame (record + 12 bytes of framing) and the 10-byte Ack for it.
+    recordBytes += counts[k] * (sizes[k] + 12 + 10);
+  }
+  // Echo and its Ack, DownloadStart (20) and its Ack, End and its Ack.
+  w.downloadBytes = recordBytes + 20 + 30 + 20;
+  // Echo and its Ack, UploadStart and UploadInfo (20), the first Ack, the
+  // receiver's End and its Ack.
+  w.uploadBytes = recordBytes + 20 + 30 + 10 + 20;
+  w.file = (std::filesystem::temp_directory_path() / "bench-link-transfer.tcd").string();
+  store.SaveToFile(w.file);
+  return w;
+}
+
+Workload& TheWorkload() {
+  static Workload w = MakeWorkload();
+  return w;
+}
+
+// rxsim link started with the store, for the whole run.
+class Receiver {
+ public:
+  Receiver() {
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::string program = (bin / "rxsim").string(), link = "link", load = "--load", file = TheWorkload().file;
+    char* argv[] = {program.data(), link.data(), load.data(), file.data(), nullptr};
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
+    out_ = out[0];  // kept open: rxsim reports each transfer on it
+    ::setenv(("COM" + std::to_string(kPort)).c_str(), path_.c_str(), 1);
+  }
+  ~Receiver() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  bool ok() const { return pid_ > 0 && !path_.empty(); }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string path_;
+};
+
+// Waits for one report number from the transfer thread.
+class Finish {
+ public:
+  LinkHostWindow window() { return {this, &Finish::Send}; }
+  bool wait(uintptr_t wParam) {
+    std::unique_lock lock(m_);
+    // Every reply comes within the library's reply wait, or the transfer ends.
+    while (last_ != wParam)
+      if (cv_.wait_for(lock, std::chrono::milliseconds(2 * LINKRA_REPLY_WAIT_MS)) == std::cv_status::timeout)
+        return false;
+    return true;
+  }
+
+ private:
+  static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t) {
+    auto* self = static_cast<Finish*>(context);
+    std::lock_guard lock(self->m_);
+    self->last_ = wParam;
+    self->cv_.notify_all();
+    return 0;
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  uintptr_t last_ = 0;
+};
+
+// `seconds` is the measured time of all iterations together.
+void SetCounters(benchmark::State& state, size_t lineBytes, double seconds) {
+  const Workload& w = TheWorkload();
+  const double lineSeconds = double(lineBytes) / kLineBytesPerSecond;
+  const double perTransfer = state.iterations() ? seconds / double(state.iterations()) : 0.0;
+  state.counters["records"] = double(w.records);
+  state.counters["line_ms"] = lineSeconds * 1e3;
+  state.counters["us_per_record"] = perTransfer * 1e6 / double(w.records);
+  state.counters["line_us_per_rec"] = lineSeconds * 1e6 / double(w.records);
+  state.counters["pct_of_line"] = perTransfer * 100.0 / lineSeconds;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Download(benchmark::State& state) {
+  Receiver rx;
+  if (!rx.ok()) return state.SkipWithError("rxsim link did not start");
+  const auto& a = TheWorkload().arrays;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!fnStopenport(kPort, 115200)) return state.SkipWithError("cannot open the port");
+    Finish finish;
+    const LinkHostWindow window = finish.window();
+    fnStpatchmessage(&window, 0x401);
+    fnDownSatellite(a.satellites.data(), linkra::LinkCount(a.satellites));
+    fnDownTransponder(a.transponders.data(), linkra::LinkCount(a.transponders));
+    fnDownChannel(a.channels.data(), linkra::LinkCount(a.channels));
+    fnDownFav(a.groups.data(), linkra::LinkCount(a.groups));
+    fnDownFavRec(a.memberships.data(), linkra::LinkCount(a.memberships));
+    fnStStartDownload();
+    const bool done = finish.wait(LINKRA_REPORT_DOWNLOAD_FINISHED);
+    fnStcloseport();
+    seconds += Since(start);
+    if (!done) return state.SkipWithError("the download did not finish");
+  }
+  SetCounters(state, TheWorkload().downloadBytes, seconds);
+}
+
+void BM_Upload(benchmark::State& state) {
+  Receiver rx;
+  if (!rx.ok()) return state.SkipWithError("rxsim link did not start");
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!fnStopenport(kPort, 115200)) return state.SkipWithError("cannot open the port");
+    Finish finish;
+    const LinkHostWindow window = finish.window();
+    fnStpatchmessage(&window, 0x401);
+    fnStStartUpload();
+    const bool done = finish.wait(LINKRA_REPORT_UPLOAD_FINISHED);
+    uint16_t channels = 0;
+    fnUpChannel(&channels);
+    fnStcloseport();
+    seconds += Since(start);
+    if (!done || channels != TheWorkload().arrays.channels.size())
+      return state.SkipWithError("the upload did not finish");
+  }
+  SetCounters(state, TheWorkload().uploadBytes, seconds);
+}
+
+BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
