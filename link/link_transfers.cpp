@@ -51,8 +51,14 @@ int LinkLibrary::openport(int port, int baud) {
   }
   WaitForOldSessions();
   if (!port_.InitPort(&navlink_, port, baud, kParity, kDataBits, kStopBits, kEvRxChar | kEvCts, kSlotSize,
-                      kSlotCount))
+                      kSlotCount)) {
+    // The records and the registration stay as they were, but a port that
+    // was open is closed now, so no transfer of it is running any more.
+    std::lock_guard lock(lock_);
+    navlink_.SetNavStat(NavlinkState::Idle);
+    downloadRunning_ = uploadRunning_ = false;
     return 0;
+  }
   {
     std::lock_guard lock(lock_);
     ResetObject();

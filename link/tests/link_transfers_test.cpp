@@ -446,12 +446,22 @@ TEST_F(TransferTest, EchoTestReportsItsOutcome) {
   EXPECT_EQ(lib_.GetNavStat(), NavlinkState::Idle);
 }
 
-TEST_F(TransferTest, OpeningAMissingPortFailsAndLeavesTheRecordsAlone) {
+TEST_F(TransferTest, OpeningAMissingPortFailsAndEndsWhatRanOnTheOldPort) {
+  lib_.SetReplyTimeout(500ms);
+  far_.setScript(Silent(0));
+  openAndRegister();
+  lib_.startdownload();
+  ASSERT_TRUE(host_.waitFor(2));
   ::setenv("COM4", "/dev/no-such-serial-device", 1);
   EXPECT_EQ(lib_.openport(4, 115200), 0);
   ::unsetenv("COM4");
   EXPECT_EQ(lib_.openport(0, 115200), 0);
+  // The old port went away with the first attempt, and its download with it.
+  EXPECT_EQ(lib_.GetNavStat(), NavlinkState::Idle);
+  EXPECT_TRUE(lib_.WaitUntilThreadsEnd(kPatience));
+  EXPECT_EQ(host_.reports(), std::vector<Report>{Plain(2)});
   // The port itself is usable again at once.
+  far_.setScript(Script{});
   openAndRegister();
   handOver({1, 0, 0, 0, 0});
   lib_.startdownload();
