@@ -63,7 +63,7 @@ std::unique_ptr<CLinkedList> Cnavlink::ReadBuffer() {
   // The event is set once per queued packet but keeps only one signal, and a
   // packet may already be queued when we come. So the queue decides, and the
   // event only wakes us; a stale signal just sends us round again.
-  const auto deadline = std::chrono::steady_clock::now() + replyTimeout_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs_.load());
   for (;;) {
     {
       std::lock_guard lock(queueMutex_);

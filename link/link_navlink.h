@@ -62,7 +62,7 @@ class Cnavlink : public ByteReceiver {
   // send fail.
   void SetPacketWriter(PacketWriter* writer) { writer_.store(writer); }
   // Tests shorten the reply wait; the receiver's rule is kReplyTimeout.
-  void SetReplyTimeout(std::chrono::milliseconds timeout) { replyTimeout_ = timeout; }
+  void SetReplyTimeout(std::chrono::milliseconds timeout) { replyTimeoutMs_.store(timeout.count()); }
 
   // --- receiving (monitoring thread)
   // One step of the receive state machine; always 1.
@@ -123,7 +123,7 @@ class Cnavlink : public ByteReceiver {
 
   std::atomic<PacketWriter*> writer_;
   std::mutex writeMutex_;
-  std::chrono::milliseconds replyTimeout_ = kReplyTimeout;
+  std::atomic<std::chrono::milliseconds::rep> replyTimeoutMs_{kReplyTimeout.count()};
   std::atomic<NavlinkState> state_{NavlinkState::Idle};
 
   FrameReceiver receiver_;
