@@ -202,10 +202,8 @@ class Host {
     Report r{wParam, uint16_t(lParam & 0xFFFF), uint16_t((uintptr_t(lParam) >> 16) & 0xFFFF), ""};
     if (wParam == 6) r = {6, 0, 0, reinterpret_cast<const char*>(lParam)};
     if (self->onReport) self->onReport(r);
-    {
-      std::lock_guard lock(self->m_);
-      self->reports_.push_back(r);
-    }
+    std::lock_guard lock(self->m_);
+    self->reports_.push_back(r);
     self->cv_.notify_all();
     return 0;
   }
@@ -495,10 +493,8 @@ class WindowThread {
 
  private:
   void Post(std::function<void()> task) {
-    {
-      std::lock_guard lock(m_);
-      tasks_.push_back(std::move(task));
-    }
+    std::lock_guard lock(m_);
+    tasks_.push_back(std::move(task));
     cv_.notify_all();
   }
   void Run() {
@@ -559,6 +555,8 @@ TEST_F(TransferTest, ClosingFromTheWindowThreadInsideAReportEndsTheDownloadWitho
     lib_.startdownload();
   });
   EXPECT_TRUE(host_.waitFor(3));
+  // The window thread must outlive the reports sent to it.
+  EXPECT_TRUE(lib_.WaitUntilThreadsEnd(kPatience));
 }
 
 TEST_F(TransferTest, ClosingWhileATransferWaitsForAReplyDoesNotWaitAndTheOldThreadTakesNoNewReplies) {
