@@ -14,14 +14,10 @@
 //   pct_of_line      measured time as a percentage of the line's time
 //                    (the goal is at most 2)
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -30,8 +26,7 @@
 #include "linkra.h"
 #include "record_mapping.h"
 #include "satellite_store.h"
-
-extern char** environ;
+#include "test_support.h"
 
 namespace {
 
@@ -102,39 +97,23 @@ Workload& TheWorkload() {
   return w;
 }
 
-// rxsim link started with the store, for the whole run.
+// rxsim link started with the store, for the whole run. Its output stays
+// on the pipe: it reports each transfer there.
 class Receiver {
  public:
-  Receiver() {
-    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::string program = (bin / "rxsim").string(), link = "link", load = "--load", file = TheWorkload().file;
-    char* argv[] = {program.data(), link.data(), load.data(), file.data(), nullptr};
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
-    out_ = out[0];  // kept open: rxsim reports each transfer on it
+  Receiver() : process_(Argv()) {
+    path_ = process_.readLine(10s);
     ::setenv(("COM" + std::to_string(kPort)).c_str(), path_.c_str(), 1);
   }
-  ~Receiver() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  bool ok() const { return pid_ > 0 && !path_.empty(); }
+  bool ok() const { return process_.started() && !path_.empty(); }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
+  static std::vector<std::string> Argv() {
+    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return {(bin / "rxsim").string(), "link", "--load", TheWorkload().file};
+  }
+
+  testsupport::ChildProcess process_;
   std::string path_;
 };
 

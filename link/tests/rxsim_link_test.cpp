@@ -1,12 +1,7 @@
 // The simulated receiver (rxsim link) driven over a pseudo-terminal by the
 // protocol object, as the transfer threads will drive a real receiver.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -19,84 +14,17 @@
 #include "serial_port.h"
 #include "test_support.h"
 
-extern char** environ;
-
 namespace linkra {
 namespace {
 
 using namespace std::chrono_literals;
 
-// One run of `rxsim link ARGS...` with its standard output on a pipe.
-class RxsimProcess {
- public:
-  explicit RxsimProcess(const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    if (::posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-
-  ~RxsimProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-
-  // The next line of standard output, "" when none comes in time.
-  std::string ReadLine(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (const size_t eol = pending_.find('\n'); eol != std::string::npos) {
-        std::string line = pending_.substr(0, eol);
-        pending_.erase(0, eol + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{out_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) return "";
-      char buf[256];
-      const ssize_t n = ::read(out_, buf, sizeof buf);
-      if (n <= 0) return "";
-      pending_.append(buf, size_t(n));
-    }
-  }
-
-  // The exit code once the process ends, -1 when it does not end in time.
-  int Wait(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (pid_ > 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
-
-  void Signal(int sig) {
-    if (pid_ > 0) ::kill(pid_, sig);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string pending_;
-};
+// The command line of `rxsim link ARGS...`.
+std::vector<std::string> RxsimLink(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
 
 // The PC side of the cable: writes packets to the port and feeds every byte
 // read into the protocol object from a thread of its own.
@@ -190,8 +118,8 @@ class RxsimLinkTest : public ::testing::Test {
 
   // Starts rxsim and connects to the terminal it prints.
   void Start(const std::vector<std::string>& args) {
-    rxsim = std::make_unique<RxsimProcess>(args);
-    const std::string path = rxsim->ReadLine();
+    rxsim = std::make_unique<testsupport::ChildProcess>(RxsimLink(args));
+    const std::string path = rxsim->readLine(10s);
     ASSERT_FALSE(path.empty()) << "rxsim printed no terminal path";
     cable = std::make_unique<SerialLink>(path, link);
     ASSERT_TRUE(cable->ok()) << cable->error();
@@ -199,15 +127,15 @@ class RxsimLinkTest : public ::testing::Test {
 
   void Stop() {
     cable.reset();
-    rxsim->Signal(SIGTERM);
-    EXPECT_EQ(rxsim->Wait(), 0);
+    rxsim->signal(SIGTERM);
+    EXPECT_EQ(rxsim->wait(10s), 0);
   }
 
   testsupport::TempDir dir;
   settings::TSatelliteStore store;
   LinkRecordArrays arrays;
   Cnavlink link;
-  std::unique_ptr<RxsimProcess> rxsim;
+  std::unique_ptr<testsupport::ChildProcess> rxsim;
   std::unique_ptr<SerialLink> cable;
 };
 
@@ -217,7 +145,7 @@ TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
   ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
 
   ASSERT_TRUE(Download(link));
-  EXPECT_EQ(rxsim->ReadLine(), "download finished");
+  EXPECT_EQ(rxsim->readLine(10s), "download finished");
   settings::TSatelliteStore reloaded;
   reloaded.LoadFromFile(saved);
   const LinkRecordArrays again = BuildLinkRecords(reloaded);
@@ -226,7 +154,7 @@ TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
   EXPECT_EQ(again.memberships, arrays.memberships);
 
   ASSERT_TRUE(Upload(link));
-  EXPECT_EQ(rxsim->ReadLine(), "upload finished");
+  EXPECT_EQ(rxsim->readLine(10s), "upload finished");
   EXPECT_EQ(link.ReceiveSet().Counts(), link.TransmitSet().Counts());
   for (RecordKind kind : kRecordKinds) {
     const CommArray& sent = link.TransmitSet().Of(kind);
@@ -244,8 +172,8 @@ TEST_F(RxsimLinkTest, WithOnceItEndsAfterADownloadWhoseEndWasAcknowledged) {
   Start({"--once", "--save", saved});
   ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
   EXPECT_TRUE(Download(link));
-  EXPECT_EQ(rxsim->ReadLine(), "download finished");
-  EXPECT_EQ(rxsim->Wait(), 0);
+  EXPECT_EQ(rxsim->readLine(10s), "download finished");
+  EXPECT_EQ(rxsim->wait(10s), 0);
   settings::TSatelliteStore reloaded;
   reloaded.LoadFromFile(saved);
   EXPECT_EQ(BuildLinkRecords(reloaded).channels, arrays.channels);
@@ -261,8 +189,8 @@ TEST_F(RxsimLinkTest, UploadsASettingsFileAndCanAnnounceMoreThanItSends) {
   EXPECT_EQ(channels.Count(), 5);
   EXPECT_EQ(channels.Received(), 3);
   EXPECT_EQ(link.ReceiveSet().Satellites.View()[0], arrays.satellites[0]);
-  EXPECT_EQ(rxsim->ReadLine(), "upload finished");
-  EXPECT_EQ(rxsim->Wait(), 0);
+  EXPECT_EQ(rxsim->readLine(10s), "upload finished");
+  EXPECT_EQ(rxsim->wait(10s), 0);
 }
 
 TEST_F(RxsimLinkTest, InjectsFaultsOnRequest) {
@@ -325,9 +253,9 @@ TEST_F(RxsimLinkTest, RefusesBadOptionsBeforePrintingAPath) {
       {"--load", dir.file("missing.tcd")},
   };
   for (const auto& args : cases) {
-    RxsimProcess run(args);
-    EXPECT_EQ(run.ReadLine(), "") << args[1];
-    EXPECT_EQ(run.Wait(), 1) << args[1];
+    testsupport::ChildProcess run(RxsimLink(args));
+    EXPECT_EQ(run.readLine(10s), "") << args[1];
+    EXPECT_EQ(run.wait(10s), 1) << args[1];
   }
 }
 

@@ -1,8 +1,6 @@
 // dabra-cli flash and fetch against the simulated boot loader.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "loader_fixture.h"
@@ -12,28 +10,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
 class LoaderCliTest : public LoaderFixture {
  protected:
   // Runs dabra-cli with COM3 pointing at the simulator.
-  CliRun cli(const std::string& args) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string command = std::string(SUITE_BIN_DIR) + "/dabra-cli " + args + " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testsupport::readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
+  testsupport::CommandRun cli(const std::string& args) {
+    return testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/dabra-cli " + args);
   }
 };
 

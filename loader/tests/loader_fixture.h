@@ -3,12 +3,7 @@
 // wires a loader controller to both over a pseudo-terminal.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,7 +11,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "call_queue.h"
@@ -24,8 +18,6 @@
 #include "loader_window.h"
 #include "profile.h"
 #include "test_support.h"
-
-extern char** environ;
 
 namespace loadertest {
 
@@ -56,34 +48,11 @@ class RecordingWindow : public LoaderWindow {
 // the path of its pseudo-terminal.
 class SimProcess {
  public:
-  SimProcess(const std::vector<std::string>& args, const std::string& logPath) : logPath_(logPath) {
-    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "bootloader", "--once"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~SimProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  SimProcess(const std::vector<std::string>& args, const std::string& logPath)
+      : logPath_(logPath), process_(Argv(args), {}, logPath) {}
 
   // The terminal path from the first line ("" when none came in time).
-  std::string terminalPath() {
-    for (int i = 0; i < 1000 && pid_ > 0; ++i) {
-      const std::string text = readAll();
-      if (const auto end = text.find('\n'); end != std::string::npos) return text.substr(0, end);
-      std::this_thread::sleep_for(5ms);
-    }
-    return "";
-  }
+  std::string terminalPath() { return process_.readLine(5s); }
 
   std::string readAll() const {
     std::ifstream in(logPath_);
@@ -106,8 +75,14 @@ class SimProcess {
   }
 
  private:
+  static std::vector<std::string> Argv(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "bootloader", "--once"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+  }
+
   std::string logPath_;
-  pid_t pid_ = -1;
+  testsupport::ChildProcess process_;
 };
 
 // A file of `size` bytes whose content differs from block to block and is

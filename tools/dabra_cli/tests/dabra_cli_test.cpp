@@ -1,9 +1,7 @@
 // Runs the built dabra-cli on database files and channel lists.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -15,28 +13,10 @@ using testing::HasSubstr;
 
 constexpr size_t kDatabaseSize = 262144;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 class DabraCliTest : public testing::Test {
  protected:
-  CliRun cli(const std::string& args) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string command = std::string(SUITE_BIN_DIR) + "/dabra-cli " + args + " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testsupport::readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
+  testsupport::CommandRun cli(const std::string& args) {
+    return testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/dabra-cli " + args);
   }
 
   std::string newDatabase(const std::string& name = "new.bin") {

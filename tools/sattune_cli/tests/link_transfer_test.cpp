@@ -1,18 +1,11 @@
 // Transfers over pseudo-terminals against the simulated receiver (rxsim
 // link): the built sattune-cli end to end, and liblinkra.so driven in this
 // process where one process has to open, fail, close and reopen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,8 +17,6 @@
 #include "serial_port.h"
 #include "test_support.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -34,64 +25,26 @@ using testsupport::TempDir;
 // rxsim link in the background; its first output line is the terminal to open.
 class Rxsim {
  public:
-  explicit Rxsim(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    out_ = out[0];
-    if (pid_ > 0) path_ = nextLine(10s);
-  }
-  ~Rxsim() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (out_ >= 0) ::close(out_);
+  explicit Rxsim(const std::vector<std::string>& options) : process_(Argv(options)) {
+    path_ = process_.readLine(10s);
   }
   const std::string& path() const { return path_; }
 
   // The next line rxsim prints, or "" when none comes in time.
-  std::string nextLine(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      if (const size_t eol = buffer_.find('\n'); eol != std::string::npos) {
-        std::string line = buffer_.substr(0, eol);
-        buffer_.erase(0, eol + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{out_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) return "";
-      char chunk[256];
-      const ssize_t n = ::read(out_, chunk, sizeof chunk);
-      if (n <= 0) return "";
-      buffer_.append(chunk, size_t(n));
-    }
-  }
+  std::string nextLine(std::chrono::milliseconds timeout) { return process_.readLine(timeout); }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
+  static std::vector<std::string> Argv(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+  }
+
+  testsupport::ChildProcess process_;
   std::string path_;
-  std::string buffer_;
 };
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+using CliRun = testsupport::CommandRun;
 
 // A store with every kind of item: four satellites (east and west), three
 // transponders each, TV and radio channels, a user group. It is already in
@@ -138,20 +91,7 @@ void BuildSample(settings::TSatelliteStore& store) {
 class LinkTransferTest : public ::testing::Test {
  protected:
   CliRun Cli(const std::string& args, const std::string& device) {
-    const std::string errFile = dir_.file("stderr.txt");
-    const std::string command =
-        "COM3='" + device + "' " + std::string(SUITE_BIN_DIR) + "/sattune-cli " + args + " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testsupport::readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return testsupport::runCommand("COM3='" + device + "' " + std::string(SUITE_BIN_DIR) + "/sattune-cli " + args);
   }
 
   std::string WriteSample() {

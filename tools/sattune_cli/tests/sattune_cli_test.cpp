@@ -1,8 +1,6 @@
 // Runs the built sattune-cli on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "satellite_store.h"
@@ -11,29 +9,12 @@
 namespace {
 
 using testsupport::TempDir;
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = testsupport::CommandRun;
 
 class SattuneCliTest : public ::testing::Test {
  protected:
   CliRun Cli(const std::string& args) {
-    const std::string errFile = dir.file("stderr.txt");
-    const std::string command = std::string(SUITE_BIN_DIR) + "/sattune-cli " + args + " 2>" + errFile;
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = testsupport::readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/sattune-cli " + args);
   }
 
   // A small store: one satellite, two transponders, a TV and a radio channel.
