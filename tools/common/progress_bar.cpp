@@ -30,7 +30,11 @@ void ProgressBar::update(int percent, const std::string& label) {
 
 void ProgressBar::message(const std::string& text) {
   if (drawn_) {
-    std::fputs(("\r" + std::string(last_.size(), ' ') + "\r").c_str(), out_);
+    // Blank the bar's line before the message takes it.
+    std::string blank(last_.size() + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    std::fputs(blank.c_str(), out_);
   }
   std::fprintf(out_, "%s\n", text.c_str());
   if (drawn_) std::fputs(last_.c_str(), out_);
