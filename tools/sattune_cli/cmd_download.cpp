@@ -41,12 +41,7 @@ const clitool::Registration registration(50, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("download", "Send a settings file to the receiver on a serial port");
   auto options = std::make_shared<DownloadOptions>();
   cmd->add_option("FILE", options->file, "settings file (.tcd) to send")->required();
-  cmd->add_option("--port", options->port, "COM port number; the variable COMn may name its device")
-      ->required()
-      ->check(CLI::Range(1, 255));
-  cmd->add_flag("--reports", options->reports,
-                "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "
-                "progress bar");
+  sattunecli::addLinkOptions(*cmd, options->port, &options->reports);
   cmd->callback([options] { clitool::setExitCode(download(*options)); });
 });
 

@@ -31,9 +31,7 @@ const clitool::Registration registration(52, [](CLI::App& app) {
       "echo", "Check that a receiver answers on a serial port: prints \"Success...\" or, after about 5 seconds "
               "without an answer, \"Fail....\"");
   auto port = std::make_shared<int>(1);
-  cmd->add_option("--port", *port, "COM port number; the variable COMn may name its device")
-      ->required()
-      ->check(CLI::Range(1, 255));
+  sattunecli::addLinkOptions(*cmd, *port);
   cmd->callback([port] { clitool::setExitCode(echo(*port)); });
 });
 

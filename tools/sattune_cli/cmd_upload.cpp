@@ -55,12 +55,7 @@ const clitool::Registration registration(51, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("upload", "Fetch the receiver's settings on a serial port into a settings file");
   auto options = std::make_shared<UploadOptions>();
   cmd->add_option("OUT", options->out, "settings file (.tcd) to write (replaced only once complete)")->required();
-  cmd->add_option("--port", options->port, "COM port number; the variable COMn may name its device")
-      ->required()
-      ->check(CLI::Range(1, 255));
-  cmd->add_flag("--reports", options->reports,
-                "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "
-                "progress bar");
+  sattunecli::addLinkOptions(*cmd, options->port, &options->reports);
   cmd->callback([options] { clitool::setExitCode(upload(*options)); });
 });
 

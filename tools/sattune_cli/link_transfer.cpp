@@ -121,4 +121,15 @@ bool runTransfer(TransferKind kind, bool printReports) {
   return done;
 }
 
+void addLinkOptions(CLI::App& cmd, int& port, bool* reports) {
+  cmd.add_option("--port", port, "COM port number; the variable COMn may name its device")
+      ->required()
+      ->check(CLI::Range(1, 255));
+  if (reports) {
+    cmd.add_flag("--reports", *reports,
+                 "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "
+                 "progress bar");
+  }
+}
+
 }  // namespace sattunecli

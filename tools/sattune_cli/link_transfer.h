@@ -3,6 +3,8 @@
 // transfer's end.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,10 @@ namespace sattunecli {
 constexpr uint32_t kLinkMessage = 0x401;
 
 enum class TransferKind { Download, Upload };
+
+// The options every transfer command takes: the required --port and, when
+// `reports` is given, the --reports flag.
+void addLinkOptions(CLI::App& cmd, int& port, bool* reports = nullptr);
 
 // Opens COM<port> through the library at 115200 baud; prints the reason and
 // returns false when it cannot be opened.
