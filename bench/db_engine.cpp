@@ -15,18 +15,10 @@
 // per_add, the time of one VRX_AddChannel (CPU time, in seconds).
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "default_tables.h"
-#include "service_list.h"
-#include "vrx_database.h"
-#include "vrx_defaults.h"
-#include "vrx_edit.h"
-#include "vrx_nv.h"
-#include "vrx_state.h"
+#include "engine_setup.h"
 
 namespace {
 
@@ -36,31 +28,17 @@ void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
 
-void eraseImages() {
-  std::memset(VRX_GetFlashImage() + vrx::kDatabaseFlashOffset, 0xFF, VRX_DATABASE_SIZE);
-  std::memset(VRX_GetEepromImage(), 0xFF, VRX_EEPROM_SIZE);
-}
-
-// The engine steps of the document's New: the factory database without
+// A fresh engine with the document's New: the factory database without
 // channels (81 satellites, 985 transponders).
 void newDatabase() {
   vrx::resetEngineState();
-  eraseImages();
-  VRX_RegisterNvRegions();
-  VRX_LoadDatabase();
-  VRX_FactoryDefaults();
-  VRX_LoadDatabase();
+  enginetest::newDatabase();
 }
 
-// An initialised database with no satellites, transponders or channels.
+// A fresh engine with no satellites, transponders or channels.
 void blankDatabase() {
   vrx::resetEngineState();
-  eraseImages();
-  VRX_RegisterNvRegions();
-  VRX_NvWrite(vrx::kRegionSettings, 0, 256, vrx::defaults::kSettingsTemplate.data());
-  VRX_NvWrite(vrx::kRegionListView, 0, 256, vrx::defaults::kListViewDefaults.data());
-  VRX_LoadDatabase();
-  VRX_FindOrAddNetwork("None");
+  enginetest::blankDatabase();
 }
 
 const char* const kWords[] = {"Sport", "news", "Cinema", "KIDS", "Music", "Doku", "arte", "Zeta", "_Info", "1Plus"};

@@ -91,13 +91,7 @@ void CLoaderController::Open(Mode mode, const std::string& editorPath) {
   fileGiven_ = true;
   path_ = editorPath;
   if (mode_ == Mode::Download) {
-    bool openFailed = false;
-    fileKind_ = fileKindOf(path_, &openFailed);
-    if (openFailed) window_.showMessage("File Open Error");
-    if (fileKind_ == FileKind::Invalid) {
-      window_.setStatus("Invalid File");
-      window_.showMessage("Invalid File");
-    } else if (fileKind_ != FileKind::SatCoDx && LoadDownloadFile()) {
+    if (TakeDownloadFileKind() && fileKind_ != FileKind::SatCoDx && LoadDownloadFile()) {
       window_.setStatus("Turn on the STB");
     }
   } else {
@@ -130,14 +124,7 @@ void CLoaderController::DownloadCommand() {
   if (!chosen) return;
   path_ = *chosen;
   window_.setStatus(fileNameOf(path_));
-  bool openFailed = false;
-  fileKind_ = fileKindOf(path_, &openFailed);
-  if (openFailed) window_.showMessage("File Open Error");
-  if (fileKind_ == FileKind::Invalid) {
-    window_.setStatus("Invalid File");
-    window_.showMessage("Invalid File");
-    return;
-  }
+  if (!TakeDownloadFileKind()) return;
   window_.setFileName(path_);
   if (fileKind_ == FileKind::SatCoDx) {
     SendSatCoDx();
@@ -168,6 +155,16 @@ bool CLoaderController::ReopenPort(int speedIndex) { return link_.OpenAtSpeed(ui
 
 void CLoaderController::ResetSpeed() {
   if (speedIndex_ != 0) ReopenPort(0);
+}
+
+bool CLoaderController::TakeDownloadFileKind() {
+  bool openFailed = false;
+  fileKind_ = fileKindOf(path_, &openFailed);
+  if (openFailed) window_.showMessage("File Open Error");
+  if (fileKind_ != FileKind::Invalid) return true;
+  window_.setStatus("Invalid File");
+  window_.showMessage("Invalid File");
+  return false;
 }
 
 bool CLoaderController::LoadDownloadFile() {

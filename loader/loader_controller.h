@@ -91,6 +91,9 @@ class CLoaderController {
 
   bool ReopenPort(int speedIndex);
   void ResetSpeed();
+  // Sets the kind of the file at path_ and reports a file that cannot be
+  // opened or is of no known kind; false for no known kind.
+  bool TakeDownloadFileKind();
   bool LoadDownloadFile();
   bool OpenUploadFile();
   void SendSatCoDx();
