@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "database_file.h"
-#include "file_io.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
+#include "db_engine/database_file.h"
+#include "common/file_io.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
 
 namespace {
 
@@ -37,35 +37,35 @@ void check(bool ok, const std::string& what) {
 }
 
 // Fills the engine's tables to their limits, starting from a new database.
-void fillDatabase(DatabaseFile& document) {
+void fillDatabase(vrx::DatabaseFile& document) {
   document.newDatabase();
-  for (uint32_t i = 0; VRX_GetTransponderCount() < 1365; ++i) {
+  for (uint32_t i = 0; vrx::VRX_GetTransponderCount() < 1365; ++i) {
     const int32_t sat = int32_t(i % 81);
-    check(VRX_InsertTransponder(sat, 10700000 + (i % 400) * 5000, int32_t(i & 1), 27500, 0, 0, 0, 0, 0) >= 0,
+    check(vrx::VRX_InsertTransponder(sat, 10700000 + (i % 400) * 5000, int32_t(i & 1), 27500, 0, 0, 0, 0, 0) >= 0,
           "transponder insert failed");
   }
-  for (int32_t n = 0; VRX_GetChannelCount() < 4915; ++n) {
+  for (int32_t n = 0; vrx::VRX_GetChannelCount() < 4915; ++n) {
     const int32_t tp = n % 1365;
-    const int32_t sat = VRX_GetTransponderSatellite(tp);
+    const int32_t sat = vrx::VRX_GetTransponderSatellite(tp);
     const bool tv = n % 2 == 0;
     const std::string name = "Channel " + std::to_string(n);
-    check(VRX_AddChannel(sat, tp, name.c_str(), tv ? 100 + n % 7000 : 8191, 200 + n % 7000, 100, tv ? 1 : 0,
+    check(vrx::VRX_AddChannel(sat, tp, name.c_str(), tv ? 100 + n % 7000 : 8191, 200 + n % 7000, 100, tv ? 1 : 0,
                          1 + n, 0, 0, "", 1) >= 0,
           "channel add failed");
   }
   // The first 248 channels of each kind join all eight lists of their kind.
   int tv = 0, radio = 0;
-  for (int32_t ch = 0; ch < VRX_GetChannelCount() && (tv < 248 || radio < 248); ++ch) {
-    int& joined = VRX_IsTvChannel(ch) ? tv : radio;
+  for (int32_t ch = 0; ch < vrx::VRX_GetChannelCount() && (tv < 248 || radio < 248); ++ch) {
+    int& joined = vrx::VRX_IsTvChannel(ch) ? tv : radio;
     if (joined == 248) continue;
-    check(VRX_SetChannelFavourites(ch, 0xFF) == 0, "favourite list full");
+    check(vrx::VRX_SetChannelFavourites(ch, 0xFF) == 0, "favourite list full");
     ++joined;
   }
 }
 
 void plainReadWrite(const std::string& from, const std::string& to) {
   std::vector<uint8_t> bytes;
-  check(fileio::readFile(from, bytes).ok && bytes.size() == 262144, "plain read failed");
+  check(common::fileio::readFile(from, bytes).ok && bytes.size() == 262144, "plain read failed");
   const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0,
         "plain write failed");
@@ -77,12 +77,12 @@ void BM_OpenAndSaveFullDatabase(benchmark::State& state) {
   const std::string target = benchFile("saved.bin");
   const std::string plainTarget = benchFile("plain.bin");
   {
-    DatabaseFile document;
+    vrx::DatabaseFile document;
     fillDatabase(document);
     check(document.save(source).ok, "cannot write " + source);
   }
 
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   double ours = 0, plain = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -100,8 +100,8 @@ void BM_OpenAndSaveFullDatabase(benchmark::State& state) {
   state.counters["x_plain"] = ours / plain;
   state.counters["open_save_us"] = ours / iterations * 1e6;
   state.counters["plain_us"] = plain / iterations * 1e6;
-  state.counters["channels"] = VRX_GetChannelCount();
-  state.counters["transponders"] = VRX_GetTransponderCount();
+  state.counters["channels"] = vrx::VRX_GetChannelCount();
+  state.counters["transponders"] = vrx::VRX_GetTransponderCount();
   for (const auto& path : {source, target, plainTarget}) std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenAndSaveFullDatabase)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine_setup.h"
+#include "db_engine/tests/engine_setup.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ void check(bool ok, const char* what) {
 // channels (81 satellites, 985 transponders).
 void newDatabase() {
   vrx::resetEngineState();
-  enginetest::newDatabase();
+  vrx::test::newDatabase();
 }
 
 // A fresh engine with no satellites, transponders or channels.
 void blankDatabase() {
   vrx::resetEngineState();
-  enginetest::blankDatabase();
+  vrx::test::blankDatabase();
 }
 
 const char* const kWords[] = {"Sport", "news", "Cinema", "KIDS", "Music", "Doku", "arte", "Zeta", "_Info", "1Plus"};
@@ -50,26 +50,26 @@ std::string channelName(int n) {
 
 // Adds channel n of a full table spread over the factory transponders.
 int32_t addChannel(int n, bool allTv) {
-  const int tp = (n * 13) % VRX_GetTransponderCount();
-  const int sat = VRX_GetTransponderSatellite(tp);
+  const int tp = (n * 13) % vrx::VRX_GetTransponderCount();
+  const int sat = vrx::VRX_GetTransponderSatellite(tp);
   const bool tv = allTv || n % 4 != 0;
   const uint16_t cas = n % 3 == 0 ? 0 : uint16_t(1u << (n % 11));
   const std::string name = channelName(n);
-  return VRX_AddChannel(sat, tp, name.c_str(), tv ? 512 + n % 1000 : 8191, 650 + n % 1000, 512, tv ? 1 : 0, 1 + n,
+  return vrx::VRX_AddChannel(sat, tp, name.c_str(), tv ? 512 + n % 1000 : 8191, 650 + n % 1000, 512, tv ? 1 : 0, 1 + n,
                         n % 5 == 0, cas, kNetworks[n % 5], 1);
 }
 
 void BM_FillChannelTable(benchmark::State& state) {
   newDatabase();
-  VRX_CopyTablesToFlash();  // the state every iteration starts from
+  vrx::VRX_CopyTablesToFlash();  // the state every iteration starts from
   for (auto _ : state) {
     state.PauseTiming();
-    VRX_LoadDatabase();
-    check(VRX_GetChannelCount() == 0, "channel table not empty");
+    vrx::VRX_LoadDatabase();
+    check(vrx::VRX_GetChannelCount() == 0, "channel table not empty");
     state.ResumeTiming();
     for (int n = 0; n < kChannels; ++n) benchmark::DoNotOptimize(addChannel(n, false));
   }
-  check(VRX_GetChannelCount() == kChannels, "channel table not full");
+  check(vrx::VRX_GetChannelCount() == kChannels, "channel table not full");
   state.counters["per_add"] = benchmark::Counter(
       double(kChannels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -80,13 +80,13 @@ void BM_BuildServiceList(benchmark::State& state) {
   for (int n = 0; n < kChannels; ++n) check(addChannel(n, true) == 1, "channel add failed");
   const int sortType = int(state.range(0));
   vrx::setField(vrx::state().listViewRecord(1), vrx::listview_rec::sortType, uint32_t(sortType));
-  VRX_BuildServiceList(0);
-  check(VRX_ServiceList().size() >= size_t(sortType == 16 ? 4000 : kChannels), "service list too short");
+  vrx::VRX_BuildServiceList(0);
+  check(vrx::VRX_ServiceList().size() >= size_t(sortType == 16 ? 4000 : kChannels), "service list too short");
   for (auto _ : state) {
-    VRX_BuildServiceList(0);
-    benchmark::DoNotOptimize(VRX_ServiceList().data());
+    vrx::VRX_BuildServiceList(0);
+    benchmark::DoNotOptimize(vrx::VRX_ServiceList().data());
   }
-  state.counters["listed"] = double(VRX_ServiceList().size());
+  state.counters["listed"] = double(vrx::VRX_ServiceList().size());
   state.counters["groups"] = double(vrx::serviceListGroups().size());
 }
 BENCHMARK(BM_BuildServiceList)->Arg(1)->Arg(7)->Arg(11)->Arg(13)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -97,45 +97,45 @@ void buildSatelliteDatabase() {
   blankDatabase();
   constexpr int kSatellites = 10, kDoomed = 4;
   for (int sat = 0; sat < kSatellites; ++sat) {
-    check(VRX_AppendSatellite(100 * (sat + 1), ("Sat " + std::to_string(sat)).c_str()) == 0, "satellite add failed");
-    VRX_SetSatelliteLnb(sat, 9750, 10600, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1);
+    check(vrx::VRX_AppendSatellite(100 * (sat + 1), ("Sat " + std::to_string(sat)).c_str()) == 0, "satellite add failed");
+    vrx::VRX_SetSatelliteLnb(sat, 9750, 10600, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1);
   }
   for (int sat = 0; sat < kSatellites; ++sat) {
     const int transponders = sat == kDoomed ? 500 : 80;
     for (int i = 0; i < transponders; ++i)
-      check(VRX_InsertTransponder(sat, 10700000 + i * 3000, i & 1, 27500, 0, 0, 0, 0, 0) >= 0, "insert failed");
+      check(vrx::VRX_InsertTransponder(sat, 10700000 + i * 3000, i & 1, 27500, 0, 0, 0, 0, 0) >= 0, "insert failed");
   }
-  for (int tp = 0; tp < VRX_GetTransponderCount(); ++tp) {
+  for (int tp = 0; tp < vrx::VRX_GetTransponderCount(); ++tp) {
     for (int k = 0; k < 4; ++k) {
       const int n = tp * 4 + k;
-      check(VRX_AddChannel(VRX_GetTransponderSatellite(tp), tp, channelName(n).c_str(), k < 3 ? 512 : 8191, 650, 512,
+      check(vrx::VRX_AddChannel(vrx::VRX_GetTransponderSatellite(tp), tp, channelName(n).c_str(), k < 3 ? 512 : 8191, 650, 512,
                            k < 3 ? 1 : 0, 1 + k, 0, 0, "", 1) >= 0,
             "channel add failed");
     }
   }
   // Every TV list is full, half of it with channels of the doomed satellite.
   int listed[2] = {0, 0};
-  for (int ch = 0; ch < VRX_GetChannelCount(); ++ch) {
-    const int sat = VRX_GetChannelSatellite(ch);
-    if (!VRX_IsTvChannel(ch) || (sat != kDoomed && sat != kDoomed + 1)) continue;
+  for (int ch = 0; ch < vrx::VRX_GetChannelCount(); ++ch) {
+    const int sat = vrx::VRX_GetChannelSatellite(ch);
+    if (!vrx::VRX_IsTvChannel(ch) || (sat != kDoomed && sat != kDoomed + 1)) continue;
     int& count = listed[sat - kDoomed];
     if (count == 124) continue;
-    check(VRX_SetChannelFavourites(ch, 0xFF) == 0, "favourite list full");
+    check(vrx::VRX_SetChannelFavourites(ch, 0xFF) == 0, "favourite list full");
     ++count;
   }
-  check(VRX_GetTransponderCount() == 1220 && VRX_GetChannelCount() == 4880, "unexpected table sizes");
+  check(vrx::VRX_GetTransponderCount() == 1220 && vrx::VRX_GetChannelCount() == 4880, "unexpected table sizes");
 }
 
 void BM_DeleteSatelliteWith500Transponders(benchmark::State& state) {
   buildSatelliteDatabase();
-  VRX_CopyTablesToFlash();
+  vrx::VRX_CopyTablesToFlash();
   for (auto _ : state) {
     state.PauseTiming();
-    VRX_LoadDatabase();
+    vrx::VRX_LoadDatabase();
     state.ResumeTiming();
-    check(VRX_DeleteSatellite(4, 1) == 0, "delete failed");
+    check(vrx::VRX_DeleteSatellite(4, 1) == 0, "delete failed");
   }
-  check(VRX_GetTransponderCount() == 720 && VRX_GetSatelliteCount(0) == 9, "delete left the wrong tables");
+  check(vrx::VRX_GetTransponderCount() == 720 && vrx::VRX_GetSatelliteCount(0) == 9, "delete left the wrong tables");
 }
 BENCHMARK(BM_DeleteSatelliteWith500Transponders)->Unit(benchmark::kMicrosecond);
 

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "linkra.h"
-#include "record_mapping.h"
-#include "satellite_store.h"
-#include "test_support.h"
+#include "link/include/linkra.h"
+#include "link/mapping/record_mapping.h"
+#include "settings_store/satellite_store.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 

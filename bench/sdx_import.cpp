@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "database_file.h"
-#include "sdx_import.h"
-#include "test_support.h"
-#include "vrx_database.h"
+#include "db_engine/database_file.h"
+#include "db_engine/sdx_import.h"
+#include "common/test_support/test_support.h"
+#include "db_engine/vrx_database.h"
 
 namespace {
 
@@ -46,21 +46,21 @@ std::vector<uint8_t> generatedList() {
 }
 
 void importInto(benchmark::State& state, const std::vector<uint8_t>& list) {
-  DatabaseFile document;
-  sdx::ImportSummary summary;
+  vrx::DatabaseFile document;
+  vrx::sdx::ImportSummary summary;
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     document.newDatabase();
     state.ResumeTiming();
     const auto start = Clock::now();
-    summary = sdx::importList(list);
+    summary = vrx::sdx::importList(list);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.counters["us_per_record"] = seconds / double(state.iterations()) / double(summary.records) * 1e6;
   state.counters["records"] = double(summary.records);
   state.counters["used"] = double(summary.used);
-  state.counters["table_full"] = double(summary.rejected[size_t(sdx::Reject::TableFull)]);
+  state.counters["table_full"] = double(summary.rejected[size_t(vrx::sdx::Reject::TableFull)]);
 }
 
 void BM_ImportRealList(benchmark::State& state) {

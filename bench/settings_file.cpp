@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "file_io.h"
-#include "satellite_store.h"
+#include "common/file_io.h"
+#include "settings_store/satellite_store.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void BM_LoadFromFile(benchmark::State& state) {
     store.Clear();
     store.LoadFromFile(path);
     const auto t1 = Clock::now();
-    if (!fileio::readFile(path, plainBuffer)) throw std::runtime_error("plain read failed");
+    if (!common::fileio::readFile(path, plainBuffer)) throw std::runtime_error("plain read failed");
     benchmark::DoNotOptimize(plainBuffer.data());
     const auto t2 = Clock::now();
     ours += std::chrono::duration<double>(t1 - t0).count();

@@ -1,6 +1,6 @@
-#include "bitfields.h"
+#include "common/bitfields.h"
 
-namespace bitfields {
+namespace common::bitfields {
 
 int Layout::widthSum() const {
   int sum = 0;
@@ -43,4 +43,4 @@ uint32_t fieldOfMemory(uint32_t memoryValue, const Layout& layout, int index) {
   return (memoryValue >> start) & maskOf(layout.widths[index]);
 }
 
-}  // namespace bitfields
+}  // namespace common::bitfields

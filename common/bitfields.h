@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <span>
 
-namespace bitfields {
+namespace common::bitfields {
 
 // A field layout: widths from the first field on. Valid when at least one
 // width is given and they add up to the unit size (8 or 16 bits).
@@ -42,4 +42,4 @@ Moved fileToMemory(uint32_t fileValue, const Layout& layout);
 // Field i of a memory-form value (first field lowest).
 uint32_t fieldOfMemory(uint32_t memoryValue, const Layout& layout, int index);
 
-}  // namespace bitfields
+}  // namespace common::bitfields

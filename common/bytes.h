@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace bytes {
+namespace common::bytes {
 
 // Little-endian: least significant byte first.
 inline uint16_t loadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -43,4 +43,4 @@ inline void storeBe32(uint8_t* p, uint32_t v) {
 inline void swap16(uint8_t* p) { storeLe16(p, loadBe16(p)); }
 inline void swap32(uint8_t* p) { storeLe32(p, loadBe32(p)); }
 
-}  // namespace bytes
+}  // namespace common::bytes

@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "common/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace fileio {
+namespace common::fileio {
 
 namespace {
 
@@ -115,4 +115,4 @@ Result writeFileAtomically(const std::string& path, const std::string& text) {
   return writeFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace fileio
+}  // namespace common::fileio

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace fileio {
+namespace common::fileio {
 
 struct Result {
   bool ok = true;
@@ -49,4 +49,4 @@ class AtomicFileWriter {
   int fd_ = -1;
 };
 
-}  // namespace fileio
+}  // namespace common::fileio

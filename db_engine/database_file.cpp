@@ -1,15 +1,17 @@
-#include "database_file.h"
+#include "db_engine/database_file.h"
 
 #include <cstring>
 #include <filesystem>
 #include <span>
 #include <vector>
 
-#include "file_conversion.h"
-#include "service_list.h"
-#include "vrx_database.h"
-#include "vrx_defaults.h"
-#include "vrx_nv.h"
+#include "db_engine/file_conversion.h"
+#include "db_engine/service_list.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_defaults.h"
+#include "db_engine/vrx_nv.h"
+
+namespace vrx {
 
 namespace {
 
@@ -54,38 +56,40 @@ void DatabaseFile::newDatabase() { installFactoryDatabase(); }
 
 void DatabaseFile::resetDatabase() { installFactoryDatabase(); }
 
-fileio::Result DatabaseFile::open(const std::string& path) {
+common::fileio::Result DatabaseFile::open(const std::string& path) {
   const std::string full = fullPath(path);
   std::vector<uint8_t> file;
-  if (auto read = fileio::readFile(full, file, dbfile::kFileSize); !read) return read;
-  if (file.size() < dbfile::kFileSize) {
+  if (auto read = common::fileio::readFile(full, file, vrx::dbfile::kFileSize); !read) return read;
+  if (file.size() < vrx::dbfile::kFileSize) {
     return {false, full + ": file is " + std::to_string(file.size()) + " bytes long, a database file has " +
-                       std::to_string(dbfile::kFileSize) + " bytes; nothing loaded"};
+                       std::to_string(vrx::dbfile::kFileSize) + " bytes; nothing loaded"};
   }
 
   path_ = full;
   registerRegionsOnce();
-  dbfile::fileToImages(std::span<const uint8_t, dbfile::kFileSize>(file.data(), dbfile::kFileSize),
+  vrx::dbfile::fileToImages(std::span<const uint8_t, vrx::dbfile::kFileSize>(file.data(), vrx::dbfile::kFileSize),
                        VRX_GetFlashImage(), VRX_GetEepromImage());
   loadFromImages();
   return {};
 }
 
-fileio::Result DatabaseFile::save(const std::string& path) {
+common::fileio::Result DatabaseFile::save(const std::string& path) {
   const std::string full = fullPath(path);
   VRX_CopyTablesToFlash();
 
   // The file is written area by area in file order; only a complete file
   // replaces the target.
-  fileio::AtomicFileWriter writer(full);
+  common::fileio::AtomicFileWriter writer(full);
   if (auto opened = writer.open(); !opened) return opened;
   std::vector<uint8_t> piece;
-  for (const auto& area : dbfile::fileLayout()) {
+  for (const auto& area : vrx::dbfile::fileLayout()) {
     piece.resize(area.size);
-    dbfile::areaToFile(area, VRX_GetFlashImage(), VRX_GetEepromImage(), piece.data());
+    vrx::dbfile::areaToFile(area, VRX_GetFlashImage(), VRX_GetEepromImage(), piece.data());
     if (auto written = writer.write(piece); !written) return written;
   }
   if (auto committed = writer.commit(); !committed) return committed;
   path_ = full;
   return {};
 }
+
+}  // namespace vrx

@@ -9,7 +9,9 @@
 
 #include <string>
 
-#include "file_io.h"
+#include "common/file_io.h"
+
+namespace vrx {
 
 class DatabaseFile {
  public:
@@ -31,12 +33,12 @@ class DatabaseFile {
   // nothing is loaded; a longer one contributes its first 262144 bytes. An
   // image without database marks is repaired by the engine (factory
   // defaults and default services). The path is kept on success.
-  fileio::Result open(const std::string& path);
+  common::fileio::Result open(const std::string& path);
 
   // Writes the working tables to `path` through a temporary file that
   // replaces the target only when complete; a failed save leaves the old
   // file as it was. The path is kept on success.
-  fileio::Result save(const std::string& path);
+  common::fileio::Result save(const std::string& path);
 
   // Full path of the file last loaded or saved ("" until then).
   const std::string& path() const { return path_; }
@@ -44,3 +46,5 @@ class DatabaseFile {
  private:
   std::string path_;
 };
+
+}  // namespace vrx

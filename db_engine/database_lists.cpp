@@ -1,11 +1,13 @@
-#include "database_lists.h"
+#include "db_engine/database_lists.h"
 
 #include <array>
 #include <cstdio>
 
-#include "default_tables.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+
+namespace vrx {
 
 namespace dblists {
 
@@ -140,3 +142,5 @@ std::vector<std::string> kindNames() {
 }
 
 }  // namespace dblists
+
+}  // namespace vrx

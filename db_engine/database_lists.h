@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vrx {
+
 namespace dblists {
 
 enum class ListKind { Satellites, Transponders, Tv, Radio, Networks, Cas, TvFavourites, RadioFavourites };
@@ -31,3 +33,5 @@ std::string satelliteText(std::string_view name, uint32_t orbit);
 std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool horizontal, std::string_view satellite);
 
 }  // namespace dblists
+
+}  // namespace vrx

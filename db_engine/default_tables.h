@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vrx::defaults {
+namespace vrx {
+
+namespace defaults {
 
 // ---- Satellites -------------------------------------------------------------------------------
 
 struct DefaultSatellite {
-    const char* name;   // at most 11 characters
-    uint16_t orbit;     // tenths of a degree east; west positions as 3600 - w
-    bool cBand;         // true: built from the C-band template, else from the Ku template
+  const char* name;  // at most 11 characters
+  uint16_t orbit;    // tenths of a degree east; west positions as 3600 - w
+  bool cBand;        // true: built from the C-band template, else from the Ku template
 };
 
 inline constexpr std::size_t kDefaultSatelliteCount = 81;
@@ -35,10 +37,10 @@ inline constexpr const char* kSmatvName = "SMATV";
 // One entry of the factory transponder list. The flag byte holds the polarisation in bit 0
 // (1 horizontal) when its bits 4..6 are clear; other forms carry a cable modulation.
 struct DefaultTransponder {
-    uint32_t frequency;   // kHz
-    uint16_t symbolRate;  // kilosymbols per second
-    uint8_t satellite;    // satellite slot
-    uint8_t flags;
+  uint32_t frequency;   // kHz
+  uint16_t symbolRate;  // kilosymbols per second
+  uint8_t satellite;    // satellite slot
+  uint8_t flags;
 };
 
 inline constexpr std::size_t kDefaultTransponderCount = 985;
@@ -71,8 +73,8 @@ int languageCodeIndex(std::string_view text);
 // ---- Conditional-access systems ---------------------------------------------------------------
 
 struct CasSystem {
-    const char* name;
-    uint16_t bit;  // the bit of a channel's CAS mask that names this system
+  const char* name;
+  uint16_t bit;  // the bit of a channel's CAS mask that names this system
 };
 
 inline constexpr std::size_t kCasSystemCount = 11;
@@ -80,12 +82,12 @@ extern const std::array<CasSystem, kCasSystemCount> kCasSystems;  // in the orde
 
 // ---- Factory EEPROM contents ------------------------------------------------------------------
 
-extern const std::array<uint8_t, 256> kSettingsTemplate;   // region 0xe0003000, the system settings
-extern const std::array<uint8_t, 128> kReceiverBlockA;     // region 0xe0002000
-extern const std::array<uint8_t, 48> kShortRecords;        // region 0xe0007000, 4 records of 12 bytes
-extern const std::array<uint8_t, 36> kTuningRecord;        // region 0xe0007010
-extern const std::array<uint8_t, 128> kReceiverBlockC;     // region 0xe0008000
-extern const std::array<uint8_t, 256> kListViewDefaults;   // region 0xe0006000, 8 records of 32 bytes
+extern const std::array<uint8_t, 256> kSettingsTemplate;  // region 0xe0003000, the system settings
+extern const std::array<uint8_t, 128> kReceiverBlockA;    // region 0xe0002000
+extern const std::array<uint8_t, 48> kShortRecords;       // region 0xe0007000, 4 records of 12 bytes
+extern const std::array<uint8_t, 36> kTuningRecord;       // region 0xe0007010
+extern const std::array<uint8_t, 128> kReceiverBlockC;    // region 0xe0008000
+extern const std::array<uint8_t, 256> kListViewDefaults;  // region 0xe0006000, 8 records of 32 bytes
 
 // Settings bytes the engine itself relies on.
 namespace settings {
@@ -109,30 +111,30 @@ inline constexpr uint8_t kInitialisedMark = 5;
 
 // A satellite appended (orbit 0) with the values of its first LNB set.
 struct DefaultServiceSatellite {
-    const char* name;
-    uint16_t lowFrequency;   // MHz
-    uint8_t lowFlag;
-    uint16_t highFrequency;  // MHz
-    uint8_t highFlag;
-    uint8_t a, b, c, d, e, f, g;  // LNB settings A..F and the satellite-wide flag G
+  const char* name;
+  uint16_t lowFrequency;  // MHz
+  uint8_t lowFlag;
+  uint16_t highFrequency;  // MHz
+  uint8_t highFlag;
+  uint8_t a, b, c, d, e, f, g;  // LNB settings A..F and the satellite-wide flag G
 };
 
 struct DefaultServiceTransponder {
-    uint8_t satellite;     // index into kDefaultServiceSatellites
-    uint32_t frequency;    // kHz
-    uint8_t polarisation;  // 1 horizontal, 0 vertical
-    uint16_t symbolRate;
+  uint8_t satellite;     // index into kDefaultServiceSatellites
+  uint32_t frequency;    // kHz
+  uint8_t polarisation;  // 1 horizontal, 0 vertical
+  uint16_t symbolRate;
 };
 
 struct DefaultServiceChannel {
-    uint8_t satellite;    // index into kDefaultServiceSatellites
-    uint8_t transponder;  // index into kDefaultServiceTransponders
-    const char* name;
-    uint16_t videoPid;
-    uint16_t audioPid;
-    uint16_t pcrPid;
-    uint8_t serviceType;  // 1 television, 0 radio
-    uint16_t serviceId;
+  uint8_t satellite;    // index into kDefaultServiceSatellites
+  uint8_t transponder;  // index into kDefaultServiceTransponders
+  const char* name;
+  uint16_t videoPid;
+  uint16_t audioPid;
+  uint16_t pcrPid;
+  uint8_t serviceType;  // 1 television, 0 radio
+  uint16_t serviceId;
 };
 
 extern const std::array<DefaultServiceSatellite, 3> kDefaultServiceSatellites;
@@ -140,4 +142,6 @@ extern const std::array<DefaultServiceTransponder, 5> kDefaultServiceTransponder
 extern const std::array<DefaultServiceChannel, 33> kDefaultServiceChannels;
 inline constexpr const char* kDefaultServiceNetworkName = "European Bouque";
 
-}  // namespace vrx::defaults
+}  // namespace defaults
+
+}  // namespace vrx

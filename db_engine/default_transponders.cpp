@@ -1,6 +1,8 @@
-#include "default_tables.h"
+#include "db_engine/default_tables.h"
 
-namespace vrx::defaults {
+namespace vrx {
+
+namespace defaults {
 
 // The factory transponder list, grouped by satellite slot in ascending order. Two entries stand
 // outside their satellite's run, as the receiver's own list has them: a Hotbird carrier after
@@ -1074,4 +1076,6 @@ const std::array<DefaultTransponder, kDefaultTransponderCount> kDefaultTranspond
     {12675250, 27500, 80, 0},
 }};
 
-}  // namespace vrx::defaults
+}  // namespace defaults
+
+}  // namespace vrx

@@ -1,10 +1,12 @@
-#include "file_conversion.h"
+#include "db_engine/file_conversion.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "bitfields.h"
-#include "bytes.h"
+#include "common/bitfields.h"
+#include "common/bytes.h"
+
+namespace vrx {
 
 namespace dbfile {
 
@@ -103,18 +105,18 @@ constexpr ConversionItem kTuningItems[] = {
 // Moves the bit-fields of one byte or word value; reports a width list that
 // does not fill the unit.
 uint32_t moveFields(uint32_t value, const ConversionItem& item, int unitBits, Direction direction) {
-  const bitfields::Layout layout{std::span<const uint8_t>(item.widths.data(), item.widthCount), unitBits};
-  const auto moved = direction == Direction::MemoryToFile ? bitfields::memoryToFile(value, layout)
-                                                          : bitfields::fileToMemory(value, layout);
+  const common::bitfields::Layout layout{std::span<const uint8_t>(item.widths.data(), item.widthCount), unitBits};
+  const auto moved = direction == Direction::MemoryToFile ? common::bitfields::memoryToFile(value, layout)
+                                                          : common::bitfields::fileToMemory(value, layout);
   if (!moved.layoutValid) std::printf("bit_length error %d\n", moved.widthSum);
   return moved.value;
 }
 
 void convertWord(const ConversionItem& item, uint8_t* p, Direction direction) {
   if (direction == Direction::FileToMemory) {
-    bytes::storeLe16(p, uint16_t(moveFields(bytes::loadBe16(p), item, 16, direction)));
+    common::bytes::storeLe16(p, uint16_t(moveFields(common::bytes::loadBe16(p), item, 16, direction)));
   } else {
-    bytes::storeBe16(p, uint16_t(moveFields(bytes::loadLe16(p), item, 16, direction)));
+    common::bytes::storeBe16(p, uint16_t(moveFields(common::bytes::loadLe16(p), item, 16, direction)));
   }
 }
 
@@ -122,10 +124,10 @@ void convertItem(const ConversionItem& item, uint8_t* record, Direction directio
   uint8_t* p = record + item.offset;
   switch (item.kind) {
     case Kind::Swap16:
-      bytes::swap16(p);
+      common::bytes::swap16(p);
       break;
     case Kind::Swap32:
-      bytes::swap32(p);
+      common::bytes::swap32(p);
       break;
     case Kind::ByteFields:
       *p = uint8_t(moveFields(*p, item, 8, direction));
@@ -202,3 +204,5 @@ void areaToFile(const FileArea& area, const uint8_t* flash, const uint8_t* eepro
 }
 
 }  // namespace dbfile
+
+}  // namespace vrx

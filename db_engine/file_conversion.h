@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <span>
 
+namespace vrx {
+
 namespace dbfile {
 
 enum class Direction { FileToMemory, MemoryToFile };
@@ -99,3 +101,5 @@ void fileToImages(std::span<const uint8_t, kFileSize> file, uint8_t* flash, uint
 void areaToFile(const FileArea& area, const uint8_t* flash, const uint8_t* eeprom, uint8_t* out);
 
 }  // namespace dbfile
+
+}  // namespace vrx

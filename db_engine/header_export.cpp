@@ -1,10 +1,12 @@
-#include "header_export.h"
+#include "db_engine/header_export.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "vrx_database.h"
-#include "vrx_edit.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+
+namespace vrx {
 
 namespace header_export {
 
@@ -88,10 +90,12 @@ std::string pidTableText() {
   return text;
 }
 
-fileio::Result exportTransponderTable(const std::string& path) {
-  return fileio::writeFileAtomically(path, transponderTableText());
+common::fileio::Result exportTransponderTable(const std::string& path) {
+  return common::fileio::writeFileAtomically(path, transponderTableText());
 }
 
-fileio::Result exportPidTable(const std::string& path) { return fileio::writeFileAtomically(path, pidTableText()); }
+common::fileio::Result exportPidTable(const std::string& path) { return common::fileio::writeFileAtomically(path, pidTableText()); }
 
 }  // namespace header_export
+
+}  // namespace vrx

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "file_io.h"
+#include "common/file_io.h"
+
+namespace vrx {
 
 namespace header_export {
 
@@ -22,7 +24,9 @@ std::string transponderTableText();
 std::string pidTableText();
 
 // Write the texts to `path` (replaced only when complete).
-fileio::Result exportTransponderTable(const std::string& path);
-fileio::Result exportPidTable(const std::string& path);
+common::fileio::Result exportTransponderTable(const std::string& path);
+common::fileio::Result exportPidTable(const std::string& path);
 
 }  // namespace header_export
+
+}  // namespace vrx

@@ -1,9 +1,11 @@
-#include "sdx_import.h"
+#include "db_engine/sdx_import.h"
 
 #include <numeric>
 
-#include "sdx_reader.h"
-#include "vrx_edit.h"
+#include "db_engine/sdx_reader.h"
+#include "db_engine/vrx_edit.h"
+
+namespace vrx {
 
 namespace sdx {
 
@@ -57,7 +59,9 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
 }  // namespace sdx
 
 int32_t VRX_ImportSdxRecord(const uint8_t* record) {
-  return sdx::importRecord(std::span<const uint8_t, sdx::kRecordSize>(record, sdx::kRecordSize)) == sdx::Reject::None
+  return vrx::sdx::importRecord(std::span<const uint8_t, vrx::sdx::kRecordSize>(record, vrx::sdx::kRecordSize)) == vrx::sdx::Reject::None
              ? 0
              : -1;
 }
+
+}  // namespace vrx

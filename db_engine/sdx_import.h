@@ -10,7 +10,9 @@
 #include <functional>
 #include <span>
 
-#include "sdx_record.h"
+#include "db_engine/sdx_record.h"
+
+namespace vrx {
 
 // Imports one 128-byte record: 0 when it was used, -1 when it was rejected
 // (by a field rule or because a table is full).
@@ -39,3 +41,5 @@ using Progress = std::function<void(size_t done, size_t total)>;
 ImportSummary importList(std::span<const uint8_t> file, const Progress& progress = {});
 
 }  // namespace sdx
+
+}  // namespace vrx

@@ -1,6 +1,8 @@
-#include "sdx_reader.h"
+#include "db_engine/sdx_reader.h"
 
 #include <algorithm>
+
+namespace vrx {
 
 namespace sdx {
 
@@ -65,3 +67,5 @@ std::array<uint8_t, kRecordSize> RecordReader::record(size_t index) const {
 }
 
 }  // namespace sdx
+
+}  // namespace vrx

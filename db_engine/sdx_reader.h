@@ -14,7 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "sdx_record.h"
+#include "db_engine/sdx_record.h"
+
+namespace vrx {
 
 namespace sdx {
 
@@ -50,3 +52,5 @@ class RecordReader {
 };
 
 }  // namespace sdx
+
+}  // namespace vrx

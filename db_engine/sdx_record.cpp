@@ -1,8 +1,10 @@
-#include "sdx_record.h"
+#include "db_engine/sdx_record.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+namespace vrx {
 
 namespace sdx {
 
@@ -149,3 +151,5 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
 }
 
 }  // namespace sdx
+
+}  // namespace vrx

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vrx {
+
 namespace sdx {
 
 constexpr size_t kRecordSize = 128;
@@ -55,3 +57,5 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out);
 uint16_t casMaskOfCode(std::string_view code, bool* known = nullptr);
 
 }  // namespace sdx
+
+}  // namespace vrx

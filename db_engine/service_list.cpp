@@ -1,18 +1,19 @@
-#include "service_list.h"
+#include "db_engine/service_list.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 
-#include "default_tables.h"
-#include "vrx_defaults.h"
-#include "vrx_edit.h"
-#include "vrx_nv.h"
-#include "vrx_records.h"
-#include "vrx_state.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_defaults.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_records.h"
+#include "db_engine/vrx_state.h"
 
 namespace vrx {
+
 namespace {
 
 constexpr std::size_t kMaxGroups = kTransponderSlots;
@@ -480,10 +481,7 @@ int serviceChannelNumber(int32_t ch) {
 
 void resetServiceList() { serviceList() = ServiceListState(); }
 
-}  // namespace vrx
-
 void VRX_BuildServiceList(int32_t ch) {
-  using namespace vrx;
   ServiceListState& sl = serviceList();
   if (sl.firstBuild) {
     clearSkipFilters();
@@ -510,3 +508,5 @@ std::span<const uint16_t> VRX_ServiceList() {
   const auto& sl = vrx::serviceList();
   return {sl.list.data(), sl.length};
 }
+
+}  // namespace vrx

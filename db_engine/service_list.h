@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+namespace vrx {
+
 // Rebuilds the list for the kind (TV or radio) of channel slot ch. May restore
 // the list-view settings region (and with it the EEPROM image) from the
 // factory defaults when its record is unusable.
@@ -16,8 +18,6 @@ void VRX_BuildServiceList(int32_t ch);
 
 // The channel slots of the last build, in list order.
 std::span<const uint16_t> VRX_ServiceList();
-
-namespace vrx {
 
 inline constexpr uint16_t kNoService = 0xFFFF;
 

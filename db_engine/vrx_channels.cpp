@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "service_list.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_state.h"
-#include "vrx_tables.h"
+#include "db_engine/service_list.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "db_engine/vrx_tables.h"
 
-using namespace vrx;
+namespace vrx {
 
 namespace {
 
@@ -181,8 +181,6 @@ bool validFavouriteKind(int kind, int group) { return kind >= 0 && kind < kFavou
 
 }  // namespace
 
-namespace vrx {
-
 bool addToFavouriteList(int kind, int group, uint16_t ch) {
   if (!validFavouriteKind(kind, group)) return false;
   uint8_t* rec = state().favouriteGroup(kind, group);
@@ -262,8 +260,6 @@ void chooseFirstChannelAsCurrent() {
   }
   setCurrentChannel(firstInUse);
 }
-
-}  // namespace vrx
 
 int32_t VRX_AddChannel(int32_t sat, int32_t tp, const char* name, int32_t videoPid, int32_t audioPid,
                        int32_t pcrPid, int32_t serviceType, int32_t serviceId, int32_t scrambled,
@@ -481,3 +477,5 @@ int32_t VRX_SetChannelFavourites(int32_t ch, int32_t mask) {
   }
   return 0;
 }
+
+}  // namespace vrx

@@ -1,16 +1,17 @@
-#include "vrx_database.h"
+#include "db_engine/vrx_database.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "bytes.h"
-#include "vrx_defaults.h"
-#include "vrx_edit.h"
-#include "vrx_nv.h"
-#include "vrx_state.h"
+#include "common/bytes.h"
+#include "db_engine/vrx_defaults.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_state.h"
 
 namespace vrx {
+
 namespace {
 
 constexpr uint32_t kNoChannel = 0xFFFF;
@@ -46,7 +47,7 @@ void readEepromCopies(EngineState& s) {
   for (const EepromCopy& copy : kEepromCopies) VRX_NvRead(copy.region, 0, copy.size, copy.ram(s));
   uint8_t counter[4];
   VRX_NvRead(kRegionCounter, 0, 4, counter);
-  s.counter = bytes::loadLe32(counter);
+  s.counter = common::bytes::loadLe32(counter);
   if (s.counter == 0xFFFFFFFF) s.counter = 0;
 }
 
@@ -227,10 +228,6 @@ void setCurrentChannel(uint16_t ch) {
                      s.currentSatellite);
 }
 
-}  // namespace vrx
-
-using namespace vrx;
-
 int32_t VRX_LoadDatabase() {
   EngineState& s = state();
   readTables(s);
@@ -292,3 +289,5 @@ int32_t VRX_GetCurrentSatellite() { return state().currentSatellite; }
 int32_t VRX_GetSatSortMode() { return int32_t(settingsField(settings_rec::satSortMode)); }
 
 void VRX_SetSatSortMode(int32_t mode) { writeSettingsField(settings_rec::satSortMode, uint32_t(mode) & 0xFF); }
+
+}  // namespace vrx

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "vrx_records.h"
+#include "db_engine/vrx_records.h"
+
+namespace vrx {
 
 // Loads every table from the images, recounts, and repairs a database that
 // carries neither initialisation mark. Always 0.
@@ -27,8 +29,6 @@ int32_t VRX_GetCurrentSatellite();
 
 int32_t VRX_GetSatSortMode();
 void VRX_SetSatSortMode(int32_t mode);
-
-namespace vrx {
 
 // Recomputes the four counts from the working tables.
 void recount();

@@ -1,16 +1,17 @@
-#include "vrx_defaults.h"
+#include "db_engine/vrx_defaults.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "bytes.h"
-#include "default_tables.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_nv.h"
-#include "vrx_state.h"
+#include "common/bytes.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_state.h"
 
 namespace vrx {
+
 namespace {
 
 namespace d = vrx::defaults;
@@ -114,7 +115,7 @@ void writeEepromDefaults(EngineState& s) {
   writeRegion(kRegionBlockC, s.blockC, d::kReceiverBlockC);
   s.counter = 0;
   uint8_t counter[4];
-  bytes::storeLe32(counter, s.counter);
+  common::bytes::storeLe32(counter, s.counter);
   VRX_NvWrite(kRegionCounter, 0, 4, counter);
 }
 
@@ -138,10 +139,6 @@ void writeSettingsTemplate() {
   setField(s.settings.data(), settings_rec::byte42, 48);
   VRX_NvWrite(kRegionSettings, 0, uint32_t(s.settings.size()), s.settings.data());
 }
-
-}  // namespace vrx
-
-using namespace vrx;
 
 int32_t VRX_FactoryDefaults() {
   EngineState& s = state();
@@ -189,3 +186,5 @@ int32_t VRX_AddDefaultServices() {
   writeSettingsField(settings_rec::byte2, 0);
   return 0;
 }
+
+}  // namespace vrx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vrx {
+
 // ---- satellites -------------------------------------------------------------
 
 // Appends a satellite and gives it transponder {4000000 kHz, H, 20000}; 0, or
@@ -135,3 +137,5 @@ int32_t VRX_RenameNetwork(int32_t net, const char* name);
 const uint8_t* VRX_GetFavouriteGroup(int32_t kind, int32_t group);
 // 0, or -1 outside the table; stores at most 15 bytes of the name.
 int32_t VRX_RenameFavouriteGroup(int32_t kind, int32_t group, const char* name);
+
+}  // namespace vrx

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "vrx_edit.h"
-#include "vrx_state.h"
-#include "vrx_tables.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "db_engine/vrx_tables.h"
 
-using namespace vrx;
+namespace vrx {
 
 namespace {
 
@@ -110,3 +110,5 @@ int32_t VRX_RenameFavouriteGroup(int32_t kind, int32_t group, const char* name) 
   std::memcpy(rec, text, length);
   return 0;
 }
+
+}  // namespace vrx

@@ -1,10 +1,11 @@
-#include "vrx_nv.h"
+#include "db_engine/vrx_nv.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
 
 namespace vrx {
+
 namespace {
 
 struct RegionEntry {
@@ -75,10 +76,7 @@ void resetNvMemory() {
   memory.regions.clear();
 }
 
-}  // namespace vrx
-
 void VRX_RegisterNvRegions() {
-  using namespace vrx;
   auto& regions = nv().regions;
   if (!regions.empty()) return;
   uint32_t next[2] = {0, 0};
@@ -107,3 +105,5 @@ int32_t VRX_NvWrite(uint32_t regionId, uint32_t offset, uint32_t size, const voi
 
 uint8_t* VRX_GetFlashImage() { return vrx::nv().flash.data(); }
 uint8_t* VRX_GetEepromImage() { return vrx::nv().eeprom.data(); }
+
+}  // namespace vrx

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+namespace vrx {
+
 // Bytes of the database part of flash (0x50000..0x8FFFF) and of the EEPROM.
 inline constexpr uint32_t VRX_DATABASE_SIZE = 0x40000;
 inline constexpr uint32_t VRX_EEPROM_SIZE = 2048;
-
-namespace vrx {
 
 inline constexpr uint32_t kFlashSize = 2 * 1024 * 1024;
 inline constexpr uint32_t kDatabaseFlashOffset = 0x50000;
@@ -45,8 +45,6 @@ const RegionInfo* findRegion(uint32_t id);
 // Forgets the registrations and zeroes both images (a fresh process).
 void resetNvMemory();
 
-}  // namespace vrx
-
 // Registers the fifteen regions; later calls leave the table as it is.
 void VRX_RegisterNvRegions();
 // True once VRX_RegisterNvRegions has run.
@@ -60,3 +58,5 @@ int32_t VRX_NvWrite(uint32_t regionId, uint32_t offset, uint32_t size, const voi
 
 uint8_t* VRX_GetFlashImage();
 uint8_t* VRX_GetEepromImage();
+
+}  // namespace vrx

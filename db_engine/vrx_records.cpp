@@ -1,4 +1,4 @@
-#include "vrx_records.h"
+#include "db_engine/vrx_records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bytes.h"
+#include "common/bytes.h"
 
 namespace vrx {
 
@@ -26,16 +26,16 @@ struct Field {
 inline uint32_t loadFieldUnit(const uint8_t* p, uint8_t unitBytes) {
   switch (unitBytes) {
     case 1: return p[0];
-    case 2: return bytes::loadLe16(p);
-    default: return bytes::loadLe32(p);
+    case 2: return common::bytes::loadLe16(p);
+    default: return common::bytes::loadLe32(p);
   }
 }
 
 inline void storeFieldUnit(uint8_t* p, uint8_t unitBytes, uint32_t value) {
   switch (unitBytes) {
     case 1: p[0] = uint8_t(value); break;
-    case 2: bytes::storeLe16(p, uint16_t(value)); break;
-    default: bytes::storeLe32(p, value); break;
+    case 2: common::bytes::storeLe16(p, uint16_t(value)); break;
+    default: common::bytes::storeLe32(p, value); break;
   }
 }
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_state.h"
-#include "vrx_tables.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "db_engine/vrx_tables.h"
 
-using namespace vrx;
+namespace vrx {
 
 namespace {
 
@@ -286,3 +286,5 @@ bool VRX_SatelliteHasServices(int32_t sat) {
   if (tunerOf(slot) != 0) return true;
   return getField(state().satellite(slot), sat_rec::hasServices) && anyChannelOfCurrentModeOn(slot);
 }
+
+}  // namespace vrx

@@ -1,10 +1,10 @@
-#include "vrx_state.h"
+#include "db_engine/vrx_state.h"
 
 #include <cstdio>
 #include <new>
 
-#include "service_list.h"
-#include "vrx_nv.h"
+#include "db_engine/service_list.h"
+#include "db_engine/vrx_nv.h"
 
 namespace vrx {
 

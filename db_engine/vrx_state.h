@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vrx_records.h"
+#include "db_engine/vrx_records.h"
 
 namespace vrx {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_state.h"
-#include "vrx_tables.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "db_engine/vrx_tables.h"
 
-using namespace vrx;
+namespace vrx {
 
 namespace {
 
@@ -203,3 +203,5 @@ int32_t VRX_TransponderHasServices(int32_t tp) {
   const int slot = wideSlot(tp);
   return insideTable(slot) ? int32_t(getField(state().transponder(slot), tp_rec::hasServices)) : 0;
 }
+
+}  // namespace vrx

@@ -1,8 +1,8 @@
-#include "link_frame_receiver.h"
+#include "link/link_frame_receiver.h"
 
 #include <new>
 
-#include "link_frames.h"
+#include "link/link_frames.h"
 
 namespace linkra {
 

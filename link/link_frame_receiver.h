@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "link_linked_list.h"
+#include "link/link_linked_list.h"
 
 namespace linkra {
 

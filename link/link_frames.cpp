@@ -1,6 +1,6 @@
-#include "link_frames.h"
+#include "link/link_frames.h"
 
-#include "bytes.h"
+#include "common/bytes.h"
 
 namespace linkra {
 
@@ -21,7 +21,7 @@ Frame FixedFrame(uint8_t type) {
 Frame CountsFrame(uint8_t type, const RecordCounts& counts) {
   uint8_t body[kCountsPayload];
   body[0] = kCountsMarker;
-  for (size_t i = 0; i < counts.size(); ++i) bytes::storeBe16(body + 1 + 2 * i, counts[i]);
+  for (size_t i = 0; i < counts.size(); ++i) common::bytes::storeBe16(body + 1 + 2 * i, counts[i]);
   return BuildFrame(type, body);
 }
 
@@ -63,7 +63,7 @@ Frame DataFrame(uint16_t position, RecordKind kind, std::span<const uint8_t> rec
 std::optional<RecordCounts> ParseCounts(std::span<const uint8_t> payload) {
   if (payload.size() < kCountsPayload) return std::nullopt;
   RecordCounts counts{};
-  for (size_t i = 0; i < counts.size(); ++i) counts[i] = bytes::loadBe16(payload.data() + 1 + 2 * i);
+  for (size_t i = 0; i < counts.size(); ++i) counts[i] = common::bytes::loadBe16(payload.data() + 1 + 2 * i);
   return counts;
 }
 
@@ -72,7 +72,7 @@ std::optional<DataRecord> ParseDataPayload(std::span<const uint8_t> payload) {
   const auto kind = RecordKind(payload[0]);
   const size_t size = RecordSize(kind);
   if (payload.size() < kDataHeader + size) return std::nullopt;
-  return DataRecord{kind, bytes::loadBe16(payload.data() + 1), payload.subspan(kDataHeader, size)};
+  return DataRecord{kind, common::bytes::loadBe16(payload.data() + 1), payload.subspan(kDataHeader, size)};
 }
 
 }  // namespace linkra

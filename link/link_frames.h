@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "link_records.h"
+#include "link/link_records.h"
 
 namespace linkra {
 

@@ -1,4 +1,4 @@
-#include "link_linked_list.h"
+#include "link/link_linked_list.h"
 
 #include <new>
 

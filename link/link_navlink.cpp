@@ -1,4 +1,4 @@
-#include "link_navlink.h"
+#include "link/link_navlink.h"
 
 namespace linkra {
 

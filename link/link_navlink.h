@@ -20,12 +20,12 @@
 #include <mutex>
 #include <optional>
 
-#include "events.h"
-#include "link_frame_receiver.h"
-#include "link_frames.h"
-#include "link_linked_list.h"
-#include "link_port.h"
-#include "link_records.h"
+#include "platform/events.h"
+#include "link/link_frame_receiver.h"
+#include "link/link_frames.h"
+#include "link/link_linked_list.h"
+#include "link/link_port.h"
+#include "link/link_records.h"
 
 namespace linkra {
 

@@ -1,4 +1,4 @@
-#include "link_records.h"
+#include "link/link_records.h"
 
 #include <algorithm>
 #include <cstring>

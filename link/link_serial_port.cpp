@@ -1,4 +1,4 @@
-#include "link_serial_port.h"
+#include "link/link_serial_port.h"
 
 #include <algorithm>
 #include <chrono>

@@ -32,8 +32,8 @@
 #include <thread>
 #include <vector>
 
-#include "link_port.h"
-#include "serial_port.h"
+#include "link/link_port.h"
+#include "platform/serial_port.h"
 
 namespace linkra {
 

@@ -1,8 +1,8 @@
-#include "link_transfers.h"
+#include "link/link_transfers.h"
 
 #include <algorithm>
 
-#include "link_frames.h"
+#include "link/link_frames.h"
 
 namespace linkra {
 

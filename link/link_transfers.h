@@ -22,10 +22,10 @@
 #include <mutex>
 #include <thread>
 
-#include "link_navlink.h"
-#include "link_records.h"
-#include "link_serial_port.h"
-#include "linkra.h"
+#include "link/link_navlink.h"
+#include "link/link_records.h"
+#include "link/link_serial_port.h"
+#include "link/include/linkra.h"
 
 namespace linkra {
 

@@ -1,4 +1,4 @@
-#include "call_queue.h"
+#include "loader/call_queue.h"
 
 namespace loader {
 

@@ -1,4 +1,4 @@
-#include "loader_controller.h"
+#include "loader/loader_controller.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-using namespace loader;
+namespace loader {
 using namespace std::chrono_literals;
 
 namespace {
@@ -198,7 +198,7 @@ bool CLoaderController::LoadDownloadFile() {
 bool CLoaderController::OpenUploadFile() {
   // The upload goes into a temporary file that replaces the target only when
   // the whole image has arrived; a broken upload leaves the old file as it was.
-  auto writer = std::make_unique<fileio::AtomicFileWriter>(path_);
+  auto writer = std::make_unique<common::fileio::AtomicFileWriter>(path_);
   if (!writer->open()) {
     window_.showMessage("File Open Error");
     return false;
@@ -215,7 +215,7 @@ bool CLoaderController::OpenUploadFile() {
 
 void CLoaderController::SendSatCoDx() {
   std::vector<uint8_t> data;
-  if (!fileio::readFile(path_, data)) {
+  if (!common::fileio::readFile(path_, data)) {
     window_.showMessage("File Open Error");
     return;
   }
@@ -417,3 +417,5 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
     uploadCount_ = 0;
   }
 }
+
+}  // namespace loader

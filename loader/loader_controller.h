@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
-#include "loader_link.h"
-#include "loader_protocol.h"
-#include "loader_window.h"
-#include "profile.h"
+#include "common/file_io.h"
+#include "loader/loader_link.h"
+#include "loader/loader_protocol.h"
+#include "loader/loader_window.h"
+#include "platform/profile.h"
+
+namespace loader {
 
 // The file kind of a path: ".sdx" anywhere in it (lower case only) makes a
 // SatCoDx file, otherwise the size decides. `openFailed` is set when the
@@ -128,7 +130,7 @@ class CLoaderController {
   int speedIndex_ = kDefaultSpeedIndex;
 
   std::FILE* downloadFile_ = nullptr;
-  std::unique_ptr<fileio::AtomicFileWriter> uploadFile_;
+  std::unique_ptr<common::fileio::AtomicFileWriter> uploadFile_;
   std::string uploadError_;
   uint32_t uploadCount_ = 0;
 
@@ -138,3 +140,5 @@ class CLoaderController {
   size_t blockLength_ = 0;
   uint8_t blockCounter_ = 0;
 };
+
+}  // namespace loader

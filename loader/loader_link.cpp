@@ -1,12 +1,12 @@
-#include "loader_link.h"
+#include "loader/loader_link.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "bytes.h"
+#include "common/bytes.h"
 
-using namespace loader;
+namespace loader {
 
 const CLoaderLink::ModelBlock CLoaderLink::kModelKey = {0x5A, 0x3C, 0x96, 0xE1, 0x27, 0xB4, 0x0F, 0xD8,
                                                         0x71, 0x4E, 0xA3, 0x19, 0xC6, 0x8B, 0x62, 0xF5};
@@ -34,8 +34,8 @@ void CLoaderLink::SendSpeedAck() { SendHeader(commandHeader(command::kSpeedAck, 
 std::array<uint8_t, kStartBlockSize> CLoaderLink::StartBlock(FileKind kind) const {
   std::array<uint8_t, kStartBlockSize> block{};
   std::copy(model_.begin(), model_.end(), block.begin());
-  bytes::storeBe32(block.data() + 32, kind == FileKind::Database ? kDatabaseTargetOffset : 0);
-  bytes::storeBe32(block.data() + 36, total_);
+  common::bytes::storeBe32(block.data() + 32, kind == FileKind::Database ? kDatabaseTargetOffset : 0);
+  common::bytes::storeBe32(block.data() + 36, total_);
   block[40] = uint8_t(kind);
   return block;
 }
@@ -55,3 +55,5 @@ void CLoaderLink::SendDataBlock(uint8_t blockNumber, std::span<const uint8_t> da
 }
 
 void CLoaderLink::SendUploadAck() { SendHeader(commandHeader(command::kUploadAck, 0, 0, 0)); }
+
+}  // namespace loader

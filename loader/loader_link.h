@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "loader_protocol.h"
-#include "serial_comm.h"
+#include "loader/loader_protocol.h"
+#include "loader/serial_comm.h"
+
+namespace loader {
 
 class CLoaderLink : public CSerialComm {
  public:
@@ -49,3 +51,5 @@ class CLoaderLink : public CSerialComm {
   ModelBlock model_{};
   uint32_t total_ = 0;
 };
+
+}  // namespace loader

@@ -1,6 +1,6 @@
-#include "loader_protocol.h"
+#include "loader/loader_protocol.h"
 
-#include "bytes.h"
+#include "common/bytes.h"
 
 namespace loader {
 
@@ -12,7 +12,7 @@ uint32_t byteSum(std::span<const uint8_t> bytes) {
 
 Header commandHeader(uint8_t command, uint8_t argument, uint8_t argument2, uint32_t value) {
   Header h{kHeaderMark, argument, command, argument2, 0, 0, 0, 0};
-  bytes::storeBe32(h.data() + 4, value);
+  common::bytes::storeBe32(h.data() + 4, value);
   return h;
 }
 

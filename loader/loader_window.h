@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace loader {
+
 class LoaderWindow {
  public:
   virtual ~LoaderWindow() = default;
@@ -24,3 +26,5 @@ class LoaderWindow {
   virtual std::optional<std::string> askOpenFile(const std::string& filter, const std::string& startFolder) = 0;
   virtual std::optional<std::string> askSaveFile(const std::string& filter) = 0;
 };
+
+}  // namespace loader

@@ -1,8 +1,10 @@
-#include "serial_comm.h"
+#include "loader/serial_comm.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+
+namespace loader {
 
 using namespace std::chrono_literals;
 
@@ -143,3 +145,5 @@ void CSerialComm::handOver(size_t count) {
   owner_(count);
   handOver_.wait();
 }
+
+}  // namespace loader

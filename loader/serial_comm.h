@@ -22,8 +22,10 @@
 #include <string>
 #include <thread>
 
-#include "events.h"
-#include "serial_port.h"
+#include "platform/events.h"
+#include "platform/serial_port.h"
+
+namespace loader {
 
 class CSerialComm {
  public:
@@ -97,3 +99,5 @@ class CSerialComm {
   uint8_t stopBits_ = kOneStopBit;
   uint32_t baudRate_ = 9600;
 };
+
+}  // namespace loader

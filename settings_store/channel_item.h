@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "item_collection.h"
+#include "settings_store/item_collection.h"
 
 namespace settings {
 

@@ -1,11 +1,11 @@
-#include "group_item.h"
+#include "settings_store/group_item.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "channel_item.h"
-#include "satellite_exception.h"
-#include "satellite_item.h"
+#include "settings_store/channel_item.h"
+#include "settings_store/satellite_exception.h"
+#include "settings_store/satellite_item.h"
 
 namespace settings {
 

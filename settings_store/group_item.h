@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "group_kind.h"
-#include "item_collection.h"
+#include "settings_store/group_kind.h"
+#include "settings_store/item_collection.h"
 
 namespace settings {
 

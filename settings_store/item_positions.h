@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "item_collection.h"
+#include "settings_store/item_collection.h"
 
 namespace settings {
 

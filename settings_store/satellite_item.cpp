@@ -1,9 +1,9 @@
-#include "satellite_item.h"
+#include "settings_store/satellite_item.h"
 
 #include <algorithm>
 
-#include "display_tables.h"
-#include "transponder_item.h"
+#include "settings_store/display_tables.h"
+#include "settings_store/transponder_item.h"
 
 namespace settings {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "item_collection.h"
+#include "settings_store/item_collection.h"
 
 namespace settings {
 

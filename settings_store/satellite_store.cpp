@@ -1,4 +1,4 @@
-#include "satellite_store.h"
+#include "settings_store/satellite_store.h"
 
 #include <unordered_set>
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "channel_item.h"
-#include "group_item.h"
-#include "group_kind.h"
-#include "item_collection.h"
-#include "satellite_exception.h"
-#include "satellite_item.h"
-#include "settings_file_error.h"
-#include "transponder_item.h"
+#include "settings_store/channel_item.h"
+#include "settings_store/group_item.h"
+#include "settings_store/group_kind.h"
+#include "settings_store/item_collection.h"
+#include "settings_store/satellite_exception.h"
+#include "settings_store/satellite_item.h"
+#include "settings_store/settings_file_error.h"
+#include "settings_store/transponder_item.h"
 
 namespace settings {
 

@@ -1,9 +1,9 @@
-#include "settings_file.h"
+#include "settings_store/settings_file.h"
 
-#include "bytes.h"
-#include "file_io.h"
-#include "item_positions.h"
-#include "satellite_store.h"
+#include "common/bytes.h"
+#include "common/file_io.h"
+#include "settings_store/item_positions.h"
+#include "settings_store/satellite_store.h"
 
 namespace settings {
 
@@ -54,7 +54,7 @@ class ByteSink {
  public:
   void Int32(int32_t v) {
     uint8_t b[4];
-    bytes::storeLe32(b, uint32_t(v));
+    common::bytes::storeLe32(b, uint32_t(v));
     out_.insert(out_.end(), b, b + 4);
   }
   void Byte(uint8_t v) { out_.push_back(v); }
@@ -100,7 +100,7 @@ class ByteSource {
 
   int32_t Int32(const char* section) {
     Need(4, section);
-    const int32_t v = int32_t(bytes::loadLe32(data_.data() + pos_));
+    const int32_t v = int32_t(common::bytes::loadLe32(data_.data() + pos_));
     pos_ += 4;
     return v;
   }
@@ -254,7 +254,7 @@ class SettingsReader {
 };
 
 // The system's reason from a file error ("<path>: <reason>").
-std::string ReasonOf(const fileio::Result& r, const std::string& path) {
+std::string ReasonOf(const common::fileio::Result& r, const std::string& path) {
   const std::string prefix = path + ": ";
   return r.error.rfind(prefix, 0) == 0 ? r.error.substr(prefix.size()) : r.error;
 }
@@ -311,13 +311,13 @@ void DecodeSettings(TSatelliteStore& store, std::span<const uint8_t> data, const
 
 void TSatelliteStore::SaveToFile(const std::string& fileName) const {
   const std::vector<uint8_t> data = EncodeSettings(*this);
-  const fileio::Result r = fileio::writeFileAtomically(fileName, data);
+  const common::fileio::Result r = common::fileio::writeFileAtomically(fileName, data);
   if (!r) throw SettingsFileError("Cannot create file " + fileName, ReasonOf(r, fileName));
 }
 
 void TSatelliteStore::LoadFromFile(const std::string& fileName) {
   std::vector<uint8_t> data;
-  const fileio::Result r = fileio::readFile(fileName, data);
+  const common::fileio::Result r = common::fileio::readFile(fileName, data);
   if (!r) throw SettingsFileError("Cannot open file " + fileName, ReasonOf(r, fileName));
   DecodeSettings(*this, data, fileName);
 }

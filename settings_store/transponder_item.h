@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "item_collection.h"
+#include "settings_store/item_collection.h"
 
 namespace settings {
 

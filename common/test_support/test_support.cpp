@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "common/test_support/test_support.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bitfields.h"
+#include "common/bitfields.h"
 
 namespace {
 
@@ -32,19 +32,19 @@ const Case kCases[] = {
 TEST(BitFields, MovesFieldsBetweenFormsBothWays) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const bitfields::Layout layout{c.widths, c.unitBits};
-    const auto toFile = bitfields::memoryToFile(c.memory, layout);
+    const common::bitfields::Layout layout{c.widths, c.unitBits};
+    const auto toFile = common::bitfields::memoryToFile(c.memory, layout);
     EXPECT_TRUE(toFile.layoutValid);
     EXPECT_EQ(toFile.value, c.file);
-    EXPECT_EQ(bitfields::fileToMemory(c.file, layout).value, c.memory);
+    EXPECT_EQ(common::bitfields::fileToMemory(c.file, layout).value, c.memory);
   }
 }
 
 TEST(BitFields, EveryByteSurvivesARoundTrip) {
   const std::vector<uint8_t> widths{3, 3, 1, 1};
-  const bitfields::Layout layout{widths, 8};
+  const common::bitfields::Layout layout{widths, 8};
   for (uint32_t v = 0; v < 256; ++v)
-    EXPECT_EQ(bitfields::fileToMemory(bitfields::memoryToFile(v, layout).value, layout).value, v);
+    EXPECT_EQ(common::bitfields::fileToMemory(common::bitfields::memoryToFile(v, layout).value, layout).value, v);
 }
 
 TEST(BitFields, ReportsWidthListsThatDoNotFillTheUnit) {
@@ -62,8 +62,8 @@ TEST(BitFields, ReportsWidthListsThatDoNotFillTheUnit) {
       {{15}, 16, 15, 0x7FFF, 0xFFFE},
   };
   for (const auto& b : bad) {
-    const bitfields::Layout layout{b.widths, b.unitBits};
-    const auto moved = bitfields::memoryToFile(b.memory, layout);
+    const common::bitfields::Layout layout{b.widths, b.unitBits};
+    const auto moved = common::bitfields::memoryToFile(b.memory, layout);
     EXPECT_FALSE(moved.layoutValid);
     EXPECT_EQ(moved.widthSum, b.sum);
     EXPECT_EQ(moved.value, b.file);
@@ -72,10 +72,10 @@ TEST(BitFields, ReportsWidthListsThatDoNotFillTheUnit) {
 
 TEST(BitFields, ReadsOneFieldOfAMemoryValue) {
   const std::vector<uint8_t> widths{7, 1};
-  const bitfields::Layout layout{widths, 8};
-  EXPECT_EQ(bitfields::fieldOfMemory(0x85, layout, 0), 0x05u);
-  EXPECT_EQ(bitfields::fieldOfMemory(0x85, layout, 1), 1u);
-  EXPECT_EQ(bitfields::fieldOfMemory(0x85, layout, 2), 0u);
+  const common::bitfields::Layout layout{widths, 8};
+  EXPECT_EQ(common::bitfields::fieldOfMemory(0x85, layout, 0), 0x05u);
+  EXPECT_EQ(common::bitfields::fieldOfMemory(0x85, layout, 1), 1u);
+  EXPECT_EQ(common::bitfields::fieldOfMemory(0x85, layout, 2), 0u);
 }
 
 }  // namespace

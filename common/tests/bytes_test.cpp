@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bytes.h"
+#include "common/bytes.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ TEST(Bytes, LoadsAndStoresMatchHandWrittenBytes) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> buf(c.stored.size(), 0xAA);
     if (c.bits == 16) {
-      c.bigEndian ? bytes::storeBe16(buf.data(), uint16_t(c.value)) : bytes::storeLe16(buf.data(), uint16_t(c.value));
-      EXPECT_EQ(c.bigEndian ? bytes::loadBe16(c.stored.data()) : bytes::loadLe16(c.stored.data()), c.value);
+      c.bigEndian ? common::bytes::storeBe16(buf.data(), uint16_t(c.value)) : common::bytes::storeLe16(buf.data(), uint16_t(c.value));
+      EXPECT_EQ(c.bigEndian ? common::bytes::loadBe16(c.stored.data()) : common::bytes::loadLe16(c.stored.data()), c.value);
     } else {
-      c.bigEndian ? bytes::storeBe32(buf.data(), c.value) : bytes::storeLe32(buf.data(), c.value);
-      EXPECT_EQ(c.bigEndian ? bytes::loadBe32(c.stored.data()) : bytes::loadLe32(c.stored.data()), c.value);
+      c.bigEndian ? common::bytes::storeBe32(buf.data(), c.value) : common::bytes::storeLe32(buf.data(), c.value);
+      EXPECT_EQ(c.bigEndian ? common::bytes::loadBe32(c.stored.data()) : common::bytes::loadLe32(c.stored.data()), c.value);
     }
     EXPECT_EQ(buf, c.stored);
   }
@@ -40,9 +40,9 @@ TEST(Bytes, LoadsAndStoresMatchHandWrittenBytes) {
 
 TEST(Bytes, SwapReversesInPlace) {
   uint8_t b[4] = {1, 2, 3, 4};
-  bytes::swap32(b);
+  common::bytes::swap32(b);
   EXPECT_EQ(std::vector<uint8_t>(b, b + 4), (std::vector<uint8_t>{4, 3, 2, 1}));
-  bytes::swap16(b + 1);
+  common::bytes::swap16(b + 1);
   EXPECT_EQ(std::vector<uint8_t>(b, b + 4), (std::vector<uint8_t>{4, 2, 3, 1}));
 }
 

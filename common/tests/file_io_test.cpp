@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "file_io.h"
-#include "test_support.h"
+#include "common/file_io.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(FileIo, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   const auto path = dir.file("out.bin");
   testsupport::writeText(path, "old contents");
   const std::vector<uint8_t> data{1, 2, 3, 0, 255};
-  ASSERT_TRUE(fileio::writeFileAtomically(path, data));
+  ASSERT_TRUE(common::fileio::writeFileAtomically(path, data));
   EXPECT_EQ(testsupport::readBytes(path), data);
   int files = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
@@ -25,7 +25,7 @@ TEST(FileIo, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
 TEST(FileIo, FailedWriteNamesThePathAndKeepsNothing) {
   TempDir dir;
   const auto path = dir.file("missing-folder/out.bin");
-  const auto r = fileio::writeFileAtomically(path, std::string("x"));
+  const auto r = common::fileio::writeFileAtomically(path, std::string("x"));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find(path), std::string::npos);
   EXPECT_NE(r.error.find("No such file"), std::string::npos);
@@ -36,7 +36,7 @@ TEST(FileIo, DiscardedWriterKeepsThePreviousFile) {
   const auto path = dir.file("keep.bin");
   testsupport::writeText(path, "previous");
   {
-    fileio::AtomicFileWriter writer(path);
+    common::fileio::AtomicFileWriter writer(path);
     ASSERT_TRUE(writer.open());
     ASSERT_TRUE(writer.write(std::vector<uint8_t>{9, 9, 9}));
   }
@@ -48,12 +48,12 @@ TEST(FileIo, ReadHonoursTheLimitAndReportsMissingFiles) {
   const auto path = dir.file("in.bin");
   testsupport::writeText(path, "abcdef");
   std::vector<uint8_t> got;
-  ASSERT_TRUE(fileio::readFile(path, got, 4));
+  ASSERT_TRUE(common::fileio::readFile(path, got, 4));
   EXPECT_EQ(got.size(), 4u);
-  const auto r = fileio::readFile(dir.file("none"), got);
+  const auto r = common::fileio::readFile(dir.file("none"), got);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("none"), std::string::npos);
-  EXPECT_FALSE(fileio::readFile(dir.path(), got).ok);
+  EXPECT_FALSE(common::fileio::readFile(dir.path(), got).ok);
 }
 
 }  // namespace

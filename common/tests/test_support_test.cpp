@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "test_support.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::BlankEngineTest;
+using vrx::test::BlankEngineTest;
 using vrx::getField;
 using vrx::setField;
 namespace ch_rec = vrx::ch_rec;
@@ -466,3 +468,5 @@ TEST_F(ChannelTest, SettersKeepTheNeighbouringBits) {
 }
 
 }  // namespace
+
+}  // namespace vrx

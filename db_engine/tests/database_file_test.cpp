@@ -4,13 +4,15 @@
 #include <filesystem>
 #include <vector>
 
-#include "database_file.h"
-#include "database_lists.h"
-#include "test_support.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_records.h"
-#include "vrx_state.h"
+#include "db_engine/database_file.h"
+#include "db_engine/database_lists.h"
+#include "common/test_support/test_support.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_records.h"
+#include "db_engine/vrx_state.h"
+
+namespace vrx {
 
 namespace {
 
@@ -130,8 +132,8 @@ TEST_F(DatabaseFileTest, ErasedFileOpensAsDefaultsWithDefaultServices) {
   EXPECT_EQ(VRX_GetSatelliteCount(0), 84);
   EXPECT_EQ(VRX_GetTransponderCount(), 990);
   EXPECT_EQ(VRX_GetChannelCount(), 33);
-  EXPECT_EQ(dblists::rows(dblists::ListKind::Tv).size(), 11u);
-  EXPECT_EQ(dblists::rows(dblists::ListKind::Radio).size(), 22u);
+  EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Tv).size(), 11u);
+  EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Radio).size(), 22u);
 
   // The repaired database with its channels round-trips through a file.
   const Tables repaired = Tables::current();
@@ -250,3 +252,5 @@ TEST_F(DatabaseFileTest, ResetDatabaseReturnsToTheNewDatabase) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "engine_fixture.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::BlankEngineTest;
+using vrx::test::BlankEngineTest;
 using vrx::getField;
 using vrx::setField;
 namespace ch_rec = vrx::ch_rec;
@@ -262,7 +264,7 @@ TEST(NoChannelTable, FailedAllocationIsReportedAndLeavesTheOtherTablesWorking) {
   vrx::resetEngineState();
   vrx::state().failChannelAllocation = true;
   ::testing::internal::CaptureStdout();
-  enginetest::blankDatabase();
+  vrx::test::blankDatabase();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Ch VRX_MemAlloc error \n");
   ASSERT_FALSE(vrx::state().hasChannelTable());
 
@@ -331,3 +333,5 @@ TEST_F(BlankEngineTest, FreedChannelTableComesBackWithTheNextLoad) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "default_tables.h"
-#include "engine_fixture.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::EngineTest;
+using vrx::test::EngineTest;
 
 struct Census {
   int tv = 0, radio = 0;
@@ -39,7 +41,7 @@ TEST_F(EngineTest, NewDatabaseHoldsTheFactoryTablesAndNoChannels) {
 }
 
 TEST_F(EngineTest, ErasedImageLoadsTheDefaultServices) {
-  enginetest::eraseImages();
+  vrx::test::eraseImages();
   VRX_LoadDatabase();
   EXPECT_EQ(VRX_GetSatelliteCount(0), 84);
   EXPECT_EQ(VRX_GetSatelliteName(81), "ASIASAT2");
@@ -69,7 +71,7 @@ TEST_F(EngineTest, RepairRunsOnlyWhenBothMarksAreMissing) {
   } cases[] = {{0xFF, 0xFF, true}, {0xFF, 5, false}, {5, 0xFF, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.mark0) << "/" << int(c.mark16));
-    enginetest::newDatabase();
+    vrx::test::newDatabase();
     ASSERT_EQ(VRX_GetChannelCount(), 0);
     VRX_GetEepromImage()[256] = c.mark0;
     VRX_GetEepromImage()[256 + 16] = c.mark16;
@@ -91,3 +93,5 @@ TEST_F(EngineTest, FactoryTransponderFlagsBecomeRecordBits) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_setup.h"
+#include "db_engine/tests/engine_setup.h"
 
-namespace enginetest {
+namespace vrx::test {
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ class BlankEngineTest : public EngineTest {
   }
 };
 
-}  // namespace enginetest
+}  // namespace vrx::test

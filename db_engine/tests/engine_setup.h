@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "default_tables.h"
-#include "service_list.h"
-#include "vrx_database.h"
-#include "vrx_defaults.h"
-#include "vrx_edit.h"
-#include "vrx_nv.h"
-#include "vrx_state.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/service_list.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_defaults.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_state.h"
 
-namespace enginetest {
+namespace vrx::test {
 
 // Erases the database part of flash and the EEPROM as the document does
 // before a New.
@@ -42,4 +42,4 @@ inline void blankDatabase() {
   VRX_FindOrAddNetwork("None");
 }
 
-}  // namespace enginetest
+}  // namespace vrx::test

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "database_file.h"
-#include "header_export.h"
-#include "test_support.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_state.h"
+#include "db_engine/database_file.h"
+#include "db_engine/header_export.h"
+#include "common/test_support/test_support.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+
+namespace vrx {
 
 namespace {
 
@@ -34,8 +36,8 @@ TEST(HeaderExportLabel, BuildsIdentifierLikeLabels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(header_export::satelliteLabel(c.name), c.label);
-    EXPECT_EQ(header_export::trimmedSatelliteLabel(c.name), c.trimmed);
+    EXPECT_EQ(vrx::header_export::satelliteLabel(c.name), c.label);
+    EXPECT_EQ(vrx::header_export::trimmedSatelliteLabel(c.name), c.trimmed);
   }
 }
 
@@ -77,12 +79,12 @@ TEST_F(HeaderExportTest, TransponderLinesOfValidTranspondersInSlotOrder) {
   ASSERT_EQ(VRX_EditTransponder(korea, 11862000, 0, 21300, 0), 0);
   keepOnlyTransponders({eutel, korea});
 
-  EXPECT_EQ(header_export::transponderTableText(),
+  EXPECT_EQ(vrx::header_export::transponderTableText(),
             "\t{12000000, 27500,  EUTEL_2F_3 ,\tVRX_polar_H, VRX_tuner_satellite, 0, },\r\n"
             "\t{11862000, 21300,  KOREASAT3  ,\tVRX_polar_V, VRX_tuner_satellite, 0, },\r\n");
 
   keepOnlyTransponders({});
-  EXPECT_EQ(header_export::transponderTableText(), "");
+  EXPECT_EQ(vrx::header_export::transponderTableText(), "");
 }
 
 TEST_F(HeaderExportTest, PidArraysFollowRunsOfChannelsOnOneSatellite) {
@@ -103,7 +105,7 @@ TEST_F(HeaderExportTest, PidArraysFollowRunsOfChannelsOnOneSatellite) {
                 "\t{ %5u,     4,  104,  204,  304, 0x0000 },\r\n\t{ %5u,     5,  105,  205,  305, 0x0000 },\r\n",
                 korea_mhz, korea_mhz);
 
-  EXPECT_EQ(header_export::pidTableText(),
+  EXPECT_EQ(vrx::header_export::pidTableText(),
             std::string("\r\nconst INIT_CH_PID_BUF init_ch_pid_ASTRA1[] = {\r\n"
                         "\t{ 11862,     1,  101,  201,  301, 0x0012 },\r\n"
                         "\t{ 11862,     2,  102,  202,  302, 0x0000 },\r\n"
@@ -119,22 +121,24 @@ TEST_F(HeaderExportTest, ChannelsOnTheSmatvSlotGetAnEmptyLabel) {
   const int32_t tp = VRX_AddTransponder({99, 1000000, 1, 6900, 0});
   ASSERT_GE(tp, 0);
   addChannel(99, tp, 9, 0);
-  EXPECT_THAT(header_export::pidTableText(), testing::StartsWith("\r\nconst INIT_CH_PID_BUF init_ch_pid_[] = {\r\n"));
+  EXPECT_THAT(vrx::header_export::pidTableText(), testing::StartsWith("\r\nconst INIT_CH_PID_BUF init_ch_pid_[] = {\r\n"));
 }
 
 TEST_F(HeaderExportTest, NoChannelInUseGivesOnlyTheClosingLine) {
-  EXPECT_EQ(header_export::pidTableText(), "};\r\n");
+  EXPECT_EQ(vrx::header_export::pidTableText(), "};\r\n");
 }
 
 TEST_F(HeaderExportTest, ExportsAreWrittenWholeOrNotAtAll) {
-  ASSERT_TRUE(header_export::exportPidTable(dir.file("pid.h")).ok);
+  ASSERT_TRUE(vrx::header_export::exportPidTable(dir.file("pid.h")).ok);
   EXPECT_EQ(testsupport::readBytes(dir.file("pid.h")), (std::vector<uint8_t>{'}', ';', '\r', '\n'}));
-  ASSERT_TRUE(header_export::exportTransponderTable(dir.file("tp.h")).ok);
-  EXPECT_EQ(testsupport::readBytes(dir.file("tp.h")).size(), header_export::transponderTableText().size());
+  ASSERT_TRUE(vrx::header_export::exportTransponderTable(dir.file("tp.h")).ok);
+  EXPECT_EQ(testsupport::readBytes(dir.file("tp.h")).size(), vrx::header_export::transponderTableText().size());
 
-  const auto failed = header_export::exportTransponderTable(dir.file("missing/tp.h"));
+  const auto failed = vrx::header_export::exportTransponderTable(dir.file("missing/tp.h"));
   EXPECT_FALSE(failed.ok);
   EXPECT_THAT(failed.error, testing::HasSubstr(dir.file("missing/tp.h")));
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "engine_fixture.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::BlankEngineTest;
+using vrx::test::BlankEngineTest;
 
 TEST_F(BlankEngineTest, FindOrAddNetworkTrimsAndIgnoresLetterCase) {
   ASSERT_EQ(VRX_GetNetworkCount(), 1);  // "None"
@@ -108,3 +110,5 @@ TEST_F(BlankEngineTest, FavouriteGroupHeaders) {
 }
 
 }  // namespace
+
+}  // namespace vrx

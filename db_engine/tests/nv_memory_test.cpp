@@ -2,8 +2,10 @@
 
 #include <vector>
 
-#include "vrx_nv.h"
-#include "vrx_state.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_state.h"
+
+namespace vrx {
 
 namespace {
 
@@ -82,3 +84,5 @@ TEST(NvMemoryFresh, NothingIsRegisteredBeforeRegistration) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "vrx_records.h"
+#include "db_engine/vrx_records.h"
+
+namespace vrx {
 
 namespace {
 
@@ -83,3 +85,5 @@ TEST(RecordLayout, TextFieldsStopAtTheirLimit) {
 }
 
 }  // namespace
+
+}  // namespace vrx

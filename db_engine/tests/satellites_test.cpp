@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::BlankEngineTest;
+using vrx::test::BlankEngineTest;
 using vrx::getField;
 using vrx::setField;
 namespace sat_rec = vrx::sat_rec;
@@ -319,3 +321,5 @@ TEST_F(SatelliteDeleteTest, SlotsOutsideTheTableOrEmptyAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -4,14 +4,16 @@
 #include <functional>
 #include <set>
 
-#include "database_file.h"
-#include "database_lists.h"
-#include "sdx_import.h"
-#include "sdx_test_record.h"
-#include "test_support.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_state.h"
+#include "db_engine/database_file.h"
+#include "db_engine/database_lists.h"
+#include "db_engine/sdx_import.h"
+#include "db_engine/tests/sdx_test_record.h"
+#include "common/test_support/test_support.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+
+namespace vrx {
 
 namespace {
 
@@ -59,12 +61,12 @@ struct ChannelView {
 struct Case {
   const char* name;
   std::vector<sdxtest::Patch> patches;
-  sdx::Reject expected;
+  vrx::sdx::Reject expected;
   std::function<void(const ChannelView&)> check;
 };
 
 const Case kCases[] = {
-    {"real record", {}, sdx::Reject::None,
+    {"real record", {}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.name, "ORF1 HD");
        EXPECT_EQ(c.satellite, kAstra);
@@ -79,49 +81,49 @@ const Case kCases[] = {
        EXPECT_EQ(c.network, 0);
        EXPECT_EQ(VRX_GetNetworkCount(), 1);
      }},
-    {"radio without video", {{28, "R"}, {75, "0000"}, {79, "0656"}}, sdx::Reject::None,
+    {"radio without video", {{28, "R"}, {75, "0000"}, {79, "0656"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.tv, 0);
        EXPECT_EQ(c.serviceType, 0);
        EXPECT_EQ(c.video, 8191);
        EXPECT_EQ(c.audio, 656);
      }},
-    {"television without video and audio", {{75, "0000"}, {79, "0000"}}, sdx::Reject::None,
+    {"television without video and audio", {{75, "0000"}, {79, "0000"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.tv, 1);
        EXPECT_EQ(c.serviceType, 1);
        EXPECT_EQ(c.video, 8191);
        EXPECT_EQ(c.audio, 8191);
      }},
-    {"PIDs", {{75, "0511"}, {79, "0512"}, {83, "0000"}}, sdx::Reject::None,
+    {"PIDs", {{75, "0511"}, {79, "0512"}, {83, "0000"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.video, 511);
        EXPECT_EQ(c.audio, 512);
        EXPECT_EQ(c.pcr, 8191);
      }},
-    {"CA code IRDT", {{111, "IRDT"}}, sdx::Reject::None,
+    {"CA code IRDT", {{111, "IRDT"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.cas, 0x0004);
        EXPECT_EQ(c.scrambled, 1);
      }},
-    {"CA code XXXX", {{111, "XXXX"}}, sdx::Reject::None,
+    {"CA code XXXX", {{111, "XXXX"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) {
        EXPECT_EQ(c.cas, 0);
        EXPECT_EQ(c.scrambled, 1);
      }},
-    {"CA code combining systems", {{111, "VINA"}}, sdx::Reject::None,
+    {"CA code combining systems", {{111, "VINA"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) { EXPECT_EQ(c.cas, 0x0202); }},
-    {"orbit 421 lands on 42.0 E", {{51, "0421"}}, sdx::Reject::None,
+    {"orbit 421 lands on 42.0 E", {{51, "0421"}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) { EXPECT_EQ(c.satellite, kTurk1C); }},
-    {"name trimmed", {{43, "  ORF1  "}, {115, "HD\t        "}}, sdx::Reject::None,
+    {"name trimmed", {{43, "  ORF1  "}, {115, "HD\t        "}}, vrx::sdx::Reject::None,
      [](const ChannelView& c) { EXPECT_EQ(c.name, "ORF1  HD"); }},
-    {"CA code RAS_", {{111, "RAS_"}}, sdx::Reject::Ras, nullptr},
-    {"stream kind MPG1", {{29, "MPG1"}}, sdx::Reject::StreamKind, nullptr},
-    {"zero frequency", {{33, "000000000"}}, sdx::Reject::Frequency, nullptr},
-    {"zero symbol rate", {{69, "00000"}}, sdx::Reject::SymbolRate, nullptr},
-    {"polarisation 5", {{42, "5"}}, sdx::Reject::Polarisation, nullptr},
-    {"service kind D", {{28, "D"}}, sdx::Reject::ServiceKind, nullptr},
-    {"no separator", {{105, " "}}, sdx::Reject::MarkOrSeparator, nullptr},
+    {"CA code RAS_", {{111, "RAS_"}}, vrx::sdx::Reject::Ras, nullptr},
+    {"stream kind MPG1", {{29, "MPG1"}}, vrx::sdx::Reject::StreamKind, nullptr},
+    {"zero frequency", {{33, "000000000"}}, vrx::sdx::Reject::Frequency, nullptr},
+    {"zero symbol rate", {{69, "00000"}}, vrx::sdx::Reject::SymbolRate, nullptr},
+    {"polarisation 5", {{42, "5"}}, vrx::sdx::Reject::Polarisation, nullptr},
+    {"service kind D", {{28, "D"}}, vrx::sdx::Reject::ServiceKind, nullptr},
+    {"no separator", {{105, " "}}, vrx::sdx::Reject::MarkOrSeparator, nullptr},
 };
 
 TEST_F(SdxImportTest, SingleRecords) {
@@ -130,8 +132,8 @@ TEST_F(SdxImportTest, SingleRecords) {
     vrx::resetEngineState();
     document.newDatabase();
     const auto record = patched(c.patches);
-    EXPECT_EQ(sdx::importRecord(record), c.expected);
-    EXPECT_EQ(VRX_GetChannelCount(), c.expected == sdx::Reject::None ? 1 : 0);
+    EXPECT_EQ(vrx::sdx::importRecord(record), c.expected);
+    EXPECT_EQ(VRX_GetChannelCount(), c.expected == vrx::sdx::Reject::None ? 1 : 0);
     EXPECT_EQ(VRX_GetSatelliteCount(0), 81);
     if (c.check && VRX_GetChannelCount() == 1) c.check(ChannelView::last());
   }
@@ -190,7 +192,7 @@ TEST_F(SdxImportTest, MatchingChannelIsUpdatedAndOnlyAPlaceholderNameReplaced) {
 TEST_F(SdxImportTest, FullSatelliteTableRejectsANewOrbit) {
   for (int32_t orbit = 2000; VRX_GetSatelliteCount(0) < 98; ++orbit) ASSERT_EQ(VRX_AppendSatellite(orbit, "Filler"), 0);
   const auto record = patched({{51, "0999"}});
-  EXPECT_EQ(sdx::importRecord(record), sdx::Reject::TableFull);
+  EXPECT_EQ(vrx::sdx::importRecord(record), vrx::sdx::Reject::TableFull);
   EXPECT_EQ(VRX_ImportSdxRecord(record.data()), -1);
   EXPECT_EQ(VRX_GetChannelCount(), 0);
   // A known orbit still imports.
@@ -208,10 +210,10 @@ TEST_F(SdxImportTest, ListReportsProgressAndCountsEveryRecord) {
   ASSERT_EQ(list.size(), 1280u);
   list.insert(list.end(), {'S', 'A', 'T'});  // part of a record
   std::vector<std::pair<size_t, size_t>> steps;
-  const auto summary = sdx::importList(list, [&](size_t done, size_t total) { steps.emplace_back(done, total); });
+  const auto summary = vrx::sdx::importList(list, [&](size_t done, size_t total) { steps.emplace_back(done, total); });
   EXPECT_EQ(summary.records, 10u);
   EXPECT_EQ(summary.used, 9u);
-  EXPECT_EQ(summary.rejected[size_t(sdx::Reject::ServiceKind)], 1u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::ServiceKind)], 1u);
   EXPECT_EQ(summary.rejectedTotal(), 1u);
   EXPECT_EQ(summary.trailingBytes, 3u);
   ASSERT_EQ(steps.size(), 10u);
@@ -244,17 +246,19 @@ TEST_F(SdxImportTest, RealLists) {
     if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
     vrx::resetEngineState();
     document.newDatabase();
-    const auto summary = sdx::importList(testsupport::readBytes(path));
+    const auto summary = vrx::sdx::importList(testsupport::readBytes(path));
     EXPECT_EQ(summary.stride, list.stride);
     EXPECT_EQ(summary.records, list.records);
     EXPECT_EQ(summary.used, list.used);
-    EXPECT_EQ(summary.rejected[size_t(sdx::Reject::StreamKind)], list.streamKind);
+    EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::StreamKind)], list.streamKind);
     EXPECT_EQ(summary.rejectedTotal(), list.streamKind);
     EXPECT_EQ(summary.trailingBytes, list.trailingBytes);
-    EXPECT_EQ(dblists::rows(dblists::ListKind::Tv).size(), list.tvChannels);
-    EXPECT_EQ(dblists::rows(dblists::ListKind::Radio).size(), 0u);
+    EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Tv).size(), list.tvChannels);
+    EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Radio).size(), 0u);
     EXPECT_EQ(VRX_GetSatelliteCount(0), 81);
   }
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "sdx_reader.h"
-#include "sdx_record.h"
-#include "sdx_test_record.h"
+#include "db_engine/sdx_reader.h"
+#include "db_engine/sdx_record.h"
+#include "db_engine/tests/sdx_test_record.h"
+
+namespace vrx {
 
 namespace {
 
@@ -17,13 +19,13 @@ using sdxtest::patched;
 struct Case {
   const char* name;
   std::vector<sdxtest::Patch> patches;
-  sdx::Reject expected;
-  std::function<void(const sdx::Record&)> check;
+  vrx::sdx::Reject expected;
+  std::function<void(const vrx::sdx::Record&)> check;
 };
 
 const Case kCases[] = {
-    {"real record as it stands", {}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"real record as it stands", {}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.satelliteName, "Astra 1 (19");
        EXPECT_EQ(r.orbit, 192);
        EXPECT_EQ(r.serviceType, 1);
@@ -39,82 +41,82 @@ const Case kCases[] = {
        EXPECT_EQ(r.casMask, 0);
        EXPECT_FALSE(r.scrambled);
      }},
-    {"no mark", {{0, "SATCODY"}}, sdx::Reject::MarkOrSeparator, nullptr},
-    {"no separator", {{105, "X"}}, sdx::Reject::MarkOrSeparator, nullptr},
-    {"radio", {{28, "R"}, {75, "0000"}, {79, "0656"}}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"no mark", {{0, "SATCODY"}}, vrx::sdx::Reject::MarkOrSeparator, nullptr},
+    {"no separator", {{105, "X"}}, vrx::sdx::Reject::MarkOrSeparator, nullptr},
+    {"radio", {{28, "R"}, {75, "0000"}, {79, "0656"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.serviceType, 0);
        EXPECT_EQ(r.videoPid, 8191);
        EXPECT_EQ(r.audioPid, 656);
      }},
-    {"package kind counts as television", {{28, "_"}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.serviceType, 1); }},
-    {"data service", {{28, "D"}}, sdx::Reject::ServiceKind, nullptr},
-    {"stream kind unknown", {{29, "____"}}, sdx::Reject::None, nullptr},
-    {"stream kind MPG1", {{29, "MPG1"}}, sdx::Reject::StreamKind, nullptr},
-    {"stream kind MPG4", {{29, "MPG4"}}, sdx::Reject::StreamKind, nullptr},
-    {"polarisation 0", {{42, "0"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
-    {"polarisation 2", {{42, "2"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
-    {"polarisation 3", {{42, "3"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.polarisation, 1); }},
-    {"polarisation 4", {{42, "4"}}, sdx::Reject::Polarisation, nullptr},
-    {"zero frequency", {{33, "000000000"}}, sdx::Reject::Frequency, nullptr},
-    {"frequency with blanks stops at the first non-digit", {{33, "  12345_6"}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.frequency, 12345); }},
-    {"zero symbol rate", {{69, "00000"}}, sdx::Reject::SymbolRate, nullptr},
-    {"symbol rate 0 in its low 16 bits", {{69, "65536"}}, sdx::Reject::SymbolRate, nullptr},
-    {"PIDs read in decimal", {{75, "0511"}, {79, "0512"}, {83, "8190"}}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"package kind counts as television", {{28, "_"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.serviceType, 1); }},
+    {"data service", {{28, "D"}}, vrx::sdx::Reject::ServiceKind, nullptr},
+    {"stream kind unknown", {{29, "____"}}, vrx::sdx::Reject::None, nullptr},
+    {"stream kind MPG1", {{29, "MPG1"}}, vrx::sdx::Reject::StreamKind, nullptr},
+    {"stream kind MPG4", {{29, "MPG4"}}, vrx::sdx::Reject::StreamKind, nullptr},
+    {"polarisation 0", {{42, "0"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
+    {"polarisation 2", {{42, "2"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.polarisation, 0); }},
+    {"polarisation 3", {{42, "3"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.polarisation, 1); }},
+    {"polarisation 4", {{42, "4"}}, vrx::sdx::Reject::Polarisation, nullptr},
+    {"zero frequency", {{33, "000000000"}}, vrx::sdx::Reject::Frequency, nullptr},
+    {"frequency with blanks stops at the first non-digit", {{33, "  12345_6"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.frequency, 12345); }},
+    {"zero symbol rate", {{69, "00000"}}, vrx::sdx::Reject::SymbolRate, nullptr},
+    {"symbol rate 0 in its low 16 bits", {{69, "65536"}}, vrx::sdx::Reject::SymbolRate, nullptr},
+    {"PIDs read in decimal", {{75, "0511"}, {79, "0512"}, {83, "8190"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.videoPid, 511);
        EXPECT_EQ(r.audioPid, 512);
        EXPECT_EQ(r.pcrPid, 8190);
      }},
-    {"orbit 421", {{51, "0421"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 420); }},
-    {"orbit 2502", {{51, "2502"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2500); }},
-    {"orbit 2412", {{51, "2412"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2410); }},
-    {"orbit 2413 as read", {{51, "2413"}}, sdx::Reject::None, [](const sdx::Record& r) { EXPECT_EQ(r.orbit, 2413); }},
-    {"CA code IRDT", {{111, "IRDT"}}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"orbit 421", {{51, "0421"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.orbit, 420); }},
+    {"orbit 2502", {{51, "2502"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.orbit, 2500); }},
+    {"orbit 2412", {{51, "2412"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.orbit, 2410); }},
+    {"orbit 2413 as read", {{51, "2413"}}, vrx::sdx::Reject::None, [](const vrx::sdx::Record& r) { EXPECT_EQ(r.orbit, 2413); }},
+    {"CA code IRDT", {{111, "IRDT"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.casMask, 0x0004);
        EXPECT_TRUE(r.scrambled);
      }},
-    {"CA code with a plus", {{111, "PVU+"}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.casMask, 0x0080); }},
-    {"CA code unknown", {{111, "XXXX"}}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"CA code with a plus", {{111, "PVU+"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.casMask, 0x0080); }},
+    {"CA code unknown", {{111, "XXXX"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.casMask, 0);
        EXPECT_TRUE(r.scrambled);
      }},
-    {"CA code in lower case is unknown", {{111, "irdt"}}, sdx::Reject::None,
-     [](const sdx::Record& r) {
+    {"CA code in lower case is unknown", {{111, "irdt"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
        EXPECT_EQ(r.casMask, 0);
        EXPECT_TRUE(r.scrambled);
      }},
-    {"CA code RAS_", {{111, "RAS_"}}, sdx::Reject::Ras, nullptr},
-    {"name parts joined and trimmed", {{43, " \tAB CD "}, {115, "EFGH   \t   "}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.channelName, "AB CD EFGH"); }},
-    {"name of 19 characters", {{43, "ABCDEFGH"}, {115, "IJKLMNOPQRS"}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.channelName, "ABCDEFGHIJKLMNOPQRS"); }},
-    {"satellite name keeps its blanks", {{10, "Eutel 2F   "}}, sdx::Reject::None,
-     [](const sdx::Record& r) { EXPECT_EQ(r.satelliteName, "Eutel 2F   "); }},
+    {"CA code RAS_", {{111, "RAS_"}}, vrx::sdx::Reject::Ras, nullptr},
+    {"name parts joined and trimmed", {{43, " \tAB CD "}, {115, "EFGH   \t   "}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.channelName, "AB CD EFGH"); }},
+    {"name of 19 characters", {{43, "ABCDEFGH"}, {115, "IJKLMNOPQRS"}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.channelName, "ABCDEFGHIJKLMNOPQRS"); }},
+    {"satellite name keeps its blanks", {{10, "Eutel 2F   "}}, vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.satelliteName, "Eutel 2F   "); }},
 };
 
 TEST(SdxRecord, FieldRulesOnPatchedRealRecord) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sdx::Record record;
+    vrx::sdx::Record record;
     const auto bytes = patched(c.patches);
-    EXPECT_EQ(sdx::parseRecord(bytes, record), c.expected);
+    EXPECT_EQ(vrx::sdx::parseRecord(bytes, record), c.expected);
     if (c.check) c.check(record);
   }
 }
 
 TEST(SdxRecord, EveryTableCodeIsKnownAndOnlyFreeToAirHasNoBits) {
   bool known = false;
-  EXPECT_EQ(sdx::casMaskOfCode("BCNV", &known), 0x0300);
+  EXPECT_EQ(vrx::sdx::casMaskOfCode("BCNV", &known), 0x0300);
   EXPECT_TRUE(known);
-  EXPECT_EQ(sdx::casMaskOfCode("____", &known), 0);
+  EXPECT_EQ(vrx::sdx::casMaskOfCode("____", &known), 0);
   EXPECT_TRUE(known);
-  EXPECT_EQ(sdx::casMaskOfCode("LCKD", &known), 0);
+  EXPECT_EQ(vrx::sdx::casMaskOfCode("LCKD", &known), 0);
   EXPECT_FALSE(known);
 }
 
@@ -147,7 +149,7 @@ TEST(SdxReader, SplitsRecordsByTheFirstLineEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = bytesOf(c.file);
-    const sdx::RecordReader reader(file);
+    const vrx::sdx::RecordReader reader(file);
     EXPECT_EQ(reader.stride(), c.stride);
     EXPECT_EQ(reader.recordCount(), c.records);
     EXPECT_EQ(reader.trailingBytes(), c.trailing);
@@ -160,7 +162,7 @@ TEST(SdxReader, LinesKeepTheColumnOffsets) {
   const std::string longLine = line(132, 'x') + "\n";
   const std::string shortLine = kRealRecord.substr(0, 100) + "\n";
   const auto file = bytesOf(longLine + shortLine);
-  const sdx::RecordReader reader(file);
+  const vrx::sdx::RecordReader reader(file);
   ASSERT_EQ(reader.recordCount(), 2u);
   const auto first = reader.record(0);
   EXPECT_EQ(std::string(first.begin(), first.begin() + 127), kRealRecord.substr(0, 127));
@@ -168,8 +170,10 @@ TEST(SdxReader, LinesKeepTheColumnOffsets) {
   const auto second = reader.record(1);
   EXPECT_EQ(std::string(second.begin(), second.begin() + 100), kRealRecord.substr(0, 100));
   EXPECT_EQ(std::string(second.begin() + 100, second.end()), std::string(28, ' '));
-  sdx::Record parsed;
-  EXPECT_EQ(sdx::parseRecord(second, parsed), sdx::Reject::MarkOrSeparator);  // no '_' at 105
+  vrx::sdx::Record parsed;
+  EXPECT_EQ(vrx::sdx::parseRecord(second, parsed), vrx::sdx::Reject::MarkOrSeparator);  // no '_' at 105
 }
 
 }  // namespace
+
+}  // namespace vrx

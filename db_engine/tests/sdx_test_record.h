@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdx_record.h"
+#include "db_engine/sdx_record.h"
 
 namespace sdxtest {
 
@@ -22,9 +22,9 @@ struct Patch {
   std::string text;
 };
 
-inline std::array<uint8_t, sdx::kRecordSize> patched(const std::vector<Patch>& patches) {
-  std::array<uint8_t, sdx::kRecordSize> record{};
-  std::memcpy(record.data(), kRealRecord.data(), sdx::kRecordSize);
+inline std::array<uint8_t, vrx::sdx::kRecordSize> patched(const std::vector<Patch>& patches) {
+  std::array<uint8_t, vrx::sdx::kRecordSize> record{};
+  std::memcpy(record.data(), kRealRecord.data(), vrx::sdx::kRecordSize);
   for (const auto& p : patches) std::memcpy(record.data() + p.offset, p.text.data(), p.text.size());
   return record;
 }

@@ -3,15 +3,17 @@
 
 #include <vector>
 
-#include "database_file.h"
-#include "default_tables.h"
-#include "engine_fixture.h"
-#include "file_conversion.h"
-#include "test_support.h"
+#include "db_engine/database_file.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/file_conversion.h"
+#include "common/test_support/test_support.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::EngineTest;
+using vrx::test::EngineTest;
 
 std::vector<uint16_t> slotsOfKind(bool tv) {
   std::vector<uint16_t> slots;
@@ -23,7 +25,7 @@ std::vector<uint16_t> slotsOfKind(bool tv) {
 
 TEST_F(EngineTest, DefaultServicesListEveryChannelOfTheKindInSlotOrder) {
   EXPECT_TRUE(VRX_ServiceList().empty());  // a new database has no channels
-  enginetest::eraseImages();
+  vrx::test::eraseImages();
   VRX_LoadDatabase();
   ASSERT_EQ(VRX_GetChannelCount(), 33);
   VRX_SetChannelSkip(4, 1);  // a TV channel the factory record hides
@@ -43,7 +45,7 @@ TEST_F(EngineTest, DefaultServicesListEveryChannelOfTheKindInSlotOrder) {
 }
 
 TEST_F(EngineTest, RepairedListViewRecordsReachTheSavedFile) {
-  enginetest::eraseImages();
+  vrx::test::eraseImages();
   VRX_LoadDatabase();
   vrx::state().listViewRecord(1)[16] = 0xFF;  // the TV record lost its name pattern
   VRX_BuildServiceList(VRX_GetCurrentChannel());
@@ -55,9 +57,11 @@ TEST_F(EngineTest, RepairedListViewRecordsReachTheSavedFile) {
   const std::vector<uint8_t> bytes = testsupport::readBytes(dir.file("repaired.bin"));
   ASSERT_EQ(bytes.size(), 0x40000u);
   std::vector<uint8_t> records(bytes.begin() + 0xE480, bytes.begin() + 0xE580);
-  dbfile::convertRecords(dbfile::kRecord32Map2, records.data(), records.data(), records.size(),
-                         dbfile::Direction::FileToMemory);
+  vrx::dbfile::convertRecords(vrx::dbfile::kRecord32Map2, records.data(), records.data(), records.size(),
+                         vrx::dbfile::Direction::FileToMemory);
   EXPECT_TRUE(std::equal(records.begin(), records.end(), vrx::defaults::kListViewDefaults.begin()));
 }
 
 }  // namespace
+
+}  // namespace vrx

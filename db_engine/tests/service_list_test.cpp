@@ -1,4 +1,4 @@
-#include "service_list.h"
+#include "db_engine/service_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "default_tables.h"
-#include "vrx_nv.h"
-#include "vrx_records.h"
-#include "vrx_state.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_records.h"
+#include "db_engine/vrx_state.h"
 
 namespace vrx {
 namespace {

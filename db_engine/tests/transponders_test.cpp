@@ -4,11 +4,13 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
+#include "db_engine/tests/engine_fixture.h"
+
+namespace vrx {
 
 namespace {
 
-using enginetest::BlankEngineTest;
+using vrx::test::BlankEngineTest;
 using vrx::getField;
 using vrx::setField;
 
@@ -250,3 +252,5 @@ TEST_F(TransponderTest, GettersOutsideTheTableGiveNeutralValues) {
 }
 
 }  // namespace
+
+}  // namespace vrx

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "link_transfers.h"
-#include "linkra.h"
+#include "link/link_transfers.h"
+#include "link/include/linkra.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "record_mapping.h"
+#include "link/mapping/record_mapping.h"
 
 #include <cstdlib>
 #include <exception>
 #include <limits>
 
-#include "item_positions.h"
-#include "satellite_store.h"
+#include "settings_store/item_positions.h"
+#include "settings_store/satellite_store.h"
 
 namespace linkra {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "link_records.h"
+#include "link/link_records.h"
 
 namespace settings {
 class TSatelliteStore;

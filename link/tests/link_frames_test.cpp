@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "link_frames.h"
+#include "link/link_frames.h"
 
 namespace linkra {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link_navlink.h"
+#include "link/link_navlink.h"
 
 namespace linkra {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "link_records.h"
+#include "link/link_records.h"
 
 namespace linkra {
 namespace {

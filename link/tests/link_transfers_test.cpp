@@ -1,7 +1,7 @@
 // Transfers, echo test and sessions of the library object over a real
 // pseudo-terminal. The far end is a small scripted receiver in this file, so
 // each test decides exactly which reply comes, comes late or never comes.
-#include "link_transfers.h"
+#include "link/link_transfers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "link_frame_receiver.h"
-#include "link_frames.h"
-#include "serial_port.h"
+#include "link/link_frame_receiver.h"
+#include "link/link_frames.h"
+#include "platform/serial_port.h"
 
 namespace linkra {
 namespace {

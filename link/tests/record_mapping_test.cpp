@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "record_mapping.h"
-#include "satellite_store.h"
+#include "link/mapping/record_mapping.h"
+#include "settings_store/satellite_store.h"
 
 namespace linkra {
 namespace {

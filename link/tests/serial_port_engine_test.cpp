@@ -1,6 +1,6 @@
 // The serial port engine over a real pseudo-terminal: the test holds the far
 // end (the master side) and a fake protocol records what the engine hands it.
-#include "link_serial_port.h"
+#include "link/link_serial_port.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "events.h"
-#include "serial_port.h"
+#include "platform/events.h"
+#include "platform/serial_port.h"
 
 using namespace std::chrono_literals;
 using linkra::CSerialPort;

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "bytes.h"
-#include "loader_fixture.h"
-#include "loader_protocol.h"
+#include "common/bytes.h"
+#include "loader/tests/loader_fixture.h"
+#include "loader/loader_protocol.h"
 
-namespace loadertest {
+namespace loader::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -86,9 +86,9 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
   ASSERT_EQ(start.size(), 52u);
   EXPECT_EQ(start[2], 0x30);
   const std::span<const uint8_t> block(start.data() + 8, 44);
-  EXPECT_EQ(bytes::loadBe32(start.data() + 4), loader::byteSum(block));
-  EXPECT_EQ(bytes::loadBe32(block.data() + 32), 0u);
-  EXPECT_EQ(bytes::loadBe32(block.data() + 36), 65536u);
+  EXPECT_EQ(common::bytes::loadBe32(start.data() + 4), loader::byteSum(block));
+  EXPECT_EQ(common::bytes::loadBe32(block.data() + 32), 0u);
+  EXPECT_EQ(common::bytes::loadBe32(block.data() + 36), 65536u);
   EXPECT_EQ(block[40], 96);
 
   std::vector<uint8_t> received;
@@ -96,7 +96,7 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
     const auto data = send(reply(i == 0 ? 80 : 35), 8 + 512);
     ASSERT_EQ(data.size(), 520u);
     EXPECT_EQ(data[1], i);
-    EXPECT_EQ(bytes::loadBe32(data.data() + 4), loader::byteSum(std::span(data.data() + 8, 512)));
+    EXPECT_EQ(common::bytes::loadBe32(data.data() + 4), loader::byteSum(std::span(data.data() + 8, 512)));
     received.insert(received.end(), data.begin() + 8, data.end());
   }
   EXPECT_EQ(received, content);
@@ -123,8 +123,8 @@ TEST_F(ScriptedReceiverTest, UploadDataInTheSameBatchAsItsHeaderReachesTheFile) 
   const auto start = send(reply(33), 8 + 44);
   ASSERT_EQ(start.size(), 52u);
   EXPECT_EQ(start[2], 0x40);
-  EXPECT_EQ(bytes::loadBe32(start.data() + 8 + 32), 0x190000u);
-  EXPECT_EQ(bytes::loadBe32(start.data() + 8 + 36), 0x40000u);
+  EXPECT_EQ(common::bytes::loadBe32(start.data() + 8 + 32), 0x190000u);
+  EXPECT_EQ(common::bytes::loadBe32(start.data() + 8 + 36), 0x40000u);
   EXPECT_EQ(start[8 + 40], 80);
 
   const auto image = patternBytes(0x40000, 9);
@@ -245,9 +245,9 @@ TEST_F(ScriptedReceiverTest, InvalidOrMissingFilesAreRefusedWithTheirMessages) {
 }
 
 }  // namespace
-}  // namespace loadertest
+}  // namespace loader::test
 
-namespace loadertest {
+namespace loader::test {
 namespace {
 
 TEST_F(ScriptedReceiverTest, ANewTransferAfterABrokenUploadTakesRepliesAsRepliesAgain) {
@@ -272,4 +272,4 @@ TEST_F(ScriptedReceiverTest, ANewTransferAfterABrokenUploadTakesRepliesAsReplies
 }
 
 }  // namespace
-}  // namespace loadertest
+}  // namespace loader::test

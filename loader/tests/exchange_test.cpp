@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "loader_fixture.h"
+#include "loader/tests/loader_fixture.h"
 
-namespace loadertest {
+namespace loader::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -199,4 +199,4 @@ TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
 }
 
 }  // namespace
-}  // namespace loadertest
+}  // namespace loader::test

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "call_queue.h"
-#include "loader_controller.h"
-#include "loader_window.h"
-#include "profile.h"
-#include "test_support.h"
+#include "loader/call_queue.h"
+#include "loader/loader_controller.h"
+#include "loader/loader_window.h"
+#include "platform/profile.h"
+#include "common/test_support/test_support.h"
 
-namespace loadertest {
+namespace loader::test {
 
 using namespace std::chrono_literals;
 
@@ -156,4 +156,4 @@ class LoaderFixture : public ::testing::Test {
   std::unique_ptr<CLoaderController> loader;
 };
 
-}  // namespace loadertest
+}  // namespace loader::test

@@ -1,6 +1,6 @@
 // The loader's serial port: device names, failed opens and the batch
 // hand-over between the reader thread and the owner.
-#include "serial_comm.h"
+#include "loader/serial_comm.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "events.h"
+#include "platform/events.h"
+
+namespace loader {
 
 using namespace std::chrono_literals;
 
@@ -109,3 +111,5 @@ TEST_F(SerialCommPtyTest, AReopenedPortWaitsUntilTheOwnerHasHandledTheOldBatch) 
 }
 
 }  // namespace
+
+}  // namespace loader

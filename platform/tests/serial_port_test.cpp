@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "platform/serial_port.h"
 
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_support.h"
+#include "common/test_support/test_support.h"
 
 using namespace std::chrono_literals;
 using platform::LineSettings;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store_fixture.h"
+#include "settings_store/tests/store_fixture.h"
 
 namespace settings::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display_tables.h"
-#include "store_fixture.h"
+#include "settings_store/display_tables.h"
+#include "settings_store/tests/store_fixture.h"
 
 namespace settings::testing {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "settings_file.h"
-#include "store_fixture.h"
-#include "test_support.h"
+#include "settings_store/settings_file.h"
+#include "settings_store/tests/store_fixture.h"
+#include "common/test_support/test_support.h"
 
 namespace settings::testing {
 namespace {

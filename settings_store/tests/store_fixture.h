@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "satellite_store.h"
+#include "settings_store/satellite_store.h"
 
 namespace settings::testing {
 

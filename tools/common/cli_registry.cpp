@@ -1,4 +1,4 @@
-#include "cli_registry.h"
+#include "tools/common/cli_registry.h"
 
 #include <algorithm>
 #include <exception>

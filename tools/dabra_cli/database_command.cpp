@@ -1,8 +1,8 @@
-#include "database_command.h"
+#include "tools/dabra_cli/database_command.h"
 
 #include <iostream>
 
-#include "cli_registry.h"
+#include "tools/common/cli_registry.h"
 
 namespace dabracli {
 
@@ -11,13 +11,13 @@ void fail(const std::string& message) {
   clitool::setExitCode(1);
 }
 
-bool openDatabase(DatabaseFile& document, const std::string& path) {
+bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
   const auto result = document.open(path);
   if (!result) fail("cannot open " + result.error);
   return result.ok;
 }
 
-bool saveDatabase(DatabaseFile& document, const std::string& path) {
+bool saveDatabase(vrx::DatabaseFile& document, const std::string& path) {
   const auto result = document.save(path);
   if (!result) fail("cannot save " + result.error);
   return result.ok;

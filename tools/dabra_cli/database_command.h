@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "database_file.h"
+#include "db_engine/database_file.h"
 
 namespace dabracli {
 
 // Opens `path` into the engine; prints the error and returns false when the
 // file cannot be loaded.
-bool openDatabase(DatabaseFile& document, const std::string& path);
+bool openDatabase(vrx::DatabaseFile& document, const std::string& path);
 
 // Saves the engine's database to `path`; prints the error and returns false
 // on failure (the previous file is then left as it was).
-bool saveDatabase(DatabaseFile& document, const std::string& path);
+bool saveDatabase(vrx::DatabaseFile& document, const std::string& path);
 
 // Prints "dabra-cli: <message>" on standard error and sets exit code 1.
 void fail(const std::string& message);

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "header_export.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "db_engine/header_export.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ struct Options {
   std::string output;
 };
 
-using Exporter = fileio::Result (*)(const std::string& path);
+using Exporter = common::fileio::Result (*)(const std::string& path);
 
 void run(const Options& options, Exporter exporter) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   if (auto written = exporter(options.output); !written) {
     dabracli::fail("cannot write " + written.error);
@@ -36,9 +36,9 @@ void addExport(CLI::App& app, const char* name, const char* description, Exporte
 
 const clitool::Registration registration(70, [](CLI::App& app) {
   addExport(app, "export-tp", "Write the valid transponders as firmware initialiser lines",
-            header_export::exportTransponderTable);
+            vrx::header_export::exportTransponderTable);
   addExport(app, "export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays",
-            header_export::exportPidTable);
+            vrx::header_export::exportPidTable);
 });
 
 }  // namespace

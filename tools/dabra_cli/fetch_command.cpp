@@ -2,8 +2,8 @@
 // into a file. The file is replaced only when the whole image has arrived.
 #include <memory>
 
-#include "cli_registry.h"
-#include "loader_session.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/loader_session.h"
 
 namespace {
 

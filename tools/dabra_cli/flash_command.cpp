@@ -2,8 +2,8 @@
 // to the receiver's boot loader (a ".sdx" channel list goes out raw).
 #include <memory>
 
-#include "cli_registry.h"
-#include "loader_session.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/loader_session.h"
 
 namespace {
 

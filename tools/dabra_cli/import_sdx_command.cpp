@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "file_io.h"
-#include "progress_bar.h"
-#include "sdx_import.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "common/file_io.h"
+#include "tools/common/progress_bar.h"
+#include "db_engine/sdx_import.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ struct Options {
   std::string output;
 };
 
-void printSummary(const std::string& list, const sdx::ImportSummary& summary) {
+void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summary) {
   std::cout << list << ": " << summary.records << " records";
   if (summary.lineMode) std::cout << " (lines of " << summary.stride << " bytes)";
   std::cout << ", " << summary.used << " used, " << summary.rejectedTotal() << " rejected\n";
-  for (size_t reason = 1; reason < sdx::kRejectKinds; ++reason) {
+  for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
     if (summary.rejected[reason] == 0) continue;
-    std::cout << "  rejected, " << sdx::rejectName(sdx::Reject(reason)) << ": " << summary.rejected[reason] << "\n";
+    std::cout << "  rejected, " << vrx::sdx::rejectName(vrx::sdx::Reject(reason)) << ": " << summary.rejected[reason] << "\n";
   }
   if (summary.trailingBytes > 0) {
     std::cout << "  skipped " << summary.trailingBytes << " bytes after the last whole record\n";
@@ -32,16 +32,16 @@ void printSummary(const std::string& list, const sdx::ImportSummary& summary) {
 }
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   std::vector<uint8_t> list;
-  if (auto read = fileio::readFile(options.list, list); !read) {
+  if (auto read = common::fileio::readFile(options.list, list); !read) {
     dabracli::fail("cannot read " + read.error);
     return;
   }
 
   clitool::ProgressBar bar;
-  const auto summary = sdx::importList(list, [&bar](size_t done, size_t total) {
+  const auto summary = vrx::sdx::importList(list, [&bar](size_t done, size_t total) {
     bar.update(int(done * 100 / (total ? total : 1)), "Importing..");
   });
   bar.done();

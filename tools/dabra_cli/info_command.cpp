@@ -2,11 +2,11 @@
 #include <iostream>
 #include <memory>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "database_lists.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "db_engine/database_lists.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
 
 namespace {
 
@@ -24,28 +24,28 @@ const char* sortModeName(int32_t mode) {
 }
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
 
-  const auto tv = dblists::rows(dblists::ListKind::Tv).size();
-  const auto radio = dblists::rows(dblists::ListKind::Radio).size();
-  const int32_t sat = VRX_GetCurrentSatellite();
-  const int32_t ch = VRX_GetCurrentChannel();
+  const auto tv = vrx::dblists::rows(vrx::dblists::ListKind::Tv).size();
+  const auto radio = vrx::dblists::rows(vrx::dblists::ListKind::Radio).size();
+  const int32_t sat = vrx::VRX_GetCurrentSatellite();
+  const int32_t ch = vrx::VRX_GetCurrentChannel();
   std::cout << "file: " << document.path() << "\n"
-            << "satellites: " << VRX_GetSatelliteCount(0) << "\n"
-            << "transponders: " << VRX_GetTransponderCount() << "\n"
+            << "satellites: " << vrx::VRX_GetSatelliteCount(0) << "\n"
+            << "transponders: " << vrx::VRX_GetTransponderCount() << "\n"
             << "channels: " << tv + radio << " used (" << tv << " TV, " << radio << " radio), "
-            << VRX_GetChannelCount() << " slots\n"
-            << "networks: " << VRX_GetNetworkCount() << "\n"
+            << vrx::VRX_GetChannelCount() << " slots\n"
+            << "networks: " << vrx::VRX_GetNetworkCount() << "\n"
             << "current satellite: " << sat << " "
-            << dblists::satelliteText(VRX_GetSatelliteName(sat), uint32_t(VRX_GetSatelliteOrbit(sat))) << "\n"
+            << vrx::dblists::satelliteText(vrx::VRX_GetSatelliteName(sat), uint32_t(vrx::VRX_GetSatelliteOrbit(sat))) << "\n"
             << "current channel: ";
-  if (ch == 0xFFFF || !VRX_IsChannelUsed(ch)) {
+  if (ch == 0xFFFF || !vrx::VRX_IsChannelUsed(ch)) {
     std::cout << "none\n";
   } else {
-    std::cout << ch << " " << VRX_GetChannelName(ch) << "\n";
+    std::cout << ch << " " << vrx::VRX_GetChannelName(ch) << "\n";
   }
-  const int32_t mode = VRX_GetSatSortMode();
+  const int32_t mode = vrx::VRX_GetSatSortMode();
   std::cout << "satellite order: " << mode << " (" << sortModeName(mode) << ")\n";
 }
 

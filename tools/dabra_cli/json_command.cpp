@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "vrx_database.h"
-#include "vrx_edit.h"
-#include "vrx_records.h"
-#include "vrx_state.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_records.h"
+#include "db_engine/vrx_state.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ json satelliteJson(int slot) {
 
 json satellites() {
   json out = json::array();
-  for (int sat = 0; sat < VRX_GetSatelliteCount(0); ++sat) out.push_back(satelliteJson(sat));
+  for (int sat = 0; sat < vrx::VRX_GetSatelliteCount(0); ++sat) out.push_back(satelliteJson(sat));
   if (vrx::isValidSatelliteSlot(vrx::kSmatvSlot)) out.push_back(satelliteJson(vrx::kSmatvSlot));
   return out;
 }
 
 json transponders() {
   json out = json::array();
-  for (int tp = 0; tp < VRX_GetTransponderCount(); ++tp) {
+  for (int tp = 0; tp < vrx::VRX_GetTransponderCount(); ++tp) {
     const uint8_t* r = vrx::state().transponder(tp);
     out.push_back({{"slot", tp},
                    {"valid", vrx::getField(r, vrx::tp_rec::valid) != 0},
@@ -83,7 +83,7 @@ json transponders() {
 json channels() {
   json out = json::array();
   if (!vrx::state().hasChannelTable()) return out;
-  for (int ch = 0; ch < VRX_GetChannelCount(); ++ch) {
+  for (int ch = 0; ch < vrx::VRX_GetChannelCount(); ++ch) {
     const uint8_t* r = vrx::state().channel(ch);
     namespace f = vrx::ch_rec;
     out.push_back({{"slot", ch},
@@ -113,8 +113,8 @@ json channels() {
 
 json networks() {
   json out = json::array();
-  for (int net = 0; net < VRX_GetNetworkCount(); ++net) {
-    out.push_back({{"slot", net}, {"name", utf8(VRX_GetNetworkName(net))}});
+  for (int net = 0; net < vrx::VRX_GetNetworkCount(); ++net) {
+    out.push_back({{"slot", net}, {"name", utf8(vrx::VRX_GetNetworkName(net))}});
   }
   return out;
 }
@@ -122,7 +122,7 @@ json networks() {
 json favouriteGroups(int kind) {
   json out = json::array();
   for (int group = 0; group < vrx::kGroupsPerKind; ++group) {
-    const uint8_t* r = VRX_GetFavouriteGroup(kind, group);
+    const uint8_t* r = vrx::VRX_GetFavouriteGroup(kind, group);
     std::string name(reinterpret_cast<const char*>(r), vrx::fav_rec::kNameBytes);
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
     json entries = json::array();
@@ -137,18 +137,18 @@ json favouriteGroups(int kind) {
 }
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   const json database = {
       {"file", utf8(document.path())},
       {"counts",
-       {{"satellites", VRX_GetSatelliteCount(0)},
-        {"transponders", VRX_GetTransponderCount()},
-        {"channels", VRX_GetChannelCount()},
-        {"networks", VRX_GetNetworkCount()}}},
-      {"currentSatellite", VRX_GetCurrentSatellite()},
-      {"currentChannel", VRX_GetCurrentChannel()},
-      {"satelliteOrder", VRX_GetSatSortMode()},
+       {{"satellites", vrx::VRX_GetSatelliteCount(0)},
+        {"transponders", vrx::VRX_GetTransponderCount()},
+        {"channels", vrx::VRX_GetChannelCount()},
+        {"networks", vrx::VRX_GetNetworkCount()}}},
+      {"currentSatellite", vrx::VRX_GetCurrentSatellite()},
+      {"currentChannel", vrx::VRX_GetCurrentChannel()},
+      {"satelliteOrder", vrx::VRX_GetSatSortMode()},
       {"satellites", satellites()},
       {"transponders", transponders()},
       {"channels", channels()},

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "database_lists.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "db_engine/database_lists.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct Options {
 };
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
-  for (const auto& row : dblists::rows(*dblists::kindFromName(options.kind))) {
+  for (const auto& row : vrx::dblists::rows(*vrx::dblists::kindFromName(options.kind))) {
     std::cout << row.slot << "\t" << row.text << "\n";
   }
 }
@@ -26,7 +26,7 @@ const clitool::Registration registration(30, [](CLI::App& app) {
   auto options = std::make_shared<Options>();
   auto* cmd = app.add_subcommand("list", "List the rows of one list of a database file, each with its slot");
   cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
-  cmd->add_option("KIND", options->kind, "Which list")->required()->check(CLI::IsMember(dblists::kindNames()));
+  cmd->add_option("KIND", options->kind, "Which list")->required()->check(CLI::IsMember(vrx::dblists::kindNames()));
   cmd->callback([options] { run(*options); });
 });
 

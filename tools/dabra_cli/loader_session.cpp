@@ -1,15 +1,15 @@
-#include "loader_session.h"
+#include "tools/dabra_cli/loader_session.h"
 
 #include <iostream>
 #include <optional>
 #include <vector>
 
-#include "call_queue.h"
-#include "database_command.h"
-#include "loader_controller.h"
-#include "profile.h"
-#include "progress_bar.h"
-#include "serial_port.h"
+#include "loader/call_queue.h"
+#include "tools/dabra_cli/database_command.h"
+#include "loader/loader_controller.h"
+#include "platform/profile.h"
+#include "tools/common/progress_bar.h"
+#include "platform/serial_port.h"
 
 namespace dabracli {
 
@@ -17,7 +17,7 @@ namespace {
 
 // The loader window on a terminal: the file dialogs answer with the file
 // given on the command line, message boxes are collected for the caller.
-class ConsoleLoaderWindow : public LoaderWindow {
+class ConsoleLoaderWindow : public loader::LoaderWindow {
  public:
   explicit ConsoleLoaderWindow(std::string file) : file_(std::move(file)) {}
 
@@ -46,9 +46,9 @@ class ConsoleLoaderWindow : public LoaderWindow {
 };
 
 int speedIndexOf(int speed) {
-  for (int i = 0; i < CLoaderController::kSpeedEntries; ++i)
+  for (int i = 0; i < loader::CLoaderController::kSpeedEntries; ++i)
     if (loader::kSpeeds[size_t(i)] == uint32_t(speed)) return i;
-  return CLoaderController::kDefaultSpeedIndex;
+  return loader::CLoaderController::kDefaultSpeedIndex;
 }
 
 std::string portText(int port) {
@@ -60,13 +60,13 @@ std::string portText(int port) {
 }  // namespace
 
 bool runLoader(const LoaderRequest& request) {
-  using Mode = CLoaderController::Mode;
+  using Mode = loader::CLoaderController::Mode;
   platform::MemoryProfile profile;
-  profile.writeString(CLoaderController::kProfileSection, CLoaderController::kComPortKey,
+  profile.writeString(loader::CLoaderController::kProfileSection, loader::CLoaderController::kComPortKey,
                       "COM" + std::to_string(request.port));
   loader::CallQueue queue;
   ConsoleLoaderWindow window(request.path);
-  CLoaderController controller(window, profile, [&queue](std::function<void()> call) { queue.post(std::move(call)); });
+  loader::CLoaderController controller(window, profile, [&queue](std::function<void()> call) { queue.post(std::move(call)); });
 
   controller.Open(request.upload ? Mode::Upload : Mode::Download, "");
   if (!window.messages.empty()) {

@@ -1,5 +1,5 @@
 // dabra-cli: the channel database editor's file work without its window.
-#include "cli_registry.h"
+#include "tools/common/cli_registry.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Receiver channel database files (.bin): create, inspect, reset, import and export; "

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "cli_registry.h"
-#include "database_command.h"
-#include "vrx_database.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
+#include "db_engine/vrx_database.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ struct Options {
 };
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   document.newDatabase();
   if (!dabracli::saveDatabase(document, options.output)) return;
-  std::cout << document.path() << ": new database with " << VRX_GetSatelliteCount(0) << " satellites and "
-            << VRX_GetTransponderCount() << " transponders\n";
+  std::cout << document.path() << ": new database with " << vrx::VRX_GetSatelliteCount(0) << " satellites and "
+            << vrx::VRX_GetTransponderCount() << " transponders\n";
 }
 
 const clitool::Registration registration(10, [](CLI::App& app) {

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <memory>
 
-#include "cli_registry.h"
-#include "database_command.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ struct Options {
 };
 
 void run(const Options& options) {
-  DatabaseFile document;
+  vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
-  DatabaseFile::resetDatabase();
+  vrx::DatabaseFile::resetDatabase();
   const std::string target = options.output.empty() ? document.path() : options.output;
   if (!dabracli::saveDatabase(document, target)) return;
   std::cout << document.path() << ": database reset to the built-in defaults\n";

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "cli_registry.h"
-#include "rxsim_bootloader_session.h"
-#include "serial_port.h"
+#include "tools/common/cli_registry.h"
+#include "tools/rxsim/rxsim_bootloader_session.h"
+#include "platform/serial_port.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "rxsim_bootloader_session.h"
+#include "tools/rxsim/rxsim_bootloader_session.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <thread>
 
-#include "bytes.h"
-#include "file_io.h"
+#include "common/bytes.h"
+#include "common/file_io.h"
 
 using namespace loader;
 using namespace std::chrono_literals;
@@ -170,10 +170,10 @@ void BootLoaderSim::runSession() {
     return fail(reply::kDataCommunicationError, "bad start command");
   std::vector<uint8_t> block;
   if (!readBytes(kStartBlockSize, block)) return event("timeout waiting for the start block");
-  if (byteSum(block) != bytes::loadBe32(startHeader.data() + 4)) return fail(reply::kChecksumError2, "start block sum");
+  if (byteSum(block) != common::bytes::loadBe32(startHeader.data() + 4)) return fail(reply::kChecksumError2, "start block sum");
 
-  const uint32_t offset = bytes::loadBe32(block.data() + 32);
-  const uint32_t total = bytes::loadBe32(block.data() + 36);
+  const uint32_t offset = common::bytes::loadBe32(block.data() + 32);
+  const uint32_t total = common::bytes::loadBe32(block.data() + 36);
   const uint8_t kind = block[40];
   const bool download = start == command::kStartDownload;
   event("start %s kind %u total %u offset 0x%x model %s", download ? "download" : "upload", kind, total, offset,
@@ -212,7 +212,7 @@ bool BootLoaderSim::readBlock(uint32_t index, uint8_t number, size_t size, std::
     corrupted_ = true;
     data[0] ^= 0x5A;
   }
-  sumOk = byteSum(data) == bytes::loadBe32(header.data() + 4);
+  sumOk = byteSum(data) == common::bytes::loadBe32(header.data() + 4);
   return true;
 }
 
@@ -263,7 +263,7 @@ void BootLoaderSim::download(uint32_t total) {
   for (unsigned step = 1; step <= steps; ++step) reply(reply::kFlashProgress, uint8_t(step));
   event("received %zu bytes", received.size());
   if (!options_.storePath.empty()) {
-    if (auto saved = fileio::writeFileAtomically(options_.storePath, received); !saved)
+    if (auto saved = common::fileio::writeFileAtomically(options_.storePath, received); !saved)
       event("cannot store: %s", saved.error.c_str());
     else
       event("stored %s", options_.storePath.c_str());
@@ -274,7 +274,7 @@ void BootLoaderSim::download(uint32_t total) {
 void BootLoaderSim::upload() {
   std::vector<uint8_t> image;
   if (!options_.imagePath.empty()) {
-    if (auto read = fileio::readFile(options_.imagePath, image, kDatabaseImageSize); !read) {
+    if (auto read = common::fileio::readFile(options_.imagePath, image, kDatabaseImageSize); !read) {
       event("cannot read image: %s", read.error.c_str());
       fail(reply::kCommunicationError, "no image");
       return;

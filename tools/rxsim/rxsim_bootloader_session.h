@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "loader_protocol.h"
-#include "serial_port.h"
+#include "loader/loader_protocol.h"
+#include "platform/serial_port.h"
 
 namespace rxsim {
 

@@ -15,14 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli_registry.h"
-#include "file_io.h"
-#include "link_frame_receiver.h"
-#include "record_mapping.h"
-#include "rxsim_link_receiver.h"
-#include "satellite_store.h"
-#include "serial_port.h"
-#include "settings_file.h"
+#include "tools/common/cli_registry.h"
+#include "common/file_io.h"
+#include "link/link_frame_receiver.h"
+#include "link/mapping/record_mapping.h"
+#include "tools/rxsim/rxsim_link_receiver.h"
+#include "settings_store/satellite_store.h"
+#include "platform/serial_port.h"
+#include "settings_store/settings_file.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool LoadRecords(const std::string& path, rxsim::LinkReceiver& receiver) {
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
   store.Clear();
   std::vector<uint8_t> data;
-  if (const fileio::Result r = fileio::readFile(path, data); !r) {
+  if (const common::fileio::Result r = common::fileio::readFile(path, data); !r) {
     PrintError("cannot read " + r.error);
     return false;
   }
@@ -95,7 +95,7 @@ bool SaveRecords(const std::string& path, const linkra::_CommDatas& records) {
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
   linkra::StoreUploadedRecords(store, linkra::ViewOf(records));
   const std::vector<uint8_t> bytes = settings::EncodeSettings(store);
-  if (const fileio::Result r = fileio::writeFileAtomically(path, bytes); !r) {
+  if (const common::fileio::Result r = common::fileio::writeFileAtomically(path, bytes); !r) {
     PrintError("cannot save " + r.error);
     return false;
   }

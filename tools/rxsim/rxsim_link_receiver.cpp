@@ -1,4 +1,4 @@
-#include "rxsim_link_receiver.h"
+#include "tools/rxsim/rxsim_link_receiver.h"
 
 #include <utility>
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "link_frames.h"
-#include "link_records.h"
+#include "link/link_frames.h"
+#include "link/link_records.h"
 
 namespace rxsim {
 

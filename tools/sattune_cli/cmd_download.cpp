@@ -2,11 +2,11 @@
 // the receiver through the link library, as the editor's Download does.
 #include <memory>
 
-#include "cli_registry.h"
-#include "link_transfer.h"
-#include "linkra.h"
-#include "record_mapping.h"
-#include "settings_loading.h"
+#include "tools/common/cli_registry.h"
+#include "tools/sattune_cli/link_transfer.h"
+#include "link/include/linkra.h"
+#include "link/mapping/record_mapping.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "cli_registry.h"
-#include "link_transfer.h"
-#include "linkra.h"
+#include "tools/common/cli_registry.h"
+#include "tools/sattune_cli/link_transfer.h"
+#include "link/include/linkra.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "cli_registry.h"
-#include "item_positions.h"
-#include "settings_loading.h"
+#include "tools/common/cli_registry.h"
+#include "settings_store/item_positions.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 

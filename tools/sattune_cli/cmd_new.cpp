@@ -1,7 +1,7 @@
 // sattune-cli new OUT.tcd: the file of an empty store, as the editor's New
 // command leaves it.
-#include "cli_registry.h"
-#include "settings_loading.h"
+#include "tools/common/cli_registry.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 

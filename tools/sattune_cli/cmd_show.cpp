@@ -3,10 +3,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli_registry.h"
-#include "display_tables.h"
-#include "item_positions.h"
-#include "settings_loading.h"
+#include "tools/common/cli_registry.h"
+#include "settings_store/display_tables.h"
+#include "settings_store/item_positions.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 

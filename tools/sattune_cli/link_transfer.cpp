@@ -1,4 +1,4 @@
-#include "link_transfer.h"
+#include "tools/sattune_cli/link_transfer.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -7,10 +7,10 @@
 #include <iostream>
 #include <mutex>
 
-#include "linkra.h"
-#include "progress_bar.h"
-#include "serial_port.h"
-#include "settings_loading.h"
+#include "link/include/linkra.h"
+#include "tools/common/progress_bar.h"
+#include "platform/serial_port.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace sattunecli {
 

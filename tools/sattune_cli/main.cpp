@@ -1,6 +1,6 @@
 // sattune-cli: creates and inspects settings files (.tcd) from the shell and
 // sends them to or fetches them from a receiver through the link library.
-#include "cli_registry.h"
+#include "tools/common/cli_registry.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Creates and inspects settings files (.tcd) of the settings editor, and moves them to and from "

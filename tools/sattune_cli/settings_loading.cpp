@@ -1,9 +1,9 @@
-#include "settings_loading.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 #include <iostream>
 
-#include "file_io.h"
-#include "settings_file.h"
+#include "common/file_io.h"
+#include "settings_store/settings_file.h"
 
 namespace sattunecli {
 
@@ -13,7 +13,7 @@ LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& sto
   store.SetMessageReporter([&path](const std::string& text) { printError(path + ": " + text); });
   store.Clear();
   std::vector<uint8_t> data;
-  const fileio::Result r = fileio::readFile(path, data);
+  const common::fileio::Result r = common::fileio::readFile(path, data);
   if (!r) {
     printError("Cannot open file " + r.error);
     return LoadOutcome::Unreadable;

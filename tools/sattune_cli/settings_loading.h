@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "satellite_store.h"
+#include "settings_store/satellite_store.h"
 
 namespace sattunecli {
 

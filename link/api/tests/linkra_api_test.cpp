@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "linkra.h"
-#include "serial_port.h"
+#include "link/include/linkra.h"
+#include "platform/serial_port.h"
 
 namespace {
 

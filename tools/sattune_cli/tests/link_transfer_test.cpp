@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "linkra.h"
-#include "satellite_store.h"
-#include "serial_port.h"
-#include "test_support.h"
+#include "link/include/linkra.h"
+#include "settings_store/satellite_store.h"
+#include "platform/serial_port.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 

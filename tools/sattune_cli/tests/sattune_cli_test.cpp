@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "satellite_store.h"
-#include "test_support.h"
+#include "settings_store/satellite_store.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 

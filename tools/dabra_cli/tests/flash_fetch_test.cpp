@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "loader_fixture.h"
+#include "loader/tests/loader_fixture.h"
 
-namespace loadertest {
+namespace loader::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -52,4 +52,4 @@ TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
 }
 
 }  // namespace
-}  // namespace loadertest
+}  // namespace loader::test

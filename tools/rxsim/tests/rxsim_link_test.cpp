@@ -8,11 +8,11 @@
 #include <mutex>
 #include <thread>
 
-#include "link_navlink.h"
-#include "record_mapping.h"
-#include "satellite_store.h"
-#include "serial_port.h"
-#include "test_support.h"
+#include "link/link_navlink.h"
+#include "link/mapping/record_mapping.h"
+#include "settings_store/satellite_store.h"
+#include "platform/serial_port.h"
+#include "common/test_support/test_support.h"
 
 namespace linkra {
 namespace {
