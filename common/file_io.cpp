@@ -13,7 +13,7 @@ namespace common::fileio {
 
 namespace {
 
-Result failure(const std::string& path, int err) { return Result{false, path + ": " + std::strerror(err)}; }
+Result failure(const std::string& path, int err) { return Result::fromErrno(path, err); }
 
 std::string folderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace common::fileio {
+#include "common/result.h"
 
-struct Result {
-  bool ok = true;
-  std::string error;  // "<path>: <reason>" when !ok
-  explicit operator bool() const { return ok; }
-};
+namespace common::fileio {
 
 // Reads the whole file (at most maxBytes of it) into `out`.
 Result readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);

@@ -56,13 +56,14 @@ void DatabaseFile::newDatabase() { installFactoryDatabase(); }
 
 void DatabaseFile::resetDatabase() { installFactoryDatabase(); }
 
-common::fileio::Result DatabaseFile::open(const std::string& path) {
+common::Result DatabaseFile::open(const std::string& path) {
   const std::string full = fullPath(path);
   std::vector<uint8_t> file;
   if (auto read = common::fileio::readFile(full, file, vrx::dbfile::kFileSize); !read) return read;
   if (file.size() < vrx::dbfile::kFileSize) {
-    return {false, full + ": file is " + std::to_string(file.size()) + " bytes long, a database file has " +
-                       std::to_string(vrx::dbfile::kFileSize) + " bytes; nothing loaded"};
+    return common::Result::failure(common::ErrorKind::TooShort, full,
+                                   "file is " + std::to_string(file.size()) + " bytes long, a database file has " +
+                                       std::to_string(vrx::dbfile::kFileSize) + " bytes; nothing loaded");
   }
 
   path_ = full;
@@ -73,7 +74,7 @@ common::fileio::Result DatabaseFile::open(const std::string& path) {
   return {};
 }
 
-common::fileio::Result DatabaseFile::save(const std::string& path) {
+common::Result DatabaseFile::save(const std::string& path) {
   const std::string full = fullPath(path);
   VRX_CopyTablesToFlash();
 

@@ -33,12 +33,12 @@ class DatabaseFile {
   // nothing is loaded; a longer one contributes its first 262144 bytes. An
   // image without database marks is repaired by the engine (factory
   // defaults and default services). The path is kept on success.
-  common::fileio::Result open(const std::string& path);
+  common::Result open(const std::string& path);
 
   // Writes the working tables to `path` through a temporary file that
   // replaces the target only when complete; a failed save leaves the old
   // file as it was. The path is kept on success.
-  common::fileio::Result save(const std::string& path);
+  common::Result save(const std::string& path);
 
   // Full path of the file last loaded or saved ("" until then).
   const std::string& path() const { return path_; }

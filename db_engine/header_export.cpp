@@ -90,11 +90,11 @@ std::string pidTableText() {
   return text;
 }
 
-common::fileio::Result exportTransponderTable(const std::string& path) {
+common::Result exportTransponderTable(const std::string& path) {
   return common::fileio::writeFileAtomically(path, transponderTableText());
 }
 
-common::fileio::Result exportPidTable(const std::string& path) { return common::fileio::writeFileAtomically(path, pidTableText()); }
+common::Result exportPidTable(const std::string& path) { return common::fileio::writeFileAtomically(path, pidTableText()); }
 
 }  // namespace header_export
 

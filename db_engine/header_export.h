@@ -24,8 +24,8 @@ std::string transponderTableText();
 std::string pidTableText();
 
 // Write the texts to `path` (replaced only when complete).
-common::fileio::Result exportTransponderTable(const std::string& path);
-common::fileio::Result exportPidTable(const std::string& path);
+common::Result exportTransponderTable(const std::string& path);
+common::Result exportPidTable(const std::string& path);
 
 }  // namespace header_export
 

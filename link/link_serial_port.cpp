@@ -222,7 +222,7 @@ void CSerialPort::CommThread() {
       WriteChar();
       continue;
     }
-    platform::SerialResult failure;
+    common::Result failure;
     const char* failedCall = "WaitCommEvent()";
     switch (port_.wait(-1ms)) {
       case SerialPort::Wait::Readable:
@@ -230,10 +230,10 @@ void CSerialPort::CommThread() {
         failedCall = "ReadFile()";
         break;
       case SerialPort::Wait::HungUp:
-        failure = {false, port_.path() + ": the far end hung up"};
+        failure = common::Result::failure(common::ErrorKind::HungUp, port_.path(), "the far end hung up");
         break;
       case SerialPort::Wait::Error:
-        failure = {false, port_.path() + ": waiting for input failed"};
+        failure = common::Result::failure(common::ErrorKind::Other, port_.path(), "waiting for input failed");
         break;
       case SerialPort::Wait::Woken:
       case SerialPort::Wait::Timeout:
@@ -269,7 +269,7 @@ void CSerialPort::WriteChar() {
   }
   // The slot cannot be refilled before pending_ drops below, and the ring is
   // only released once this thread has ended, so it is read without the lock.
-  platform::SerialResult written;
+  common::Result written;
   {
     std::lock_guard lock(portLock_);
     written = port_.write(std::span(data, length), kWriteTimeout);
@@ -285,7 +285,7 @@ void CSerialPort::WriteChar() {
 // once. A packet queued while handling a byte (an acknowledgement) goes out
 // before the next byte is handled, so replies never wait behind a long run
 // of input and the protocol's own writes never fill the ring.
-platform::SerialResult CSerialPort::ReceiveChar() {
+common::Result CSerialPort::ReceiveChar() {
   uint8_t buffer[kReadChunk];
   while (!shutdown_) {
     SerialPort::ReadResult got;
@@ -297,9 +297,9 @@ platform::SerialResult CSerialPort::ReceiveChar() {
       case SerialPort::Wait::Readable:
         break;
       case SerialPort::Wait::HungUp:
-        return {false, port_.path() + ": the far end hung up"};
+        return common::Result::failure(common::ErrorKind::HungUp, port_.path(), "the far end hung up");
       case SerialPort::Wait::Error:
-        return {false, got.error};
+        return got.failure;
       case SerialPort::Wait::Woken:
       case SerialPort::Wait::Timeout:
         return {};  // drained, or there is something else to look at first

@@ -105,7 +105,7 @@ class CSerialPort : public PacketWriter {
  private:
   void CommThread();
   void WriteChar();
-  platform::SerialResult ReceiveChar();
+  common::Result ReceiveChar();
   void WaitAfterFailure();
   void SignalThread();
   void ProcessErrorMessage(const char* call, const std::string& reason);

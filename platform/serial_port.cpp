@@ -155,13 +155,13 @@ SerialPort::~SerialPort() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-SerialResult SerialPort::failure(const std::string& what, int err) const {
-  std::string text = path_;
-  if (!what.empty()) text += ": " + what;
-  return SerialResult{false, text + ": " + std::strerror(err)};
+common::Result SerialPort::failure(const std::string& what, int err) const {
+  common::Result r = common::Result::fromErrno(path_, err);
+  if (!what.empty()) r.error = path_ + ": " + what + ": " + std::strerror(err);
+  return r;
 }
 
-SerialResult SerialPort::open(const std::string& nameOrPath) {
+common::Result SerialPort::open(const std::string& nameOrPath) {
   close();
   path_ = resolvePortName(nameOrPath);
   if (path_.empty()) {
@@ -206,7 +206,7 @@ void SerialPort::adopt(int fd, const std::string& name) {
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
-SerialResult SerialPort::configure(const LineSettings& s) {
+common::Result SerialPort::configure(const LineSettings& s) {
   if (fd_ < 0) return failure("port not open", EBADF);
   if (!validSettings(s)) return failure("bad line settings", EINVAL);
   termios tio{};
@@ -224,7 +224,7 @@ SerialResult SerialPort::configure(const LineSettings& s) {
   return {};
 }
 
-SerialResult SerialPort::configure(std::string_view modeText) {
+common::Result SerialPort::configure(std::string_view modeText) {
   const auto parsed = parseModeText(modeText, settings_);
   if (!parsed) return failure("bad mode text \"" + std::string(modeText) + "\"", EINVAL);
   return configure(*parsed);
@@ -258,7 +258,7 @@ SerialPort::ReadResult SerialPort::read(std::span<uint8_t> buf, std::chrono::mil
   ReadResult result;
   result.status = wait(timeout);
   if (result.status != Wait::Readable) {
-    if (result.status == Wait::Error) result.error = failure("wait failed", fd_ < 0 ? EBADF : errno).error;
+    if (result.status == Wait::Error) result.failure = failure("wait failed", fd_ < 0 ? EBADF : errno);
     return result;
   }
   ssize_t n;
@@ -273,7 +273,7 @@ SerialPort::ReadResult SerialPort::read(std::span<uint8_t> buf, std::chrono::mil
     result.status = Wait::Timeout;
   } else {
     result.status = Wait::Error;
-    result.error = failure("read failed", errno).error;
+    result.failure = failure("read failed", errno);
   }
   return result;
 }
@@ -284,7 +284,7 @@ size_t SerialPort::bytesAvailable() const {
   return size_t(count);
 }
 
-SerialResult SerialPort::write(std::span<const uint8_t> data, std::chrono::milliseconds timeout) {
+common::Result SerialPort::write(std::span<const uint8_t> data, std::chrono::milliseconds timeout) {
   if (fd_ < 0) return failure("port not open", EBADF);
   size_t done = 0;
   while (done < data.size()) {
@@ -308,13 +308,13 @@ SerialResult SerialPort::write(std::span<const uint8_t> data, std::chrono::milli
   return {};
 }
 
-SerialResult SerialPort::drain() {
+common::Result SerialPort::drain() {
   if (fd_ < 0) return failure("port not open", EBADF);
   if (::tcdrain(fd_) != 0) return failure("drain failed", errno);
   return {};
 }
 
-SerialResult SerialPort::purge(Purge which) {
+common::Result SerialPort::purge(Purge which) {
   if (fd_ < 0) return failure("port not open", EBADF);
   // A pseudo-terminal hands written bytes straight to the far side, and
   // flushing its output would take them back from the far side's input.
@@ -344,14 +344,14 @@ PseudoTerminal::~PseudoTerminal() {
   if (slaveKeeper >= 0) ::close(slaveKeeper);
 }
 
-SerialResult openPseudoTerminal(PseudoTerminal& pty) {
+common::Result openPseudoTerminal(PseudoTerminal& pty) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0) return SerialResult{false, std::string("/dev/ptmx: ") + std::strerror(errno)};
+  if (master < 0) return common::Result::fromErrno("/dev/ptmx", errno);
   char name[128] = {};
   if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0) {
     const int err = errno;
     ::close(master);
-    return SerialResult{false, std::string("/dev/ptmx: ") + std::strerror(err)};
+    return common::Result::fromErrno("/dev/ptmx", err);
   }
   const int keeper = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios tio{};
@@ -359,7 +359,7 @@ SerialResult openPseudoTerminal(PseudoTerminal& pty) {
     const int err = errno;
     if (keeper >= 0) ::close(keeper);
     ::close(master);
-    return SerialResult{false, std::string(name) + ": " + std::strerror(err)};
+    return common::Result::fromErrno(name, err);
   }
   // Raw from the start: a cooked slave would echo the far side's bytes.
   makeRaw(tio);

@@ -18,15 +18,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace platform {
 
 // Outcome of a port call. error reads "<path>: <reason>" when !ok.
-struct SerialResult {
-  bool ok = true;
-  std::string error;
-  explicit operator bool() const { return ok; }
-};
-
 // Line settings of a port. Parity is 'N', 'O', 'E', 'M' or 'S'; data bits
 // 5 to 8; stop bits 1 or 2.
 struct LineSettings {
@@ -54,7 +50,7 @@ class SerialPort {
   struct ReadResult {
     Wait status = Wait::Timeout;  // Readable when count > 0
     size_t count = 0;
-    std::string error;
+    common::Result failure;  // what went wrong when status is Error
   };
 
   SerialPort();
@@ -65,13 +61,13 @@ class SerialPort {
   // Opens a port by "COMn" name or path for exclusive use (another open of
   // the same device through this class fails), in raw mode with the
   // current line settings kept. Closes a port that is still open first.
-  SerialResult open(const std::string& nameOrPath);
+  common::Result open(const std::string& nameOrPath);
   // Takes over an already open descriptor (the master side of a
   // pseudo-terminal, for example); `name` is used in error texts.
   void adopt(int fd, const std::string& name);
 
-  SerialResult configure(const LineSettings& settings);
-  SerialResult configure(std::string_view modeText);
+  common::Result configure(const LineSettings& settings);
+  common::Result configure(std::string_view modeText);
   // The settings last applied by configure().
   const LineSettings& settings() const { return settings_; }
 
@@ -89,14 +85,14 @@ class SerialPort {
   size_t bytesAvailable() const;
   // Writes all bytes, waiting while the driver's output queue is full, for
   // at most `timeout` without progress.
-  SerialResult write(std::span<const uint8_t> data,
+  common::Result write(std::span<const uint8_t> data,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   // Waits until everything written has left the port.
-  SerialResult drain();
+  common::Result drain();
   // Discards queued bytes that were not read or not yet sent. On a
   // pseudo-terminal only input is discarded: written bytes are already in
   // the far side's input there, as if a real line had sent them.
-  SerialResult purge(Purge which = Purge::Both);
+  common::Result purge(Purge which = Purge::Both);
   // Raises or drops DTR. Best effort: devices without modem lines (a
   // pseudo-terminal) ignore it, so it never fails.
   void setDtr(bool on);
@@ -109,7 +105,7 @@ class SerialPort {
   int fd() const { return fd_; }
 
  private:
-  SerialResult failure(const std::string& what, int err) const;
+  common::Result failure(const std::string& what, int err) const;
   void setModemLine(int line, bool on);
 
   int fd_ = -1;
@@ -134,6 +130,6 @@ struct PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 };
 
-SerialResult openPseudoTerminal(PseudoTerminal& pty);
+common::Result openPseudoTerminal(PseudoTerminal& pty);
 
 }  // namespace platform

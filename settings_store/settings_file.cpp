@@ -254,7 +254,7 @@ class SettingsReader {
 };
 
 // The system's reason from a file error ("<path>: <reason>").
-std::string ReasonOf(const common::fileio::Result& r, const std::string& path) {
+std::string ReasonOf(const common::Result& r, const std::string& path) {
   const std::string prefix = path + ": ";
   return r.error.rfind(prefix, 0) == 0 ? r.error.substr(prefix.size()) : r.error;
 }
@@ -311,13 +311,13 @@ void DecodeSettings(TSatelliteStore& store, std::span<const uint8_t> data, const
 
 void TSatelliteStore::SaveToFile(const std::string& fileName) const {
   const std::vector<uint8_t> data = EncodeSettings(*this);
-  const common::fileio::Result r = common::fileio::writeFileAtomically(fileName, data);
+  const common::Result r = common::fileio::writeFileAtomically(fileName, data);
   if (!r) throw SettingsFileError("Cannot create file " + fileName, ReasonOf(r, fileName));
 }
 
 void TSatelliteStore::LoadFromFile(const std::string& fileName) {
   std::vector<uint8_t> data;
-  const common::fileio::Result r = common::fileio::readFile(fileName, data);
+  const common::Result r = common::fileio::readFile(fileName, data);
   if (!r) throw SettingsFileError("Cannot open file " + fileName, ReasonOf(r, fileName));
   DecodeSettings(*this, data, fileName);
 }

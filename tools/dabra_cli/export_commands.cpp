@@ -14,7 +14,7 @@ struct Options {
   std::string output;
 };
 
-using Exporter = common::fileio::Result (*)(const std::string& path);
+using Exporter = common::Result (*)(const std::string& path);
 
 void run(const Options& options, Exporter exporter) {
   vrx::DatabaseFile document;

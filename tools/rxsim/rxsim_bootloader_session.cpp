@@ -92,7 +92,7 @@ bool BootLoaderSim::waitForReboot() {
       // Nobody on the line (a device whose far end is unplugged): look again soon.
       std::this_thread::sleep_for(5ms);
     } else if (r.status == platform::SerialPort::Wait::Error) {
-      std::fprintf(stderr, "rxsim: %s\n", r.error.c_str());
+      std::fprintf(stderr, "rxsim: %s\n", r.failure.error.c_str());
       return false;
     }
   }

@@ -73,7 +73,7 @@ bool LoadRecords(const std::string& path, rxsim::LinkReceiver& receiver) {
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
   store.Clear();
   std::vector<uint8_t> data;
-  if (const common::fileio::Result r = common::fileio::readFile(path, data); !r) {
+  if (const common::Result r = common::fileio::readFile(path, data); !r) {
     PrintError("cannot read " + r.error);
     return false;
   }
@@ -95,7 +95,7 @@ bool SaveRecords(const std::string& path, const linkra::_CommDatas& records) {
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
   linkra::StoreUploadedRecords(store, linkra::ViewOf(records));
   const std::vector<uint8_t> bytes = settings::EncodeSettings(store);
-  if (const common::fileio::Result r = common::fileio::writeFileAtomically(path, bytes); !r) {
+  if (const common::Result r = common::fileio::writeFileAtomically(path, bytes); !r) {
     PrintError("cannot save " + r.error);
     return false;
   }
@@ -121,7 +121,7 @@ class LinkSession {
     while (!stopRequested) {
       const auto read = port_.read(buffer, 100ms);
       if (read.status == platform::SerialPort::Wait::Error) {
-        PrintError(read.error);
+        PrintError(read.failure.error);
         return 1;
       }
       if (read.status == platform::SerialPort::Wait::HungUp) {
@@ -199,7 +199,7 @@ class LinkSession {
   }
 
   bool Write(const std::vector<uint8_t>& bytes) {
-    if (const platform::SerialResult r = port_.write(bytes); !r) {
+    if (const common::Result r = port_.write(bytes); !r) {
       PrintError(r.error);
       return false;
     }
@@ -255,20 +255,20 @@ int RunLink(const LinkOptions& options) {
   platform::SerialPort* port = nullptr;
   std::string path;
   if (options.device.empty()) {
-    if (const platform::SerialResult r = platform::openPseudoTerminal(pty); !r) {
+    if (const common::Result r = platform::openPseudoTerminal(pty); !r) {
       PrintError(r.error);
       return 1;
     }
     port = &pty.master;
     path = pty.slavePath;
   } else {
-    if (platform::SerialResult r = device.open(options.device); !r) {
+    if (common::Result r = device.open(options.device); !r) {
       PrintError(r.error);
       return 1;
     }
     platform::LineSettings line;
     line.baud = options.baud;
-    if (platform::SerialResult r = device.configure(line); !r) {
+    if (common::Result r = device.configure(line); !r) {
       PrintError(r.error);
       return 1;
     }

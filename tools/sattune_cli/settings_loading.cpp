@@ -13,7 +13,7 @@ LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& sto
   store.SetMessageReporter([&path](const std::string& text) { printError(path + ": " + text); });
   store.Clear();
   std::vector<uint8_t> data;
-  const common::fileio::Result r = common::fileio::readFile(path, data);
+  const common::Result r = common::fileio::readFile(path, data);
   if (!r) {
     printError("Cannot open file " + r.error);
     return LoadOutcome::Unreadable;

@@ -62,7 +62,7 @@ class SerialLink : public PacketWriter {
 
   Cnavlink& link_;
   platform::SerialPort port_;
-  platform::SerialResult opened_;
+  common::Result opened_;
   std::mutex writeMutex_;
   std::atomic<bool> stop_{false};
   std::thread reader_;
