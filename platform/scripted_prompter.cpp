@@ -1,0 +1,50 @@
+#include "platform/scripted_prompter.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void ScriptedPrompter::tell(const std::string& caption, const std::string& text, MessageKind kind) {
+  shown_.push_back({Shown::What::Message, caption, text, kind, false});
+}
+
+Answer ScriptedPrompter::ask(const std::string& caption, const std::string& text, Buttons) {
+  Shown shown{Shown::What::Question, caption, text, MessageKind::Information, answers_.empty()};
+  shown_.push_back(shown);
+  if (answers_.empty()) return Answer::Cancel;
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+std::optional<std::string> ScriptedPrompter::chooseOpenFile(const std::string& filter, const std::string& start) {
+  return nextFile(Shown::What::OpenFile, filter, start);
+}
+
+std::optional<std::string> ScriptedPrompter::chooseSaveFile(const std::string& filter, const std::string& start) {
+  return nextFile(Shown::What::SaveFile, filter, start);
+}
+
+std::optional<std::string> ScriptedPrompter::nextFile(Shown::What what, const std::string& filter,
+                                                      const std::string& start) {
+  shown_.push_back({what, filter, start, MessageKind::Information, files_.empty()});
+  if (files_.empty()) return std::nullopt;
+  std::optional<std::string> file = std::move(files_.front());
+  files_.pop_front();
+  return file;
+}
+
+std::vector<std::string> ScriptedPrompter::messages() const {
+  std::vector<std::string> texts;
+  for (const Shown& s : shown_) {
+    if (s.what == Shown::What::Message) texts.push_back(s.text);
+  }
+  return texts;
+}
+
+bool ScriptedPrompter::scriptDone() const {
+  return answers_.empty() && files_.empty() &&
+         std::none_of(shown_.begin(), shown_.end(), [](const Shown& s) { return s.unanswered; });
+}
+
+}  // namespace platform
