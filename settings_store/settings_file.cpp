@@ -1,5 +1,8 @@
 #include "settings_store/settings_file.h"
 
+#include <cstring>
+#include <utility>
+
 #include "common/bytes.h"
 #include "common/file_io.h"
 #include "settings_store/item_positions.h"
@@ -123,11 +126,13 @@ class ByteSource {
       else item.*f.int32 = Int32(section);
     }
   }
-  // The count of a section; none below 1. A count that the rest of the file
-  // cannot hold means the file is damaged.
+  // The count of a section. A negative count, or one that the rest of the
+  // file cannot hold, means the file is damaged: no file written by a store
+  // holds one, and a file of another kind often does.
   int32_t Count(int64_t minRecord, const char* section) {
     const int32_t count = Int32(section);
-    if (count <= 0) return 0;
+    if (count < 0)
+      throw Damage{"the " + std::string(section) + " section has the negative count " + std::to_string(count)};
     if (int64_t(count) * minRecord > int64_t(Remaining()))
       throw Damage{"the " + std::string(section) + " section claims " + std::to_string(count) +
                    " entries, more than the file holds"};
@@ -145,10 +150,11 @@ class ByteSource {
 
 // Reads the sections in file order. A refused record is reported and ends
 // its section, leaving the read position where that record stopped; the next
-// section's count is read from there.
+// section's count is read from there. The report counts what was read.
 class SettingsReader {
  public:
-  SettingsReader(TSatelliteStore& store, std::span<const uint8_t> data) : store_(store), in_(data) {}
+  SettingsReader(TSatelliteStore& store, std::span<const uint8_t> data, SettingsReadReport& report)
+      : store_(store), in_(data), report_(report) {}
 
   void Read() {
     store_.Header = in_.Int32("header");
@@ -156,46 +162,60 @@ class SettingsReader {
     ReadTransponders();
     ReadChannels();
     ReadGroups();
+    // After a refusal the rest of the file was read from inside a record,
+    // so bytes may remain; a file read without one ends with its last section.
+    if (report_.refusals == 0 && in_.Remaining() > 0)
+      throw Damage{std::to_string(in_.Remaining()) + " bytes follow the last section"};
   }
 
  private:
+  void Refuse(const std::string& text) {
+    ++report_.refusals;
+    store_.ReportMessage(text);
+  }
+
   void ReadSatellites() {
     const int32_t count = in_.Count(MinSatelliteRecord, "satellite");
+    report_.satellites.announced = count;
     for (int32_t i = 0; i < count; ++i) {
       const std::string name = in_.Text("satellite");
       TSatelliteItem* sat = nullptr;
       try {
         sat = store_.AddSatellite(name);
       } catch (const TSatelliteException& refusal) {
-        store_.ReportMessage(refusal.what());
+        Refuse(refusal.what());
         return;
       }
       in_.Fields(*sat, SatelliteFields, "satellite");
+      ++report_.satellites.read;
     }
   }
 
   void ReadTransponders() {
     const int32_t count = in_.Count(MinTransponderRecord, "transponder");
+    report_.transponders.announced = count;
     for (int32_t i = 0; i < count; ++i) {
       TSatelliteItem* sat = store_.GetSatellite(in_.Int32("transponder"));
       TTransponderItem* tp = nullptr;
       try {
         tp = store_.AddTransponder(sat);
       } catch (const TSatelliteException& refusal) {
-        store_.ReportMessage(refusal.what());
+        Refuse(refusal.what());
         return;
       }
       in_.Fields(*tp, TransponderFields, "transponder");
+      ++report_.transponders.read;
     }
   }
 
   void ReadChannels() {
     const int32_t count = in_.Count(MinChannelRecord, "channel");
+    report_.channels.announced = count;
     for (int32_t i = 0; i < count; ++i) {
       const int32_t tpPosition = in_.Int32("channel");
       TTransponderItem* tp = store_.GetTransponder(tpPosition);
       if (!tp) {
-        store_.ReportMessage("List index out of bounds (" + std::to_string(tpPosition) + ")");
+        Refuse("List index out of bounds (" + std::to_string(tpPosition) + ")");
         return;
       }
       const std::string name = in_.Text("channel");
@@ -203,47 +223,58 @@ class SettingsReader {
       try {
         ch = store_.AddChannel(name, tp);
       } catch (const TSatelliteException& refusal) {
-        store_.ReportMessage(refusal.what());
+        Refuse(refusal.what());
         return;
       }
       in_.Fields(*ch, ChannelFields, "channel");
+      ++report_.channels.read;
     }
   }
 
   void ReadGroups() {
     const int32_t count = in_.Count(MinGroupRecord, "group");
+    report_.groups.announced = count;
     for (int32_t i = 0; i < count; ++i) ReadGroup(i);
   }
 
   // Records of kind All, TV or Radio (any value up to 2) belong to the group
   // already at the record's position; their names in the file are ignored.
+  // A kind above the known ones is a damaged record: the store keeps kinds
+  // in a byte, so it could not even be kept as it is.
   void ReadGroup(int32_t recordPosition) {
     const std::string name = in_.Text("group");
     const int32_t kind = in_.Int32("group");
     TGroupItem* group = nullptr;
+    bool refused = false;
     if (kind <= GroupRadio) {
       group = store_.GetGroup(recordPosition);
+    } else if (kind > GroupUser) {
+      Refuse("the group \"" + name + "\" has the unknown kind " + std::to_string(kind));
+      refused = true;
     } else {
       try {
         group = store_.AddGroup(name, uint8_t(kind));
       } catch (const TSatelliteException& refusal) {
-        store_.ReportMessage(refusal.what());
+        Refuse(refusal.what());
         throw StopReading{};
       }
     }
+    if (group) ++report_.groups.read;
     const int32_t members = in_.Int32("group");
-    if (members > 0 && int64_t(members) * 4 > int64_t(in_.Remaining()))
+    if (members < 0) throw Damage{"a group has the negative member count " + std::to_string(members)};
+    if (int64_t(members) * 4 > int64_t(in_.Remaining()))
       throw Damage{"a group claims " + std::to_string(members) + " members, more than the file holds"};
+    report_.members.announced += members;
     // Every position is read even after a refusal, so the next record
     // starts in the right place.
-    bool refused = false;
     for (int32_t m = 0; m < members; ++m) {
       TChannelItem* ch = store_.GetChannel(in_.Int32("group"));
       if (!group || !ch || refused) continue;
       try {
         group->AppendChannel(ch, false);
+        ++report_.members.read;
       } catch (const TSatelliteException& refusal) {
-        store_.ReportMessage(refusal.what());
+        Refuse(refusal.what());
         refused = true;
       }
     }
@@ -251,12 +282,29 @@ class SettingsReader {
 
   TSatelliteStore& store_;
   ByteSource in_;
+  SettingsReadReport& report_;
 };
 
-// The system's reason from a file error ("<path>: <reason>").
-std::string ReasonOf(const common::Result& r, const std::string& path) {
-  const std::string prefix = path + ": ";
-  return r.error.rfind(prefix, 0) == 0 ? r.error.substr(prefix.size()) : r.error;
+// Reads `data` into the store; the damage, if any, as the error to show.
+SettingsReadReport ReadSettings(TSatelliteStore& store, std::span<const uint8_t> data, const std::string& fileName,
+                                std::optional<SettingsFileError>& damaged) {
+  SettingsReadReport report;
+  try {
+    SettingsReader(store, data, report).Read();
+  } catch (const Damage& damage) {
+    damaged.emplace(SettingsFileProblem::Damaged, "File " + fileName + " is damaged", damage.what);
+  } catch (const StopReading&) {
+  }
+  return report;
+}
+
+// The system's reason for a failed file operation.
+std::string ReasonOf(const common::Result& r) { return r.systemError != 0 ? std::strerror(r.systemError) : r.error; }
+
+std::optional<SettingsFileError> ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& data) {
+  const common::Result r = common::fileio::readFile(fileName, data);
+  if (r) return std::nullopt;
+  return SettingsFileError(SettingsFileProblem::CannotOpen, "Cannot open file " + fileName, ReasonOf(r), r.systemError);
 }
 
 }  // namespace
@@ -300,25 +348,55 @@ std::vector<uint8_t> EncodeSettings(const TSatelliteStore& store) {
   return out.Take();
 }
 
-void DecodeSettings(TSatelliteStore& store, std::span<const uint8_t> data, const std::string& fileName) {
-  try {
-    SettingsReader(store, data).Read();
-  } catch (const Damage& damage) {
-    throw SettingsFileError("File " + fileName + " is damaged", damage.what);
-  } catch (const StopReading&) {
+bool SettingsReadReport::Complete() const {
+  return refusals == 0 && satellites.NotRead() == 0 && transponders.NotRead() == 0 && channels.NotRead() == 0 &&
+         groups.NotRead() == 0 && members.NotRead() == 0;
+}
+
+std::string SettingsReadReport::NotReadSummary() const {
+  const std::pair<const SectionTally*, const char*> sections[] = {
+      {&satellites, "satellites"}, {&transponders, "transponders"}, {&channels, "channels"},
+      {&groups, "groups"},         {&members, "group members"},
+  };
+  std::string summary;
+  for (const auto& [tally, name] : sections) {
+    if (tally->NotRead() == 0) continue;
+    if (!summary.empty()) summary += ", ";
+    summary += std::to_string(tally->NotRead()) + " of " + std::to_string(tally->announced) + " " + name;
   }
+  return summary;
+}
+
+SettingsReadReport DecodeSettings(TSatelliteStore& store, std::span<const uint8_t> data, const std::string& fileName) {
+  std::optional<SettingsFileError> damaged;
+  SettingsReadReport report = ReadSettings(store, data, fileName, damaged);
+  if (damaged) throw *damaged;
+  return report;
+}
+
+SettingsLoadOutcome LoadSettingsFile(TSatelliteStore& store, const std::string& fileName) {
+  SettingsLoadOutcome outcome;
+  store.Clear();
+  std::vector<uint8_t> data;
+  outcome.error = ReadFileBytes(fileName, data);
+  if (!outcome.error) outcome.report = ReadSettings(store, data, fileName, outcome.error);
+  return outcome;
+}
+
+std::optional<SettingsFileError> SaveSettingsFile(const TSatelliteStore& store, const std::string& fileName) {
+  const common::Result r = common::fileio::writeFileAtomically(fileName, EncodeSettings(store));
+  if (r) return std::nullopt;
+  return SettingsFileError(SettingsFileProblem::CannotCreate, "Cannot create file " + fileName, ReasonOf(r),
+                           r.systemError);
 }
 
 void TSatelliteStore::SaveToFile(const std::string& fileName) const {
-  const std::vector<uint8_t> data = EncodeSettings(*this);
-  const common::Result r = common::fileio::writeFileAtomically(fileName, data);
-  if (!r) throw SettingsFileError("Cannot create file " + fileName, ReasonOf(r, fileName));
+  if (auto error = SaveSettingsFile(*this, fileName)) throw *error;
 }
 
 void TSatelliteStore::LoadFromFile(const std::string& fileName) {
   std::vector<uint8_t> data;
-  const common::Result r = common::fileio::readFile(fileName, data);
-  if (!r) throw SettingsFileError("Cannot open file " + fileName, ReasonOf(r, fileName));
+  if (auto error = ReadFileBytes(fileName, data)) throw *error;
   DecodeSettings(*this, data, fileName);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "settings_store/settings_file.h"
@@ -303,7 +304,12 @@ TEST_F(SettingsFileTest, ARefusedGroupEndsReadingWithAMessage) {
 }
 
 TEST_F(SettingsFileTest, NonPositiveCountsReadAsEmptySections) {
-  ASSERT_EQ(Load(FileBuilder().I32(1).I32(0).I32(-5).I32(INT32_MIN).I32(-1).Get()), "");
+  ASSERT_EQ(Load(FileBuilder().I32(1).I32(0).I32(0).I32(0).I32(0).Get()), "");
+  EXPECT_EQ(store.GroupCount(), 3);
+  // A negative count empties its section too, and no store ever writes one:
+  // the file is damaged.
+  EXPECT_NE(Load(FileBuilder().I32(1).I32(0).I32(-5).I32(INT32_MIN).I32(-1).Get()).find("is damaged"),
+            std::string::npos);
   EXPECT_EQ(store.GroupCount(), 3);
   EXPECT_EQ(store.SatelliteCount() + store.TransponderCount() + store.ChannelCount(), 0);
 }
@@ -357,6 +363,121 @@ TEST_F(SettingsFileTest, LengthsBeyondTheFileEndReadingAsDamage) {
     EXPECT_EQ(store.ChannelCount(), c.channels) << c.what;
     EXPECT_EQ(store.GroupCount(), 3) << c.what;
   }
+}
+
+// Content of another kind, such as a database image, must not pass as a
+// settings file.
+TEST_F(SettingsFileTest, NegativeCountsAndBytesAfterTheLastSectionAreDamage) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* reason;
+    int satellites, channels;
+  };
+  Bytes trailing = SampleFile();
+  trailing.push_back(0);
+  const Case cases[] = {
+      {"negative satellite count", FileBuilder().I32(1).I32(-1).I32(0).I32(0).I32(0).Get(), "negative count -1", 0,
+       0},
+      {"negative channel count", FileBuilder().I32(1).I32(1).Satellite("A").I32(0).I32(-2).I32(0).Get(),
+       "negative count -2", 1, 0},
+      {"negative member count",
+       FileBuilder().I32(1).I32(0).I32(0).I32(0).I32(3).Group("All", 0, {}).Text("TV").I32(1).I32(-1)
+           .Group("Radio", 2, {}).Get(),
+       "negative member count -1", 0, 0},
+      {"a byte after the last section", trailing, "1 bytes follow the last section", 2, 2},
+      {"an image of erased flash", Bytes(262144, 0xFF), "negative count -1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string damage = Decode(c.file);
+    EXPECT_NE(damage.find("is damaged"), std::string::npos) << c.what << ": " << damage;
+    EXPECT_NE(damage.find(c.reason), std::string::npos) << c.what << ": " << damage;
+    EXPECT_EQ(store.SatelliteCount(), c.satellites) << c.what;
+    EXPECT_EQ(store.ChannelCount(), c.channels) << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, AGroupOfAnUnknownKindIsRefusedAndReadingGoesOn) {
+  for (const int32_t kind : {5, 255, 256, 259, INT32_MAX}) {
+    FileBuilder f;
+    f.I32(1).I32(1).Satellite("A").I32(1).Transponder(0, 1).I32(1).Channel(0, "tv", 0);
+    f.I32(5).FixedGroups().Group("odd", kind, {0}).Group("Fav", 4, {0});
+    messages.clear();
+    ASSERT_EQ(Load(f.Get()), "") << kind;
+    EXPECT_EQ(messages, (std::vector<std::string>{"the group \"odd\" has the unknown kind " + std::to_string(kind)}));
+    ASSERT_EQ(store.GroupCount(), 4) << kind;
+    EXPECT_EQ(store.GetGroup(3)->Name, "Fav");
+    EXPECT_EQ(ChannelNames(store.GetGroup(3)), (std::vector<std::string>{"tv"}));
+  }
+}
+
+TEST_F(SettingsFileTest, TheReportCountsWhatWasNotRead) {
+  FileBuilder transponderLimit;
+  transponderLimit.I32(1).I32(1).Satellite("A").I32(TSatelliteStore::MaxTransponders + 1);
+  for (int i = 0; i <= TSatelliteStore::MaxTransponders; ++i) transponderLimit.I32(0).I32(0).I32(0).I32(0).I32(0);
+  FileBuilder refusedSatellite;
+  refusedSatellite.I32(1).I32(2).Satellite("A").Text("A");
+  refusedSatellite.Byte(0).I32(0).I32(0).Byte(0).I32(0).I32(0).I32(0).I32(0).I32(0).Byte(0);
+  FileBuilder channels;
+  channels.I32(1).I32(1).Satellite("A").I32(1).Transponder(0, 1).I32(2).Channel(0, "tv", 0).Channel(0, "radio", 1);
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::string notRead;
+  };
+  const Case cases[] = {
+      {"a file read completely", SampleFile(), ""},
+      {"a refused satellite", refusedSatellite.Get(), "1 of 2 satellites"},
+      {"one transponder beyond the limit", transponderLimit.Get(), "1 of 60001 transponders"},
+      // TV: the radio channel is refused and ends the list; Radio: 7 names
+      // no channel.
+      {"refused and missing members", FileBuilder(channels).I32(3).FixedGroups({0, 1, 0}, {1, 7}).Get(),
+       "3 of 5 group members"},
+      {"a group of an unknown kind", FileBuilder(channels).I32(4).FixedGroups().Group("odd", 9, {0}).Get(),
+       "1 of 4 groups, 1 of 1 group members"},
+  };
+  for (const Case& c : cases) {
+    store.Clear();
+    const SettingsReadReport report = DecodeSettings(store, c.file, path);
+    EXPECT_EQ(report.NotReadSummary(), c.notRead) << c.what;
+    EXPECT_EQ(report.Complete(), c.notRead.empty()) << c.what;
+  }
+
+  // What a store writes reads back completely, the All group's list included.
+  Load(SampleFile());
+  store.GetGroup(0)->AppendChannel(store.GetChannel(1), false);
+  const Bytes saved = Saved();
+  store.Clear();
+  EXPECT_TRUE(DecodeSettings(store, saved, path).Complete());
+}
+
+TEST_F(SettingsFileTest, LoadAndSaveOutcomesCarryTheirKind) {
+  const std::string missing = dir.file("missing.tcd");
+  store.AddSatellite("dropped");
+  SettingsLoadOutcome outcome = LoadSettingsFile(store, missing);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->Kind(), SettingsFileProblem::CannotOpen);
+  EXPECT_EQ(outcome.error->SystemError(), ENOENT);
+  EXPECT_STREQ(outcome.error->what(), ("Cannot open file " + missing + ": No such file or directory").c_str());
+  EXPECT_EQ(store.SatelliteCount(), 0) << "the store is cleared first";
+
+  const Bytes sample = SampleFile();
+  testsupport::writeBytes(path, Bytes(sample.begin(), sample.end() - 3));
+  outcome = LoadSettingsFile(store, path);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->Kind(), SettingsFileProblem::Damaged);
+  EXPECT_FALSE(outcome.Complete());
+  EXPECT_EQ(store.ChannelCount(), 2) << "what was read stays";
+
+  testsupport::writeBytes(path, FileBuilder().I32(1).I32(0).I32(0).I32(0).I32(3).FixedGroups({7}).Get());
+  outcome = LoadSettingsFile(store, path);
+  EXPECT_FALSE(outcome.error);
+  EXPECT_FALSE(outcome.Complete()) << "a member naming no channel was not read";
+
+  const auto saveError = SaveSettingsFile(store, dir.file("no/such/folder.tcd"));
+  ASSERT_TRUE(saveError);
+  EXPECT_EQ(saveError->Kind(), SettingsFileProblem::CannotCreate);
+  EXPECT_EQ(saveError->Reason(), "No such file or directory");
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedLeavesTheStoreAlone) {

@@ -71,16 +71,8 @@ std::vector<uint8_t> Noise(unsigned count) {
 bool LoadRecords(const std::string& path, rxsim::LinkReceiver& receiver) {
   settings::TSatelliteStore store;
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
-  store.Clear();
-  std::vector<uint8_t> data;
-  if (const common::Result r = common::fileio::readFile(path, data); !r) {
-    PrintError("cannot read " + r.error);
-    return false;
-  }
-  try {
-    settings::DecodeSettings(store, data, path);
-  } catch (const std::exception& e) {
-    PrintError(e.what());
+  if (const auto loaded = settings::LoadSettingsFile(store, path); loaded.error) {
+    PrintError(loaded.error->what());
     return false;
   }
   if (!linkra::CopyToCommDatas(linkra::BuildLinkRecords(store), receiver.Records())) {
@@ -94,9 +86,8 @@ bool SaveRecords(const std::string& path, const linkra::_CommDatas& records) {
   settings::TSatelliteStore store;
   store.SetMessageReporter([&](const std::string& text) { PrintError(path + ": " + text); });
   linkra::StoreUploadedRecords(store, linkra::ViewOf(records));
-  const std::vector<uint8_t> bytes = settings::EncodeSettings(store);
-  if (const common::Result r = common::fileio::writeFileAtomically(path, bytes); !r) {
-    PrintError("cannot save " + r.error);
+  if (const auto error = settings::SaveSettingsFile(store, path)) {
+    PrintError(error->what());
     return false;
   }
   return true;

@@ -18,7 +18,13 @@ struct DownloadOptions {
 
 int download(const DownloadOptions& options) {
   settings::TSatelliteStore store;
-  if (sattunecli::loadSettings(options.file, store) != sattunecli::LoadOutcome::Complete) return 1;
+  // Only a file read completely is sent: anything less would replace the
+  // receiver's settings by a part of them.
+  if (const auto loaded = sattunecli::loadSettings(options.file, store); loaded != sattunecli::LoadOutcome::Complete) {
+    if (loaded != sattunecli::LoadOutcome::Unreadable)
+      sattunecli::printError("nothing was sent: " + options.file + " was not read completely");
+    return 1;
+  }
   const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
 
   if (!sattunecli::openLinkPort(options.port)) return 1;

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "common/file_io.h"
 #include "settings_store/settings_file.h"
 
 namespace sattunecli {
@@ -11,30 +10,20 @@ void printError(const std::string& text) { std::cerr << "sattune-cli: " << text 
 
 LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& store) {
   store.SetMessageReporter([&path](const std::string& text) { printError(path + ": " + text); });
-  store.Clear();
-  std::vector<uint8_t> data;
-  const common::Result r = common::fileio::readFile(path, data);
-  if (!r) {
-    printError("Cannot open file " + r.error);
+  const settings::SettingsLoadOutcome outcome = settings::LoadSettingsFile(store, path);
+  if (outcome.error) printError(outcome.error->what());
+  if (outcome.error && outcome.error->Kind() == settings::SettingsFileProblem::CannotOpen)
     return LoadOutcome::Unreadable;
-  }
-  try {
-    settings::DecodeSettings(store, data, path);
-  } catch (const settings::SettingsFileError& e) {
-    printError(e.what());
-    return LoadOutcome::Damaged;
-  }
-  return LoadOutcome::Complete;
+  const std::string notRead = outcome.report.NotReadSummary();
+  if (!notRead.empty()) printError(path + " was read incompletely; not read: " + notRead);
+  if (outcome.error) return LoadOutcome::Damaged;
+  return outcome.Complete() ? LoadOutcome::Complete : LoadOutcome::Incomplete;
 }
 
 bool saveSettings(const std::string& path, const settings::TSatelliteStore& store) {
-  try {
-    store.SaveToFile(path);
-  } catch (const settings::SettingsFileError& e) {
-    printError(e.what());
-    return false;
-  }
-  return true;
+  const auto error = settings::SaveSettingsFile(store, path);
+  if (error) printError(error->what());
+  return !error;
 }
 
 }  // namespace sattunecli

@@ -1,5 +1,5 @@
-// Loading and saving settings files for the commands of sattune-cli, with
-// every problem printed on standard error.
+// The settings file for the commands of sattune-cli: the core reads and
+// writes it, this prints what the user must know on standard error.
 #pragma once
 
 #include <string>
@@ -9,14 +9,15 @@
 namespace sattunecli {
 
 enum class LoadOutcome {
-  Complete,
+  Complete,    // every record of the file is in the store
+  Incomplete,  // records were refused or skipped; the store holds the rest
   Damaged,     // the store holds what was read before the damage
   Unreadable,  // the store is empty
 };
 
-// Clears the store and reads the file into it. Texts the editor would show
-// while reading go to standard error, and so do the file and the reason when
-// the outcome is not Complete.
+// Clears the store and reads the file into it. Refusals go to standard
+// error as they happen; when the file was not read completely, its error
+// and then a last line with the records not read follow.
 LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& store);
 
 // Saves the store; false after printing the file and the reason.

@@ -49,12 +49,15 @@ TEST_F(SattuneCliTest, NewWritesTheFileOfAnEmptyStore) {
   const std::string path = dir.file("new.tcd");
   const CliRun run = Cli("new " + path);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  settings::TSatelliteStore cleared;
-  cleared.Clear();
-  cleared.SaveToFile(dir.file("expected.tcd"));
-  const auto bytes = testsupport::readBytes(path);
-  EXPECT_EQ(bytes.size(), 66u);
-  EXPECT_EQ(bytes, testsupport::readBytes(dir.file("expected.tcd")));
+  // Header 1, no satellites, transponders or channels, then All, TV, Radio.
+  const std::vector<uint8_t> expected = {
+      0x01, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0x03, 0, 0, 0,
+      0x03, 0, 0, 0, 'A', 'l', 'l', 0, 0, 0, 0, 0, 0, 0, 0,
+      0x02, 0, 0, 0, 'T', 'V', 0x01, 0, 0, 0, 0, 0, 0, 0,
+      0x05, 0, 0, 0, 'R', 'a', 'd', 'i', 'o', 0x02, 0, 0, 0, 0, 0, 0, 0,
+  };
+  ASSERT_EQ(expected.size(), 66u);
+  EXPECT_EQ(testsupport::readBytes(path), expected);
 }
 
 TEST_F(SattuneCliTest, ShowPrintsEveryKindOfItem) {
@@ -105,6 +108,41 @@ TEST_F(SattuneCliTest, ErrorsNameTheFileAndTheReason) {
   EXPECT_NE(unwritable.err.find("Cannot create file " + dir.file("no/folder/x.tcd")), std::string::npos);
   EXPECT_NE(Cli("show").exitCode, 0);
   EXPECT_EQ(Cli("show --help").exitCode, 0);
+}
+
+// Files whose records were not all read are reported as incomplete, and
+// download sends none of them.
+TEST_F(SattuneCliTest, AFileNotReadCompletelyFailsWithWhatWasNotRead) {
+  // A second satellite of the same name is refused; the rest of its record
+  // then reads as empty sections.
+  std::vector<uint8_t> refused = {1, 0, 0, 0, 2, 0, 0, 0};
+  for (int copy = 0; copy < 2; ++copy) {
+    refused.insert(refused.end(), {1, 0, 0, 0, 'A'});
+    refused.insert(refused.end(), 31, 0);
+  }
+  const std::string incomplete = dir.file("incomplete.tcd");
+  testsupport::writeBytes(incomplete, refused);
+  for (const char* command : {"show ", "json "}) {
+    const CliRun run = Cli(command + incomplete);
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_NE(run.err.find(incomplete + ": a satelite name already exist"), std::string::npos) << run.err;
+    const std::string lastLine = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(lastLine, "sattune-cli: " + incomplete + " was read incompletely; not read: 1 of 2 satellites\n")
+        << command;
+  }
+  const CliRun download = Cli("download " + incomplete + " --port 1");
+  EXPECT_EQ(download.exitCode, 1);
+  EXPECT_NE(download.err.find("nothing was sent"), std::string::npos) << download.err;
+}
+
+TEST_F(SattuneCliTest, ADatabaseImageIsNoSettingsFile) {
+  const std::string image = dir.file("image.bin");
+  testsupport::writeBytes(image, std::vector<uint8_t>(262144, 0xFF));
+  for (const char* command : {"show ", "json ", "download "}) {
+    const CliRun run = Cli(command + image + (command[0] == 'd' ? " --port 1" : ""));
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_NE(run.err.find(image + " is damaged"), std::string::npos) << command << run.err;
+  }
 }
 
 }  // namespace
