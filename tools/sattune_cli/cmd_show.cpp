@@ -12,12 +12,6 @@ namespace {
 
 using namespace settings;
 
-// The texts of the satellite dialog's choices.
-constexpr std::array<std::string_view, 2> LnbTypeNames = {"Normal", "Universal"};
-constexpr std::array<std::string_view, 3> MotorModeNames = {"disable", "Diseqc Motor", "USALS"};
-constexpr std::array<std::string_view, 7> DiseqcPortNames = {"Off", "A", "B", "Port1", "Port2", "Port3", "Port4"};
-constexpr std::array<std::string_view, 5> GroupKindNames = {"All", "TV", "Radio", "Satellite", "User"};
-
 // The table's text, or the plain number when the table has none.
 template <size_t N>
 std::string named(const std::array<std::string_view, N>& table, int64_t value) {
