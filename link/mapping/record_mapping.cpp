@@ -95,8 +95,8 @@ void StoreSatellites(TSatelliteStore& store, std::span<const _Satellites> record
     s->MotorPosition = int32_t(r.Get(F::MotorPosition));
     s->LnbFreqHigh = int32_t(r.Get(F::LnbFreqHigh));
     s->LnbFreqLow = int32_t(r.Get(F::LnbFreqLow));
-    // SatGroupIndex is not read: the satellite groups set it again when the
-    // memberships put channels into them.
+    // SatGroupIndex is read once the groups and memberships exist
+    // (LinkSatelliteGroups).
     const int64_t longitude = r.Get(F::Longitude);
     s->Longitude = int32_t(std::llabs(longitude));
     s->EastWest = longitude > 0 ? 1 : 0;
@@ -148,6 +148,35 @@ void StoreMembership(TSatelliteStore& store, const _FavRecDatas& r) {
   // A membership in a group that does not exist has nowhere to go.
   if (!group) return;
   group->AppendChannel(store.GetChannel(int(r.Get(FavRecField::ChannelIndex))), true);
+}
+
+// The satellite group of highest position that holds one of the
+// satellite's channels, or none.
+TGroupItem* LastSatelliteGroupOf(const TSatelliteStore& store, const TSatelliteItem* satellite) {
+  for (int g = store.GroupCount() - 1; g >= 0; --g) {
+    TGroupItem* group = store.GetGroup(g);
+    if (group->Kind != settings::GroupSatellite) continue;
+    for (const TChannelItem* member : group->Channels())
+      if (member->Satellite == satellite) return group;
+  }
+  return nullptr;
+}
+
+// Appending the memberships moved each satellite's link to whichever of its
+// satellite groups came last in the receiver's order. The link the store had
+// when it was sent travels in SatGroupIndex, so it is taken from there; a
+// record whose index names no satellite group (a receiver that does not keep
+// it) gets the last satellite group holding one of its channels, which is
+// what a download in group order gives, whatever order the memberships
+// come in.
+void LinkSatelliteGroups(TSatelliteStore& store, std::span<const _Satellites> records) {
+  // A refusal ends the satellites, so the stored ones are the first records.
+  for (int i = 0; i < store.SatelliteCount() && size_t(i) < records.size(); ++i) {
+    TSatelliteItem* satellite = store.GetSatellite(i);
+    TGroupItem* named = store.GetGroup(int(records[size_t(i)].Get(SatelliteField::SatGroupIndex)));
+    satellite->SatGroup =
+        named && named->Kind == settings::GroupSatellite ? named : LastSatelliteGroupOf(store, satellite);
+  }
 }
 
 // Runs one section; a refusal is reported and ends the section.
@@ -214,6 +243,7 @@ bool StoreUploadedRecords(TSatelliteStore& store, const LinkRecordView& records)
     return false;
   }
   for (const _FavRecDatas& r : records.memberships) RunSection(store, [&] { StoreMembership(store, r); });
+  LinkSatelliteGroups(store, records.satellites);
   return true;
 }
 

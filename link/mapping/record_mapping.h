@@ -61,6 +61,11 @@ LinkRecordView ViewOf(const _CommDatas& set);
 // its text is reported and the next section follows. A refused group ends
 // the whole operation with the memberships unapplied: the result is then
 // false and the caller keeps its dialog open. Otherwise true.
+//
+// Each satellite's group link (SatGroup) is then the group its record's
+// SatGroupIndex names when that is a satellite group, else the satellite
+// group of highest position holding one of its channels (or none), so it
+// does not depend on the order in which the memberships arrive.
 bool StoreUploadedRecords(settings::TSatelliteStore& store, const LinkRecordView& records);
 
 }  // namespace linkra

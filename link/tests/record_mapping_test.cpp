@@ -1,6 +1,7 @@
 // Building link records from a settings store and storing uploaded records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +186,49 @@ TEST_F(RecordMappingTest, AStoreComesBackFromItsOwnRecords) {
   EXPECT_EQ(again.memberships, arrays.memberships);
   EXPECT_EQ(received.GetSatellite(0)->SatGroup, received.GetGroup(3));
   EXPECT_EQ(received.GetGroup(0)->ChannelCount(), 2);
+}
+
+// Satellite A's link points at its own group although one of its channels
+// was later put into B's group too: the memberships list B's group last.
+TEST_F(RecordMappingTest, TheSatelliteGroupLinkDoesNotDependOnTheMembershipOrder) {
+  TSatelliteItem* a = store.AddSatellite("A");
+  TSatelliteItem* b = store.AddSatellite("B");
+  TTransponderItem* tpA = store.AddTransponder(a);
+  TTransponderItem* tpB = store.AddTransponder(b);
+  TChannelItem* a1 = AddChannel("a1", tpA, 0);  // creates group "A" at 3
+  AddChannel("b1", tpB, 0);                     // creates group "B" at 4
+  store.GetGroup(4)->AppendChannel(a1, true);   // A's link moves to "B"
+  store.GetGroup(3)->AppendChannel(AddChannel("a2", tpA, 0), true);  // and back to "A"
+  ASSERT_EQ(a->SatGroup, store.GetGroup(3));
+  ASSERT_EQ(b->SatGroup, store.GetGroup(4));
+
+  const LinkRecordArrays sent = BuildLinkRecords(store);
+  struct Case {
+    const char* what;
+    bool keepIndex;  // the receiver hands SatGroupIndex back
+    bool reversed;   // the memberships arrive last first
+    int groupOfA, groupOfB;
+  };
+  const Case cases[] = {
+      {"as sent", true, false, 3, 4},
+      {"memberships reversed", true, true, 3, 4},
+      // Without the index, the last satellite group holding a channel of
+      // the satellite, in either order.
+      {"no index", false, false, 4, 4},
+      {"no index, memberships reversed", false, true, 4, 4},
+  };
+  for (const Case& c : cases) {
+    LinkRecordArrays up = sent;
+    if (!c.keepIndex)
+      for (_Satellites& r : up.satellites) r.Set(SatelliteField::SatGroupIndex, 0);
+    if (c.reversed) std::reverse(up.memberships.begin(), up.memberships.end());
+    _CommDatas set;
+    ASSERT_EQ(CopyToCommDatas(up, set), 1);
+    ASSERT_TRUE(StoreUploadedRecords(received, ViewOf(set))) << c.what;
+    EXPECT_EQ(received.GetSatellite(0)->SatGroup, received.GetGroup(c.groupOfA)) << c.what;
+    EXPECT_EQ(received.GetSatellite(1)->SatGroup, received.GetGroup(c.groupOfB)) << c.what;
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(RecordMappingTest, RefusalsAreReportedAndSkipTheRestOfTheirSection) {
