@@ -11,10 +11,22 @@ void fail(const std::string& message) {
   clitool::setExitCode(1);
 }
 
+void warn(const std::string& message) { std::cerr << "dabra-cli: warning: " << message << "\n"; }
+
 bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
   const auto result = document.open(path);
-  if (!result) fail("cannot open " + result.error);
-  return result.ok;
+  if (!result) {
+    fail("cannot open " + result.error);
+    return false;
+  }
+  if (document.notes().repaired) {
+    warn(path + ": the file had no database marks and was replaced by the factory database with default services");
+  }
+  if (document.notes().ignoredBytes > 0) {
+    warn(path + ": the " + std::to_string(document.notes().ignoredBytes) +
+         " bytes after 262144 were ignored (a database file has 262144 bytes)");
+  }
+  return true;
 }
 
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path) {
