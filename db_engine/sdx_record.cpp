@@ -187,7 +187,10 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
   }
 
   const std::string_view stream = column(record, kStreamKindAt, 4);
-  if (stream != "MPG2" && stream != "____") return Reject::StreamKind;
+  if (std::find(std::begin(kAcceptedStreamKinds), std::end(kAcceptedStreamKinds), stream) ==
+      std::end(kAcceptedStreamKinds)) {
+    return Reject::StreamKind;
+  }
 
   switch (record[kPolarisationAt]) {
     case '0':

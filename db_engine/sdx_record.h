@@ -33,6 +33,9 @@ enum class Reject : uint8_t {
 };
 constexpr size_t kRejectKinds = size_t(Reject::Merged) + 1;
 
+// The stream kinds a record may carry; any other is rejected.
+inline constexpr std::string_view kAcceptedStreamKinds[] = {"MPG2", "____"};
+
 // Short English name of a reason, for summaries.
 std::string_view rejectName(Reject reason);
 
