@@ -271,6 +271,23 @@ TEST_F(SdxImportTest, NamesOfVersion103ListsAreStoredByteForByte) {
   EXPECT_TRUE(names.count("SAT.1 Gold \xD6sterrei")) << "SAT.1 Gold \xD6sterrei";
 }
 
+// Line ends mixed by a device or a transfer: a lone CR where an LF belongs
+// must neither join two records nor lose one.
+TEST_F(SdxImportTest, RealListWithStrayCarriageReturnsLosesNoRecord) {
+  const std::string path = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  auto list = testsupport::readBytes(path);
+  size_t lineEnds = 0;
+  for (auto& byte : list) {
+    if (byte == '\n' && ++lineEnds % 7 == 0) byte = '\r';
+  }
+  const auto summary = vrx::sdx::importList(list);
+  EXPECT_EQ(summary.records, 534u);
+  EXPECT_EQ(summary.used, 222u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::Merged)], 0u);
+  EXPECT_EQ(summary.used + summary.rejectedTotal(), summary.records);
+}
+
 struct RealList {
   const char* file;
   size_t stride;

@@ -43,8 +43,8 @@ json lnbSet(const uint8_t* record, const vrx::LnbSetFields& set) {
           {"e", getField(record, set.settingE)},         {"f", getField(record, set.settingF)}};
 }
 
-// Orbits are tenths of a degree east below 3600; a larger value is a damaged
-// record, given as it stands and marked.
+// Orbits are tenths of a degree east; 3600 - w keeps a western position w, so
+// a value above 3600 is a damaged record, given as it stands and marked.
 constexpr uint32_t kOrbitLimit = 3600;
 
 json satelliteJson(int slot) {
@@ -55,7 +55,7 @@ json satelliteJson(int slot) {
           {"special", slot == vrx::kSmatvSlot},
           {"name", utf8(vrx::getText(r, vrx::sat_rec::name))},
           {"orbit", orbit},
-          {"orbitValid", orbit < kOrbitLimit},
+          {"orbitValid", orbit <= kOrbitLimit},
           {"defaultTransponder", vrx::getField(r, vrx::sat_rec::defaultTp)},
           {"valid", vrx::getField(r, vrx::sat_rec::valid) != 0},
           {"hasServices", vrx::getField(r, vrx::sat_rec::hasServices) != 0},
