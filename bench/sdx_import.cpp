@@ -15,17 +15,14 @@
 #include "db_engine/database_file.h"
 #include "db_engine/sdx_import.h"
 #include "common/test_support/test_support.h"
+#include "db_engine/test_support/engine_setup.h"
 #include "db_engine/vrx_database.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kRealLists[] = {
-    "sdx/astra-19.2e-silva-schneider-satcodx103.sdx",
-    "sdx/astra-19.2e-telefunken-satcodx105.sdx",
-    "sdx/turksat-42e-vestel-satcodx103.sdx",
-};
+const char* const kRealLists[] = {vrx::test::kSdxAstra103, vrx::test::kSdxAstra105, vrx::test::kSdxTurksat103};
 
 // 10,000 records in the list format: 127 characters and a line end each.
 std::vector<uint8_t> generatedList() {
@@ -64,12 +61,12 @@ void importInto(benchmark::State& state, const std::vector<uint8_t>& list) {
 }
 
 void BM_ImportRealList(benchmark::State& state) {
-  const std::string path = testsupport::sharedDataFile(kRealLists[state.range(0)]);
+  const std::string path = vrx::test::sdxSample(kRealLists[state.range(0)]);
   if (path.empty()) {
     state.SkipWithError("real SatCoDx lists not found beside the checkout");
     return;
   }
-  state.SetLabel(kRealLists[state.range(0)] + 4);
+  state.SetLabel(kRealLists[state.range(0)]);
   importInto(state, testsupport::readBytes(path));
 }
 BENCHMARK(BM_ImportRealList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

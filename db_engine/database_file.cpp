@@ -52,7 +52,10 @@ void installFactoryDatabase() {
 
 DatabaseFile::~DatabaseFile() { VRX_FreeChannelTable(); }
 
-void DatabaseFile::newDatabase() { installFactoryDatabase(); }
+void DatabaseFile::newDatabase() {
+  notes_ = {};
+  installFactoryDatabase();
+}
 
 void DatabaseFile::resetDatabase() { installFactoryDatabase(); }
 
@@ -71,6 +74,11 @@ common::Result DatabaseFile::open(const std::string& path) {
   vrx::dbfile::fileToImages(std::span<const uint8_t, vrx::dbfile::kFileSize>(file.data(), vrx::dbfile::kFileSize),
                        VRX_GetFlashImage(), VRX_GetEepromImage());
   loadFromImages();
+  notes_ = {};
+  notes_.repaired = lastLoadRepaired();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(full, ec);
+  if (!ec && size > vrx::dbfile::kFileSize) notes_.ignoredBytes = size - vrx::dbfile::kFileSize;
   return {};
 }
 

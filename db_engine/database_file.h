@@ -7,11 +7,22 @@
 // it last loaded or saved; the content lives in the engine.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/file_io.h"
 
 namespace vrx {
+
+// What the last open found besides the database itself; both are warnings,
+// the file was still loaded.
+struct OpenNotes {
+  // The file had no database marks: the engine replaced it by the factory
+  // database with the default services.
+  bool repaired = false;
+  // Bytes after the database's 262144 that were not read.
+  uint64_t ignoredBytes = 0;
+};
 
 class DatabaseFile {
  public:
@@ -32,8 +43,12 @@ class DatabaseFile {
   // Loads a database file. A file shorter than a database is refused and
   // nothing is loaded; a longer one contributes its first 262144 bytes. An
   // image without database marks is repaired by the engine (factory
-  // defaults and default services). The path is kept on success.
+  // defaults and default services). The path is kept on success; notes()
+  // then tells about a repair or ignored bytes.
   common::Result open(const std::string& path);
+
+  // The notes of the last successful open (none after New or Reset).
+  const OpenNotes& notes() const { return notes_; }
 
   // Writes the working tables to `path` through a temporary file that
   // replaces the target only when complete; a failed save leaves the old
@@ -45,6 +60,7 @@ class DatabaseFile {
 
  private:
   std::string path_;
+  OpenNotes notes_;
 };
 
 }  // namespace vrx

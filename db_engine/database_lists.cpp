@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_database.h"
@@ -27,15 +28,17 @@ constexpr std::array<std::pair<std::string_view, ListKind>, 8> kNames{{
 constexpr int kFavouriteKindRadio = 0;
 constexpr int kFavouriteKindTv = 1;
 constexpr int kGroupsShown = 8;
-constexpr size_t kGroupNameBytes = 15;
+constexpr uint32_t kOrbitLimit = 3600;  // tenths of a degree; above it an orbit is not a position
 
-// After a refresh the view shows the satellites in slot order, where the
-// display position is the slot.
+int ballOf(bool hasServices) { return hasServices ? kServicesBall : kBlank; }
+
+// In slot order, where the display position is the slot.
 std::vector<Row> satelliteRows() {
   std::vector<Row> out;
   const int32_t count = VRX_GetSatelliteCount(0);
   for (int32_t sat = 0; sat < count; ++sat) {
-    out.push_back({sat, satelliteText(std::string(VRX_GetSatelliteName(sat)), uint32_t(VRX_GetSatelliteOrbit(sat)))});
+    out.push_back({sat, satelliteText(VRX_GetSatelliteName(sat), uint32_t(VRX_GetSatelliteOrbit(sat))),
+                   ballOf(VRX_SatelliteHasServices(sat))});
   }
   return out;
 }
@@ -45,9 +48,11 @@ std::vector<Row> transponderRows() {
   const int32_t count = VRX_GetTransponderCount();
   for (int32_t tp = 0; tp < count; ++tp) {
     if (!VRX_IsTransponderUsed(tp)) continue;
-    out.push_back({tp, transponderText(uint32_t(VRX_GetTransponderFreq(tp)), uint32_t(VRX_GetTransponderSymbolRate(tp)),
-                                       VRX_GetTransponderPolar(tp) == 1,
-                                       std::string(VRX_GetSatelliteName(VRX_GetTransponderSatellite(tp))))});
+    out.push_back(
+        {tp,
+         transponderText(VRX_GetTransponderFreq(tp), uint32_t(VRX_GetTransponderSymbolRate(tp)),
+                         VRX_GetTransponderPolar(tp) == 1, VRX_GetSatelliteName(VRX_GetTransponderSatellite(tp))),
+         ballOf(VRX_TransponderHasServices(tp) != 0)});
   }
   return out;
 }
@@ -57,7 +62,7 @@ std::vector<Row> channelRows(bool tv) {
   const int32_t count = VRX_GetChannelCount();
   for (int32_t ch = 0; ch < count; ++ch) {
     if (!VRX_IsChannelUsed(ch) || (VRX_IsTvChannel(ch) != 0) != tv) continue;
-    out.push_back({ch, std::string(VRX_GetChannelName(ch))});
+    out.push_back({ch, VRX_GetChannelName(ch), channelIcon(ch)});
   }
   return out;
 }
@@ -65,7 +70,7 @@ std::vector<Row> channelRows(bool tv) {
 std::vector<Row> networkRows() {
   std::vector<Row> out;
   const int32_t count = VRX_GetNetworkCount();
-  for (int32_t net = 0; net < count; ++net) out.push_back({net, std::string(VRX_GetNetworkName(net))});
+  for (int32_t net = 0; net < count; ++net) out.push_back({net, VRX_GetNetworkName(net)});
   return out;
 }
 
@@ -76,32 +81,102 @@ std::vector<Row> casRows() {
   return out;
 }
 
-// A group name fills its 15 bytes when it has no terminating NUL.
 std::vector<Row> favouriteRows(int kind) {
   std::vector<Row> out;
-  for (int32_t group = 0; group < kGroupsShown; ++group) {
-    const auto* record = reinterpret_cast<const char*>(VRX_GetFavouriteGroup(kind, group));
-    std::string name;
-    if (record != nullptr) {
-      size_t length = 0;
-      while (length < kGroupNameBytes && record[length] != '\0') ++length;
-      name.assign(record, length);
-    }
-    out.push_back({group, name});
-  }
+  for (int32_t group = 0; group < kGroupsShown; ++group) out.push_back({group, favouriteGroupName(kind, group)});
   return out;
+}
+
+// ---- related rows ---------------------------------------------------------------------
+
+using ChannelRule = std::function<bool(int32_t ch)>;
+
+std::vector<bool> marks(const std::vector<Row>& list, const ChannelRule& rule) {
+  std::vector<bool> out;
+  out.reserve(list.size());
+  for (const auto& row : list) out.push_back(rule(row.slot));
+  return out;
+}
+
+bool never(int32_t) { return false; }
+
+std::string suffix(const std::string& name) { return " [" + name + "]"; }
+
+// The two channel lists marked by one rule each, with the click's colour.
+void markChannels(Relation& out, const char* colourKey, const ChannelRule& tvRule, const ChannelRule& radioRule) {
+  out.channelsProcessed = true;
+  out.colourKey = colourKey;
+  out.tv = marks(channelRows(true), tvRule);
+  out.radio = marks(channelRows(false), radioRule);
+}
+
+void relateSatellite(Relation& out, int32_t position) {
+  const int32_t sat = VRX_SatelliteAt(position);
+  out.transpondersProcessed = true;
+  out.transponders = marks(transponderRows(), [sat](int32_t tp) { return VRX_GetTransponderSatellite(tp) == sat; });
+  const ChannelRule onSatellite = [sat](int32_t ch) { return VRX_GetChannelSatellite(ch) == sat; };
+  markChannels(out, "Color Sat", onSatellite, onSatellite);
+}
+
+void relateTransponder(Relation& out, int32_t tp) {
+  const ChannelRule onTransponder = [tp](int32_t ch) { return VRX_GetChannelTransponder(ch) == tp; };
+  markChannels(out, "Color TP", onTransponder, onTransponder);
+}
+
+void relateCas(Relation& out, int32_t index) {
+  if (index < 0 || size_t(index) >= vrx::defaults::kCasSystems.size()) return;
+  const auto& system = vrx::defaults::kCasSystems[size_t(index)];
+  const ChannelRule uses = [mask = system.bit](int32_t ch) { return (VRX_GetChannelCas(ch) & mask) != 0; };
+  markChannels(out, "Color CAS", uses, uses);
+  out.filterKind = FilterKind::Cas;
+  out.filterSuffix = suffix(system.name);
+}
+
+void relateNetwork(Relation& out, int32_t net) {
+  const ChannelRule inNetwork = [net](int32_t ch) { return VRX_GetChannelNetwork(ch) == net; };
+  markChannels(out, "Color Network", inNetwork, inNetwork);
+  out.filterKind = FilterKind::Network;
+  out.filterSuffix = suffix(VRX_GetNetworkName(net));
+}
+
+// A favourite group holds channels of its own kind only: the other channel
+// list has no related row.
+void relateFavourite(Relation& out, int32_t group, bool tv) {
+  const ChannelRule member = [group](int32_t ch) { return (VRX_GetChannelFavourites(ch) & (1 << group)) != 0; };
+  markChannels(out, "Color Favorate", tv ? member : never, tv ? never : member);
+  out.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
+  out.filterSuffix = suffix(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group));
 }
 
 }  // namespace
 
+int channelIcon(int32_t ch) {
+  return (VRX_IsChannelSkipped(ch) ? 1 : 0) + (VRX_IsChannelLocked(ch) ? 2 : 0) + (VRX_IsChannelScrambled(ch) ? 4 : 0);
+}
+
+std::vector<Row> satelliteRowsInDisplayOrder() {
+  std::vector<Row> out;
+  const int32_t count = VRX_GetSatelliteCount(0);
+  for (int32_t position = 0; position < count; ++position) {
+    const int32_t sat = VRX_SatelliteAt(position);
+    out.push_back({sat, satelliteText(VRX_SatelliteNameAt(position), uint32_t(VRX_SatelliteOrbitAt(position))),
+                   ballOf(VRX_SatelliteHasServices(sat))});
+  }
+  return out;
+}
+
+// An orbit beyond the last position (a damaged record) would come out as a
+// negative western position; it is shown as the number it is.
 std::string satelliteText(std::string_view name, uint32_t orbit) {
   char text[64];
   const std::string n(name);
   if (orbit <= 1800) {
     std::snprintf(text, sizeof text, "%s [%d.%1d E]", n.c_str(), int(orbit / 10), int(orbit % 10));
-  } else {
-    const int west = 3600 - int(orbit);
+  } else if (orbit <= kOrbitLimit) {
+    const int west = int(kOrbitLimit) - int(orbit);
     std::snprintf(text, sizeof text, "%s [%d.%1d W]", n.c_str(), west / 10, west % 10);
+  } else {
+    std::snprintf(text, sizeof text, "%s [invalid orbit %u]", n.c_str(), unsigned(orbit));
   }
   return text;
 }
@@ -126,6 +201,20 @@ std::vector<Row> rows(ListKind kind) {
     case ListKind::RadioFavourites: return favouriteRows(kFavouriteKindRadio);
   }
   return {};
+}
+
+Relation related(const Click& click) {
+  Relation out;
+  switch (click.kind) {
+    case LinkKind::None: break;
+    case LinkKind::Satellite: relateSatellite(out, click.item); break;
+    case LinkKind::Transponder: relateTransponder(out, click.item); break;
+    case LinkKind::Cas: relateCas(out, click.item); break;
+    case LinkKind::Network: relateNetwork(out, click.item); break;
+    case LinkKind::TvFavourite: relateFavourite(out, click.item, true); break;
+    case LinkKind::RadioFavourite: relateFavourite(out, click.item, false); break;
+  }
+  return out;
 }
 
 std::optional<ListKind> kindFromName(std::string_view name) {

@@ -1,7 +1,9 @@
 // The rows of the database editor's eight lists, built from the engine the
 // way the view fills them after a refresh: one row per record, in the
-// view's order, with the view's text. The slot is the row's record slot (for
-// the CAS list the table index, for favourite lists the group number).
+// view's order, with the view's text and picture. The slot is the row's
+// record slot (for the CAS list the table index, for favourite lists the
+// group number). Also the view's rule for which rows relate to a clicked
+// item, so that a window only colours what it is given.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +18,28 @@ namespace dblists {
 
 enum class ListKind { Satellites, Transponders, Tv, Radio, Networks, Cas, TvFavourites, RadioFavourites };
 
+// The picture a row carries. Satellite and transponder rows: kBlank or
+// kServicesBall (the record has services). Channel rows: the channel icon,
+// 1 if skipped + 2 if locked + 4 if scrambled (0..7). Other lists: kNoPicture.
+inline constexpr int kNoPicture = -1;
+inline constexpr int kBlank = 0;
+inline constexpr int kServicesBall = 1;
+
 struct Row {
   int32_t slot;
   std::string text;
+  int picture = kNoPicture;
 };
 
+// The rows of a list; satellites in slot order.
 std::vector<Row> rows(ListKind kind);
+
+// The satellites in the current display order (the database's sort mode):
+// row i is display position i, its slot the satellite at that position.
+std::vector<Row> satelliteRowsInDisplayOrder();
+
+// The channel icon of a channel slot (0..7, see Row::picture).
+int channelIcon(int32_t ch);
 
 // "satellites", "transponders", "tv", "radio", "networks", "cas",
 // "tv-favourites", "radio-favourites".
@@ -31,6 +49,38 @@ std::vector<std::string> kindNames();
 // Row texts of single records.
 std::string satelliteText(std::string_view name, uint32_t orbit);
 std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool horizontal, std::string_view satellite);
+
+// ---- related rows of a clicked item --------------------------------------------------
+
+// The list last clicked; channel lists never change it.
+enum class LinkKind { None, Satellite, Transponder, Cas, Network, TvFavourite, RadioFavourite };
+
+// How a channel list is filtered for its context menu after a click.
+enum class FilterKind { None = 0, Network = 1, Cas = 2, TvFavourite = 3, RadioFavourite = 4 };
+
+// A click on a row: for satellites the display position, for transponders
+// the slot, for the other lists the row number.
+struct Click {
+  LinkKind kind = LinkKind::None;
+  int32_t item = 0;
+};
+
+// What a click relates: one flag per row of rows(Transponders), rows(Tv) and
+// rows(Radio), in their order. Lists not processed keep their previous marks.
+struct Relation {
+  bool transpondersProcessed = false;  // only a satellite click marks them
+  bool channelsProcessed = false;
+  std::vector<bool> transponders;
+  std::vector<bool> tv;
+  std::vector<bool> radio;
+  // The profile key of the colour of related rows in the processed lists.
+  std::string colourKey;
+  // The channel lists' filter and its suffix " [name]" (empty for none).
+  FilterKind filterKind = FilterKind::None;
+  std::string filterSuffix;
+};
+
+Relation related(const Click& click);
 
 }  // namespace dblists
 

@@ -1,10 +1,11 @@
 #include "db_engine/file_conversion.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/bitfields.h"
 #include "common/bytes.h"
+#include "db_engine/diagnostics.h"
 
 namespace vrx {
 
@@ -108,7 +109,7 @@ uint32_t moveFields(uint32_t value, const ConversionItem& item, int unitBits, Di
   const common::bitfields::Layout layout{std::span<const uint8_t>(item.widths.data(), item.widthCount), unitBits};
   const auto moved = direction == Direction::MemoryToFile ? common::bitfields::memoryToFile(value, layout)
                                                           : common::bitfields::fileToMemory(value, layout);
-  if (!moved.layoutValid) std::printf("bit_length error %d\n", moved.widthSum);
+  if (!moved.layoutValid) diagnostic("bit_length error " + std::to_string(moved.widthSum) + "\n");
   return moved.value;
 }
 

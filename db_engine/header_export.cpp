@@ -90,11 +90,19 @@ std::string pidTableText() {
   return text;
 }
 
-common::Result exportTransponderTable(const std::string& path) {
-  return common::fileio::writeFileAtomically(path, transponderTableText());
+ExportResult exportTransponderTable(const std::string& path) {
+  ExportResult result{common::fileio::writeFileAtomically(path, transponderTableText())};
+  const int32_t count = VRX_GetTransponderCount();
+  for (int32_t tp = 0; tp < count; ++tp) result.rows += VRX_IsTransponderUsed(tp) ? 1 : 0;
+  return result;
 }
 
-common::Result exportPidTable(const std::string& path) { return common::fileio::writeFileAtomically(path, pidTableText()); }
+ExportResult exportPidTable(const std::string& path) {
+  ExportResult result{common::fileio::writeFileAtomically(path, pidTableText())};
+  const int32_t count = VRX_GetChannelCount();
+  for (int32_t ch = 0; ch < count; ++ch) result.rows += VRX_IsChannelUsed(ch) ? 1 : 0;
+  return result;
+}
 
 }  // namespace header_export
 

@@ -3,6 +3,7 @@
 // built-in tables. Lines end in "\r\n".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,16 @@ std::string transponderTableText();
 // One INIT_CH_PID_BUF array per run of used channels on one satellite.
 std::string pidTableText();
 
+// How an export went, and how many table rows (transponder lines, PID rows)
+// the written file holds: with none, the transponder file is empty and the
+// PID file holds only its closing line, which a caller may want to point out.
+struct ExportResult : common::Result {
+  size_t rows = 0;
+};
+
 // Write the texts to `path` (replaced only when complete).
-common::Result exportTransponderTable(const std::string& path);
-common::Result exportPidTable(const std::string& path);
+ExportResult exportTransponderTable(const std::string& path);
+ExportResult exportPidTable(const std::string& path);
 
 }  // namespace header_export
 

@@ -41,13 +41,15 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
   ImportSummary summary;
   summary.stride = reader.stride();
   summary.lineMode = reader.lineMode();
-  summary.records = reader.recordCount();
+  summary.records = reader.recordCount() + reader.mergedRecords();
+  summary.rejected[size_t(Reject::Merged)] = reader.mergedRecords();
   summary.trailingBytes = reader.trailingBytes();
   for (size_t i = 0; i < reader.recordCount(); ++i) {
     const auto record = reader.record(i);
     const Reject reason = importRecord(record);
     if (reason == Reject::None) {
       ++summary.used;
+      if (lastAddUpdatedChannel()) ++summary.updated;
     } else {
       ++summary.rejected[size_t(reason)];
     }

@@ -26,12 +26,14 @@ Reject importRecord(std::span<const uint8_t, kRecordSize> record);
 struct ImportSummary {
   size_t stride = kRecordSize;  // bytes per record in the file
   bool lineMode = false;        // records read as lines of another length
-  size_t records = 0;           // whole records read
-  size_t used = 0;
+  size_t records = 0;           // records found, merged ones included
+  size_t used = 0;              // records that added or updated a channel
+  size_t updated = 0;           // of those, records that updated a channel
   std::array<size_t, kRejectKinds> rejected{};  // by Reject, [None] unused
   size_t trailingBytes = 0;     // bytes after the last whole record, skipped
 
   size_t rejectedTotal() const;
+  size_t added() const { return used - updated; }
 };
 
 // Called after each record with the records done and the records in all.

@@ -11,13 +11,16 @@ namespace sdx {
 namespace {
 
 // Column layout of a record.
-constexpr size_t kMarkAt = 0, kSatelliteNameAt = 10, kServiceKindAt = 28, kStreamKindAt = 29,
+constexpr size_t kMarkAt = 0, kVersionAt = 7, kSatelliteNameAt = 10, kServiceKindAt = 28, kStreamKindAt = 29,
                  kFrequencyAt = 33, kPolarisationAt = 42, kNameFirstAt = 43, kOrbitAt = 51, kSymbolRateAt = 69,
                  kVideoPidAt = 75, kAudioPidAt = 79, kPcrPidAt = 83, kServiceIdAt = 87, kSeparatorAt = 105,
                  kCasCodeAt = 111, kNameSecondAt = 115;
 constexpr size_t kSatelliteNameLength = 11, kNameFirstLength = 8, kNameSecondLength = 11;
 
 constexpr int32_t kNoPid = 8191;
+constexpr int32_t kOrbitLimit = 3600;  // tenths of a degree east, exclusive
+constexpr int32_t kServiceIdLimit = 0x10000;
+constexpr int32_t kFirstUtf8Version = 105;
 
 struct CasCode {
   const char code[5];
@@ -79,6 +82,50 @@ int32_t correctedOrbit(int32_t orbit) {
 
 int32_t pidOrNone(int32_t pid) { return (pid & 0xFFFF) == 0 ? kNoPid : pid; }
 
+// One decoded UTF-8 sequence: the code point and its length in bytes, or a
+// length of 0 for a byte that starts no valid sequence, or `cut` when the
+// text ends inside an otherwise valid sequence.
+struct Utf8Sequence {
+  uint32_t codePoint = 0;
+  size_t length = 0;
+  bool cut = false;
+};
+
+// Lead bytes of the multi-byte sequences: their range, the sequence length,
+// the bits they carry and the smallest code point the length may encode.
+struct Utf8Lead {
+  uint8_t first, last;
+  size_t length;
+  uint8_t bits;
+  uint32_t minimum;
+};
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80},
+    {0xE0, 0xEF, 3, 0x0F, 0x800},
+    {0xF0, 0xF4, 4, 0x07, 0x10000},
+};
+
+Utf8Sequence decodeUtf8(std::string_view text, size_t at) {
+  const auto lead = uint8_t(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  const auto* kind = std::find_if(std::begin(kUtf8Leads), std::end(kUtf8Leads),
+                                  [lead](const Utf8Lead& l) { return lead >= l.first && lead <= l.last; });
+  if (kind == std::end(kUtf8Leads)) return {};
+  const size_t length = kind->length;
+  const uint32_t minimum = kind->minimum;
+  uint32_t codePoint = lead & kind->bits;
+  for (size_t i = 1; i < length; ++i) {
+    if (at + i >= text.size()) return {0, 0, true};
+    const auto next = uint8_t(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {};
+  return {codePoint, length};
+}
+
+int32_t declaredVersion(std::span<const uint8_t, kRecordSize> record) { return number(record, kVersionAt, 3); }
+
 }  // namespace
 
 std::string_view rejectName(Reject reason) {
@@ -90,8 +137,11 @@ std::string_view rejectName(Reject reason) {
     case Reject::Polarisation: return "polarisation";
     case Reject::Frequency: return "frequency";
     case Reject::SymbolRate: return "symbol rate";
+    case Reject::Orbit: return "orbit out of range";
+    case Reject::ServiceId: return "service id out of range";
     case Reject::Ras: return "\"RAS_\"";
     case Reject::TableFull: return "table full";
+    case Reject::Merged: return "merged into another line";
   }
   return "?";
 }
@@ -107,6 +157,25 @@ uint16_t casMaskOfCode(std::string_view code, bool* known) {
   return 0;
 }
 
+std::string nameToLatin1(std::string_view bytes, bool declaredUtf8) {
+  std::string out;
+  bool multiByte = false;
+  for (size_t at = 0; at < bytes.size();) {
+    const Utf8Sequence sequence = decodeUtf8(bytes, at);
+    if (sequence.cut && declaredUtf8) break;
+    if (sequence.length == 0) {
+      if (!declaredUtf8) return std::string(bytes);
+      out += '?';
+      ++at;
+      continue;
+    }
+    multiByte = multiByte || sequence.length > 1;
+    out += sequence.codePoint <= 0xFF ? char(sequence.codePoint) : '?';
+    at += sequence.length;
+  }
+  return declaredUtf8 || multiByte ? out : std::string(bytes);
+}
+
 Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
   if (column(record, kMarkAt, 7) != "SATCODX" || record[kSeparatorAt] != '_') return Reject::MarkOrSeparator;
 
@@ -118,7 +187,10 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
   }
 
   const std::string_view stream = column(record, kStreamKindAt, 4);
-  if (stream != "MPG2" && stream != "____") return Reject::StreamKind;
+  if (std::find(std::begin(kAcceptedStreamKinds), std::end(kAcceptedStreamKinds), stream) ==
+      std::end(kAcceptedStreamKinds)) {
+    return Reject::StreamKind;
+  }
 
   switch (record[kPolarisationAt]) {
     case '0':
@@ -134,14 +206,18 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
   if ((out.symbolRate & 0xFFFF) == 0) return Reject::SymbolRate;
 
   out.orbit = correctedOrbit(number(record, kOrbitAt, 4));
+  if (out.orbit < 0 || out.orbit >= kOrbitLimit) return Reject::Orbit;
   out.videoPid = pidOrNone(number(record, kVideoPidAt, 4));
   out.audioPid = pidOrNone(number(record, kAudioPidAt, 4));
   out.pcrPid = pidOrNone(number(record, kPcrPidAt, 4));
   out.serviceId = number(record, kServiceIdAt, 5);
+  if (out.serviceId < 0 || out.serviceId >= kServiceIdLimit) return Reject::ServiceId;
 
-  out.satelliteName = textOf(column(record, kSatelliteNameAt, kSatelliteNameLength));
-  out.channelName = trimmed(textOf(std::string(column(record, kNameFirstAt, kNameFirstLength)) +
-                                   std::string(column(record, kNameSecondAt, kNameSecondLength))));
+  const bool utf8 = declaredVersion(record) >= kFirstUtf8Version;
+  out.satelliteName = nameToLatin1(textOf(column(record, kSatelliteNameAt, kSatelliteNameLength)), utf8);
+  out.channelName = trimmed(nameToLatin1(textOf(std::string(column(record, kNameFirstAt, kNameFirstLength)) +
+                                                std::string(column(record, kNameSecondAt, kNameSecondLength))),
+                                         utf8));
 
   const std::string_view code = column(record, kCasCodeAt, 4);
   if (code == kRejectedCode) return Reject::Ras;

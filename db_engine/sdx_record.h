@@ -15,7 +15,8 @@ namespace sdx {
 constexpr size_t kRecordSize = 128;
 
 // Why a record was not imported. Reasons from ServiceKind to Ras are found by
-// the parser in this order; TableFull comes from the engine.
+// the parser in this order; TableFull comes from the engine, Merged from the
+// reader.
 enum class Reject : uint8_t {
   None,
   MarkOrSeparator,  // no "SATCODX" at 0 or no '_' at 105
@@ -24,14 +25,25 @@ enum class Reject : uint8_t {
   Polarisation,     // not '0'..'3'
   Frequency,        // 0
   SymbolRate,       // 0 in its low 16 bits
+  Orbit,            // outside 0..3599 after the corrections
+  ServiceId,        // outside 0..65535
   Ras,              // CA-system code "RAS_"
   TableFull,        // no satellite, transponder or channel slot left
+  Merged,           // starts inside another line: its line end was lost
 };
-constexpr size_t kRejectKinds = size_t(Reject::TableFull) + 1;
+constexpr size_t kRejectKinds = size_t(Reject::Merged) + 1;
+
+// The stream kinds a record may carry; any other is rejected.
+inline constexpr std::string_view kAcceptedStreamKinds[] = {"MPG2", "____"};
 
 // Short English name of a reason, for summaries.
 std::string_view rejectName(Reject reason);
 
+// Names are stored in the database's single-byte character set (Latin-1).
+// A list that declares version 105 or later holds UTF-8 names, and so may any
+// other list: a name that is valid UTF-8 with a multi-byte character is
+// converted, a character beyond Latin-1 becoming '?'. Other names are taken
+// byte for byte.
 struct Record {
   std::string satelliteName;  // 11 characters as they stand
   int32_t orbit = 0;          // tenths of a degree east, corrected
@@ -55,6 +67,13 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out);
 // The CA-system bits of a 4-character code. Sets `known` to false for a code
 // that is not in the table (such a code still means scrambled).
 uint16_t casMaskOfCode(std::string_view code, bool* known = nullptr);
+
+// A name's bytes in Latin-1. `declaredUtf8`: the list says its names are
+// UTF-8, so a byte that is not valid UTF-8 becomes '?' and a sequence cut off
+// at the end is dropped; otherwise the bytes are converted only when they
+// are valid UTF-8 holding a multi-byte character, and kept as they are when
+// not.
+std::string nameToLatin1(std::string_view bytes, bool declaredUtf8);
 
 }  // namespace sdx
 

@@ -288,16 +288,20 @@ int32_t VRX_AddChannel(int32_t sat, int32_t tp, const char* name, int32_t videoP
     uint8_t* rec = s.channel(existing);
     updateChannel(rec, a);
     s.lastChannel = uint16_t(existing);
+    s.lastAddUpdated = true;
     return int32_t(getField(rec, ch_rec::tv));
   }
   uint8_t* rec = s.channel(slot);
   writeNewChannel(rec, a);
   if (slot == s.channelCount) ++s.channelCount;
   s.lastChannel = uint16_t(slot);
+  s.lastAddUpdated = false;
   return int32_t(getField(rec, ch_rec::tv));
 }
 
 int32_t VRX_GetLastChannel() { return state().lastChannel; }
+
+bool lastAddUpdatedChannel() { return state().lastAddUpdated; }
 
 int32_t VRX_DeleteChannel(int32_t ch, int32_t flag) {
   const int slot = wideSlot(ch);

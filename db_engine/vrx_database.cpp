@@ -230,6 +230,7 @@ void setCurrentChannel(uint16_t ch) {
 
 int32_t VRX_LoadDatabase() {
   EngineState& s = state();
+  if (loadDepth == 0) s.repairedOnLoad = false;
   readTables(s);
   readEepromCopies(s);
   s.mode = kModeTv;
@@ -245,6 +246,7 @@ int32_t VRX_LoadDatabase() {
     // depth guard keeps a template without marks from recursing forever.
     if (!settingsMarked(s, settings_rec::secondDatabaseMark) && loadDepth == 0) {
       ++loadDepth;
+      s.repairedOnLoad = true;
       VRX_FactoryDefaults();
       VRX_AddDefaultServices();
       VRX_LoadDatabase();
@@ -253,6 +255,8 @@ int32_t VRX_LoadDatabase() {
   }
   return 0;
 }
+
+bool lastLoadRepaired() { return state().repairedOnLoad; }
 
 int32_t VRX_CommitDatabase() {
   EngineState& s = state();

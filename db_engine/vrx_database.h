@@ -11,6 +11,9 @@ namespace vrx {
 // Loads every table from the images, recounts, and repairs a database that
 // carries neither initialisation mark. Always 0.
 int32_t VRX_LoadDatabase();
+// Whether the last VRX_LoadDatabase found an image without database marks
+// and replaced it by the factory database with the default services.
+bool lastLoadRepaired();
 // Clears unusable records and writes the tables into flash. Always 0.
 int32_t VRX_CommitDatabase();
 // Copies the working tables into flash as they are (no validation): the

@@ -94,6 +94,9 @@ int32_t VRX_AddChannel(int32_t sat, int32_t tp, const char* name, int32_t videoP
                        int32_t casMask, const char* networkName, int32_t modeMask);
 // Slot of the last successful add (0xFFFF before any).
 int32_t VRX_GetLastChannel();
+// Whether the last successful add updated an existing channel (same
+// transponder and service id) rather than creating one.
+bool lastAddUpdatedChannel();
 // 0, or -1 outside the table; flag 0xFF skips choosing a new current channel.
 int32_t VRX_DeleteChannel(int32_t ch, int32_t flag);
 // 0, or -1 when from is not a stored channel or to exceeds the count.
@@ -135,6 +138,9 @@ int32_t VRX_FindOrAddNetwork(const char* name);
 int32_t VRX_RenameNetwork(int32_t net, const char* name);
 // The 512-byte group, or nullptr unless kind < 4 and group < 8.
 const uint8_t* VRX_GetFavouriteGroup(int32_t kind, int32_t group);
+// The group's name: its 15 name bytes up to the first NUL ("" outside the
+// table).
+std::string favouriteGroupName(int32_t kind, int32_t group);
 // 0, or -1 outside the table; stores at most 15 bytes of the name.
 int32_t VRX_RenameFavouriteGroup(int32_t kind, int32_t group, const char* name);
 

@@ -99,6 +99,14 @@ const uint8_t* VRX_GetFavouriteGroup(int32_t kind, int32_t group) {
   return state().favouriteGroup(kind, group);
 }
 
+std::string favouriteGroupName(int32_t kind, int32_t group) {
+  const uint8_t* rec = VRX_GetFavouriteGroup(kind, group);
+  if (rec == nullptr) return {};
+  // A name that fills all its bytes has no terminating NUL.
+  const auto* text = reinterpret_cast<const char*>(rec);
+  return std::string(text, strnlen(text, fav_rec::kNameBytes));
+}
+
 int32_t VRX_RenameFavouriteGroup(int32_t kind, int32_t group, const char* name) {
   if (kind < 0 || kind >= kFavouriteKinds || group < 0 || group >= kGroupsPerKind) return -1;
   uint8_t* rec = state().favouriteGroup(kind, group);

@@ -1,8 +1,8 @@
 #include "db_engine/vrx_state.h"
 
-#include <cstdio>
 #include <new>
 
+#include "db_engine/diagnostics.h"
 #include "db_engine/service_list.h"
 #include "db_engine/vrx_nv.h"
 
@@ -24,7 +24,7 @@ bool ensureChannelTable() {
   if (s.channels) return true;
   if (!s.failChannelAllocation) s.channels.reset(new (std::nothrow) uint8_t[kChannelTableBytes]());
   if (!s.channels) {
-    std::fputs("Ch VRX_MemAlloc error \n", stdout);
+    diagnostic("Ch VRX_MemAlloc error \n");
     return false;
   }
   return true;

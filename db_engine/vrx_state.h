@@ -45,6 +45,11 @@ struct EngineState {
   uint16_t currentChannel = 0;   // of the current mode; 0xFFFF = none
   uint8_t currentSatellite = 0;  // of the current mode
   uint16_t lastChannel = 0xFFFF;  // slot of the last successful channel add
+  // The last VRX_LoadDatabase found no database marks and installed the
+  // factory database with the default services.
+  bool repairedOnLoad = false;
+  // The last successful channel add updated an existing channel.
+  bool lastAddUpdated = false;
   // Satellite display orders (slots), valid for the first satelliteCount entries.
   std::array<uint8_t, 100> orderByName{};
   std::array<uint8_t, 100> orderByOrbit{};
@@ -70,8 +75,8 @@ EngineState& state();
 // registered regions and a service list that has never been built.
 void resetEngineState();
 
-// Allocates the channel table when absent; false (with the diagnostic on
-// standard output) when that fails.
+// Allocates the channel table when absent; false (with a diagnostic, see
+// diagnostics.h) when that fails.
 bool ensureChannelTable();
 
 }  // namespace vrx

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "db_engine/database_file.h"
@@ -86,6 +87,17 @@ TEST_F(DatabaseFileTest, NewDatabaseSurvivesSaveAndReopenByteForByte) {
   EXPECT_EQ(saveAndRead(reopened, "again.bin"), file);
 }
 
+// The receiver finds its special satellite by slot: a new database must carry
+// it in slot 99 of the file, valid, whatever the satellite count.
+TEST_F(DatabaseFileTest, NewDatabaseFileHoldsSmatvInSatelliteSlot99) {
+  DatabaseFile document;
+  document.newDatabase();
+  const auto file = saveAndRead(document);
+  const size_t sat = kSatellitesAt + 99 * 32;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data() + sat)), "SMATV");
+  EXPECT_EQ(file[sat + 15] & 0x80, 0x80);  // valid
+}
+
 TEST_F(DatabaseFileTest, FileFormKeepsFieldsInTheReceiversOrder) {
   DatabaseFile document;
   document.newDatabase();
@@ -144,6 +156,35 @@ TEST_F(DatabaseFileTest, ErasedFileOpensAsDefaultsWithDefaultServices) {
   EXPECT_EQ(saveAndRead(reopened, "again.bin"), file);
 }
 
+// The caller is told when an image without database marks was replaced, so
+// that it can warn its user; a database of its own is never reported.
+TEST_F(DatabaseFileTest, OpenTellsWhetherTheImageWasReplacedByTheFactoryDatabase) {
+  DatabaseFile document;
+  document.newDatabase();
+  const auto good = saveAndRead(document, "good.bin");
+  std::vector<uint8_t> random(kFileSize);
+  std::mt19937 rng(7);
+  for (auto& b : random) b = uint8_t(rng());
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool repaired;
+  } cases[] = {
+      {"zeros", std::vector<uint8_t>(kFileSize, 0x00), true},
+      {"erased", std::vector<uint8_t>(kFileSize, 0xFF), true},
+      {"random", random, true},
+      {"saved", good, false},
+  };
+  for (const auto& c : cases) {
+    testsupport::writeBytes(dir.file(c.name), c.bytes);
+    vrx::resetEngineState();
+    DatabaseFile opened;
+    ASSERT_TRUE(opened.open(dir.file(c.name)).ok) << c.name;
+    EXPECT_EQ(opened.notes().repaired, c.repaired) << c.name;
+    EXPECT_EQ(opened.notes().ignoredBytes, 0u) << c.name;
+  }
+}
+
 TEST_F(DatabaseFileTest, NetworkNamesAndAFullFavouriteListSurviveSaveAndReopen) {
   DatabaseFile document;
   document.newDatabase();
@@ -197,6 +238,8 @@ TEST_F(DatabaseFileTest, LongerFileContributesItsFirstDatabaseBytes) {
   vrx::resetEngineState();
   ASSERT_TRUE(document.open(dir.file("long.bin")).ok);
   EXPECT_TRUE(Tables::current() == before);
+  EXPECT_EQ(document.notes().ignoredBytes, 4096u);
+  EXPECT_FALSE(document.notes().repaired);
 }
 
 TEST_F(DatabaseFileTest, MissingFileIsReportedWithItsPathAndReason) {

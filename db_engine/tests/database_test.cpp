@@ -260,12 +260,16 @@ TEST_F(ValidationTest, CommitWritesTheTablesIntoFlash) {
 
 // ---- without a channel table ----------------------------------------------------
 
+// By default the diagnostic goes to standard error, keeping standard output
+// for a tool's data.
 TEST(NoChannelTable, FailedAllocationIsReportedAndLeavesTheOtherTablesWorking) {
   vrx::resetEngineState();
   vrx::state().failChannelAllocation = true;
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   vrx::test::blankDatabase();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Ch VRX_MemAlloc error \n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Ch VRX_MemAlloc error \n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   ASSERT_FALSE(vrx::state().hasChannelTable());
 
   EXPECT_EQ(VRX_AppendSatellite(130, "Sat"), 0);

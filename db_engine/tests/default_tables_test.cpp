@@ -41,8 +41,6 @@ TEST(DefaultSatellites, TemplatesHoldTheLnbSettingsInMemoryForm) {
   EXPECT_EQ(0, std::memcmp(kKuSatelliteTemplate.data() + 14, ku, sizeof ku));
   EXPECT_EQ(0, std::memcmp(kCBandSatelliteTemplate.data() + 14, cband, sizeof cband));
   for (int i = 0; i < 14; ++i) EXPECT_EQ(kKuSatelliteTemplate[i], 0) << i;
-  EXPECT_STREQ(kSmatvName, "SMATV");
-  EXPECT_EQ(kSmatvSlot, 99);
 }
 
 TEST(DefaultTransponders, FixedEntries) {

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "db_engine/tests/engine_setup.h"
+#include <cstring>
+
+#include "db_engine/default_tables.h"
+#include "db_engine/service_list.h"
+#include "db_engine/test_support/engine_setup.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_defaults.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_nv.h"
+#include "db_engine/vrx_state.h"
 
 namespace vrx::test {
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "db_engine/diagnostics.h"
 #include "db_engine/file_conversion.h"
 
 namespace vrx {
@@ -80,9 +82,11 @@ TEST(FileConversion, ReportsAWidthListThatDoesNotFillItsByte) {
   constexpr vrx::dbfile::ConversionItem items[] = {{vrx::dbfile::ConversionItem::Kind::ByteFields, 0, {3, 3}}};
   const vrx::dbfile::ConversionMap bad{"bad", 1, items};
   uint8_t value = 0b00'101'011;  // fields 3 and 5 in memory
-  testing::internal::CaptureStdout();
+  std::string shown;
+  const auto previous = vrx::setDiagnosticSink([&shown](std::string_view text) { shown += text; });
   vrx::dbfile::convertRecords(bad, &value, &value, 1, Direction::MemoryToFile);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "bit_length error 6\n");
+  vrx::setDiagnosticSink(previous);
+  EXPECT_EQ(shown, "bit_length error 6\n");
   // The two fields that fit are still moved to the top of the byte.
   EXPECT_EQ(value, 0b011'101'00);
 }

@@ -128,6 +128,23 @@ TEST_F(HeaderExportTest, NoChannelInUseGivesOnlyTheClosingLine) {
   EXPECT_EQ(vrx::header_export::pidTableText(), "};\r\n");
 }
 
+// An export without rows is still written as specified; the row count lets
+// the caller say why the file is (nearly) empty.
+TEST_F(HeaderExportTest, ExportsTellHowManyRowsTheyWrote) {
+  const int32_t astra = firstTransponderOf(kAstra);
+  EXPECT_EQ(vrx::header_export::exportPidTable(dir.file("pid.h")).rows, 0u);
+  addChannel(kAstra, astra, 1, 0);
+  addChannel(kAstra, astra, 2, 0);
+  EXPECT_EQ(vrx::header_export::exportPidTable(dir.file("pid.h")).rows, 2u);
+
+  keepOnlyTransponders({astra});
+  EXPECT_EQ(vrx::header_export::exportTransponderTable(dir.file("tp.h")).rows, 1u);
+  keepOnlyTransponders({});
+  const auto empty = vrx::header_export::exportTransponderTable(dir.file("tp.h"));
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(empty.rows, 0u);
+}
+
 TEST_F(HeaderExportTest, ExportsAreWrittenWholeOrNotAtAll) {
   ASSERT_TRUE(vrx::header_export::exportPidTable(dir.file("pid.h")).ok);
   EXPECT_EQ(testsupport::readBytes(dir.file("pid.h")), (std::vector<uint8_t>{'}', ';', '\r', '\n'}));

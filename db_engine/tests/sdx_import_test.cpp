@@ -4,11 +4,12 @@
 #include <functional>
 #include <set>
 
+#include "common/test_support/test_support.h"
 #include "db_engine/database_file.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/sdx_import.h"
+#include "db_engine/test_support/engine_setup.h"
 #include "db_engine/tests/sdx_test_record.h"
-#include "common/test_support/test_support.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
@@ -219,6 +220,72 @@ TEST_F(SdxImportTest, ListReportsProgressAndCountsEveryRecord) {
   ASSERT_EQ(steps.size(), 10u);
   EXPECT_EQ(steps.back(), (std::pair<size_t, size_t>{10, 10}));
   EXPECT_EQ(VRX_GetChannelCount(), 9);
+}
+
+// Records that cannot be read or that carry values outside their fields are
+// counted under their reason; records that match an existing channel are
+// told apart from those that added one.
+TEST_F(SdxImportTest, SummaryCountsAddedUpdatedAndEveryRejectedRecord) {
+  const auto line = [](const std::vector<sdxtest::Patch>& patches) {
+    const auto record = patched(patches);
+    return std::string(record.begin(), record.begin() + 127);
+  };
+  const std::string list = line({{87, "00001"}}) + "\n" + line({{87, "00002"}}) + "\n" +
+                           line({{87, "00001"}, {43, "Renamed "}}) + "\n" +  // same tp and sid: update
+                           line({{51, "9999"}}) + "\n" + line({{51, "-123"}}) + "\n" + line({{87, "66536"}}) +
+                           line({{87, "00003"}}) + "\n";  // two records on one line
+  const auto summary = vrx::sdx::importList(std::vector<uint8_t>(list.begin(), list.end()));
+  EXPECT_EQ(summary.records, 7u);
+  EXPECT_EQ(summary.used, 3u);
+  EXPECT_EQ(summary.updated, 1u);
+  EXPECT_EQ(summary.added(), 2u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::Orbit)], 2u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::ServiceId)], 1u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::Merged)], 1u);
+  EXPECT_EQ(summary.used + summary.rejectedTotal(), summary.records);
+  EXPECT_EQ(VRX_GetChannelCount(), 2);
+  EXPECT_EQ(VRX_GetSatelliteCount(0), 81);  // no satellite from a bad orbit
+}
+
+// The version-105 list holds UTF-8 names; the database keeps Latin-1.
+TEST_F(SdxImportTest, Utf8NamesOfAVersion105ListAreStoredInLatin1) {
+  const std::string path = vrx::test::sdxSample(vrx::test::kSdxAstra105);
+  if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  vrx::sdx::importList(testsupport::readBytes(path));
+  std::set<std::string> names;
+  for (const auto& row : vrx::dblists::rows(vrx::dblists::ListKind::Tv)) {
+    EXPECT_EQ(row.text.find('\xC3'), std::string::npos) << row.text;
+    names.insert(row.text);
+  }
+  EXPECT_TRUE(names.count("WDR K\xF6ln")) << "WDR K\xF6ln";
+  EXPECT_TRUE(names.count("MDR Th\xFCringen")) << "MDR Th\xFCringen";
+}
+
+// The 103 lists hold single-byte names: they are stored byte for byte.
+TEST_F(SdxImportTest, NamesOfVersion103ListsAreStoredByteForByte) {
+  const std::string path = vrx::test::sdxSample(vrx::test::kSdxAstra103);
+  if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  vrx::sdx::importList(testsupport::readBytes(path));
+  std::set<std::string> names;
+  for (const auto& row : vrx::dblists::rows(vrx::dblists::ListKind::Tv)) names.insert(row.text);
+  EXPECT_TRUE(names.count("SAT.1 Gold \xD6sterrei")) << "SAT.1 Gold \xD6sterrei";
+}
+
+// Line ends mixed by a device or a transfer: a lone CR where an LF belongs
+// must neither join two records nor lose one.
+TEST_F(SdxImportTest, RealListWithStrayCarriageReturnsLosesNoRecord) {
+  const std::string path = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  auto list = testsupport::readBytes(path);
+  size_t lineEnds = 0;
+  for (auto& byte : list) {
+    if (byte == '\n' && ++lineEnds % 7 == 0) byte = '\r';
+  }
+  const auto summary = vrx::sdx::importList(list);
+  EXPECT_EQ(summary.records, 534u);
+  EXPECT_EQ(summary.used, 222u);
+  EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::Merged)], 0u);
+  EXPECT_EQ(summary.used + summary.rejectedTotal(), summary.records);
 }
 
 struct RealList {

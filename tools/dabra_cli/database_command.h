@@ -10,14 +10,22 @@
 namespace dabracli {
 
 // Opens `path` into the engine; prints the error and returns false when the
-// file cannot be loaded.
+// file cannot be loaded. A repaired image or ignored bytes after the database
+// are loaded with a warning on standard error.
 bool openDatabase(vrx::DatabaseFile& document, const std::string& path);
 
 // Saves the engine's database to `path`; prints the error and returns false
 // on failure (the previous file is then left as it was).
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path);
 
+// A name or row text for line-per-row output: control characters are
+// written as escapes ("\n", "\t", "\r", "\xNN"), so one row stays one line.
+std::string escapedText(const std::string& text);
+
 // Prints "dabra-cli: <message>" on standard error and sets exit code 1.
 void fail(const std::string& message);
+
+// Prints "dabra-cli: warning: <message>" on standard error.
+void warn(const std::string& message);
 
 }  // namespace dabracli

@@ -14,31 +14,44 @@ struct Options {
   std::string output;
 };
 
-using Exporter = common::Result (*)(const std::string& path);
+using Exporter = vrx::header_export::ExportResult (*)(const std::string& path);
 
-void run(const Options& options, Exporter exporter) {
+struct Export {
+  const char* name;
+  const char* description;
+  Exporter exporter;
+  const char* emptyWarning;  // when the written file holds no row
+};
+
+void run(const Options& options, const Export& kind) {
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
-  if (auto written = exporter(options.output); !written) {
+  const auto written = kind.exporter(options.output);
+  if (!written) {
     dabracli::fail("cannot write " + written.error);
     return;
   }
+  if (written.rows == 0) dabracli::warn(options.output + ": " + kind.emptyWarning);
   std::cout << "wrote " << options.output << "\n";
 }
 
-void addExport(CLI::App& app, const char* name, const char* description, Exporter exporter) {
+void addExport(CLI::App& app, const Export& kind) {
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand(name, description);
+  auto* cmd = app.add_subcommand(kind.name, kind.description);
   cmd->add_option("DB", options->database, "Database file (.bin)")->required();
   cmd->add_option("OUT", options->output, "Header file to write (.h)")->required();
-  cmd->callback([options, exporter] { run(*options, exporter); });
+  cmd->callback([options, &kind] { run(*options, kind); });
 }
 
+constexpr Export kExports[] = {
+    {"export-tp", "Write the valid transponders as firmware initialiser lines",
+     vrx::header_export::exportTransponderTable, "no valid transponder; the file is empty"},
+    {"export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays", vrx::header_export::exportPidTable,
+     "no channel is in use; the file holds only the closing line"},
+};
+
 const clitool::Registration registration(70, [](CLI::App& app) {
-  addExport(app, "export-tp", "Write the valid transponders as firmware initialiser lines",
-            vrx::header_export::exportTransponderTable);
-  addExport(app, "export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays",
-            vrx::header_export::exportPidTable);
+  for (const auto& kind : kExports) addExport(app, kind);
 });
 
 }  // namespace

@@ -18,13 +18,26 @@ struct Options {
   std::string output;
 };
 
+std::string acceptedStreamKinds() {
+  std::string out;
+  for (const auto kind : vrx::sdx::kAcceptedStreamKinds)
+    out += (out.empty() ? "\"" : ", \"") + std::string(kind) + "\"";
+  return out;
+}
+
 void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summary) {
   std::cout << list << ": " << summary.records << " records";
-  if (summary.lineMode) std::cout << " (lines of " << summary.stride << " bytes)";
+  if (summary.lineMode) std::cout << " (read line by line)";
   std::cout << ", " << summary.used << " used, " << summary.rejectedTotal() << " rejected\n";
+  std::cout << "  " << summary.added() << " added a channel, " << summary.updated
+            << " updated an existing channel (same frequency, polarisation and service id)\n";
   for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
     if (summary.rejected[reason] == 0) continue;
-    std::cout << "  rejected, " << vrx::sdx::rejectName(vrx::sdx::Reject(reason)) << ": " << summary.rejected[reason] << "\n";
+    std::cout << "  rejected, " << vrx::sdx::rejectName(vrx::sdx::Reject(reason)) << ": " << summary.rejected[reason];
+    if (vrx::sdx::Reject(reason) == vrx::sdx::Reject::StreamKind) {
+      std::cout << " (accepted: " << acceptedStreamKinds() << ")";
+    }
+    std::cout << "\n";
   }
   if (summary.trailingBytes > 0) {
     std::cout << "  skipped " << summary.trailingBytes << " bytes after the last whole record\n";
@@ -57,10 +70,13 @@ void run(const Options& options) {
 
 const clitool::Registration registration(60, [](CLI::App& app) {
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand("import-sdx", "Import a SatCoDx channel list (.sdx) into a database file");
+  auto* cmd = app.add_subcommand("import-sdx",
+                                 "Import a SatCoDx channel list (.sdx) into a database file; DB is written in place "
+                                 "unless -o is given");
   cmd->add_option("DB", options->database, "Database file (.bin)")->required();
   cmd->add_option("LIST", options->list, "SatCoDx channel list (.sdx)")->required();
-  cmd->add_option("-o,--output", options->output, "Write the result here instead of over DB");
+  cmd->add_option("-o,--output", options->output,
+                  "Write the result here instead of over DB (DB is then left as it is)");
   cmd->callback([options] { run(*options); });
 });
 

@@ -38,12 +38,14 @@ void run(const Options& options) {
             << vrx::VRX_GetChannelCount() << " slots\n"
             << "networks: " << vrx::VRX_GetNetworkCount() << "\n"
             << "current satellite: " << sat << " "
-            << vrx::dblists::satelliteText(vrx::VRX_GetSatelliteName(sat), uint32_t(vrx::VRX_GetSatelliteOrbit(sat))) << "\n"
+            << dabracli::escapedText(vrx::dblists::satelliteText(vrx::VRX_GetSatelliteName(sat),
+                                                                 uint32_t(vrx::VRX_GetSatelliteOrbit(sat))))
+            << "\n"
             << "current channel: ";
   if (ch == 0xFFFF || !vrx::VRX_IsChannelUsed(ch)) {
     std::cout << "none\n";
   } else {
-    std::cout << ch << " " << vrx::VRX_GetChannelName(ch) << "\n";
+    std::cout << ch << " " << dabracli::escapedText(vrx::VRX_GetChannelName(ch)) << "\n";
   }
   const int32_t mode = vrx::VRX_GetSatSortMode();
   std::cout << "satellite order: " << mode << " (" << sortModeName(mode) << ")\n";

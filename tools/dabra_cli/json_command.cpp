@@ -43,11 +43,19 @@ json lnbSet(const uint8_t* record, const vrx::LnbSetFields& set) {
           {"e", getField(record, set.settingE)},         {"f", getField(record, set.settingF)}};
 }
 
+// Orbits are tenths of a degree east; 3600 - w keeps a western position w, so
+// a value above 3600 is a damaged record, given as it stands and marked.
+constexpr uint32_t kOrbitLimit = 3600;
+
 json satelliteJson(int slot) {
   const uint8_t* r = vrx::state().satellite(slot);
+  const uint32_t orbit = vrx::getField(r, vrx::sat_rec::orbit);
   return {{"slot", slot},
+          // The special slot lies outside the satellite count.
+          {"special", slot == vrx::kSmatvSlot},
           {"name", utf8(vrx::getText(r, vrx::sat_rec::name))},
-          {"orbit", vrx::getField(r, vrx::sat_rec::orbit)},
+          {"orbit", orbit},
+          {"orbitValid", orbit <= kOrbitLimit},
           {"defaultTransponder", vrx::getField(r, vrx::sat_rec::defaultTp)},
           {"valid", vrx::getField(r, vrx::sat_rec::valid) != 0},
           {"hasServices", vrx::getField(r, vrx::sat_rec::hasServices) != 0},
@@ -57,11 +65,28 @@ json satelliteJson(int slot) {
           {"flagG", vrx::getField(r, vrx::sat_rec::flagG)}};
 }
 
+// The counted satellites, then the special slot once, even when a count of
+// 100 reaches it.
 json satellites() {
   json out = json::array();
-  for (int sat = 0; sat < vrx::VRX_GetSatelliteCount(0); ++sat) out.push_back(satelliteJson(sat));
+  for (int sat = 0; sat < vrx::VRX_GetSatelliteCount(0); ++sat) {
+    if (sat != vrx::kSmatvSlot) out.push_back(satelliteJson(sat));
+  }
   if (vrx::isValidSatelliteSlot(vrx::kSmatvSlot)) out.push_back(satelliteJson(vrx::kSmatvSlot));
   return out;
+}
+
+// The current channel, or null when there is none (as `info` says).
+json currentChannel() {
+  const int32_t ch = vrx::VRX_GetCurrentChannel();
+  if (ch == 0xFFFF || !vrx::VRX_IsChannelUsed(ch)) return nullptr;
+  return ch;
+}
+
+json currentSatellite() {
+  const int32_t sat = vrx::VRX_GetCurrentSatellite();
+  if (!vrx::isValidSatelliteSlot(sat)) return nullptr;
+  return sat;
 }
 
 json transponders() {
@@ -123,15 +148,13 @@ json favouriteGroups(int kind) {
   json out = json::array();
   for (int group = 0; group < vrx::kGroupsPerKind; ++group) {
     const uint8_t* r = vrx::VRX_GetFavouriteGroup(kind, group);
-    std::string name(reinterpret_cast<const char*>(r), vrx::fav_rec::kNameBytes);
-    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
     json entries = json::array();
     for (int i = 0; i < vrx::kFavouriteEntries; ++i) {
       const uint32_t entry = vrx::getField(r, vrx::fav_rec::entry(i));
       if (entry == vrx::fav_rec::kEmptyEntry) break;
       entries.push_back(entry);
     }
-    out.push_back({{"group", group}, {"name", utf8(name)}, {"channels", entries}});
+    out.push_back({{"group", group}, {"name", utf8(vrx::favouriteGroupName(kind, group))}, {"channels", entries}});
   }
   return out;
 }
@@ -146,8 +169,8 @@ void run(const Options& options) {
         {"transponders", vrx::VRX_GetTransponderCount()},
         {"channels", vrx::VRX_GetChannelCount()},
         {"networks", vrx::VRX_GetNetworkCount()}}},
-      {"currentSatellite", vrx::VRX_GetCurrentSatellite()},
-      {"currentChannel", vrx::VRX_GetCurrentChannel()},
+      {"currentSatellite", currentSatellite()},
+      {"currentChannel", currentChannel()},
       {"satelliteOrder", vrx::VRX_GetSatSortMode()},
       {"satellites", satellites()},
       {"transponders", transponders()},

@@ -18,7 +18,7 @@ void run(const Options& options) {
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   for (const auto& row : vrx::dblists::rows(*vrx::dblists::kindFromName(options.kind))) {
-    std::cout << row.slot << "\t" << row.text << "\n";
+    std::cout << row.slot << "\t" << dabracli::escapedText(row.text) << "\n";
   }
 }
 

@@ -24,9 +24,11 @@ void run(const Options& options) {
 
 const clitool::Registration registration(40, [](CLI::App& app) {
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand("reset", "Reset a database file to the built-in defaults");
+  auto* cmd = app.add_subcommand(
+      "reset", "Reset a database file to the built-in defaults; FILE is written in place unless -o is given");
   cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
-  cmd->add_option("-o,--output", options->output, "Write the result here instead of over FILE");
+  cmd->add_option("-o,--output", options->output,
+                  "Write the result here instead of over FILE (FILE is then left as it is)");
   cmd->callback([options] { run(*options); });
 });
 

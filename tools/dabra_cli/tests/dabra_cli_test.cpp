@@ -37,8 +37,24 @@ class DabraCliTest : public testing::Test {
     return out;
   }
 
+  // A database file changed in place: `change` edits the file's bytes.
+  template <typename Change>
+  std::string changedDatabase(const std::string& name, Change change) {
+    const std::string db = newDatabase(name);
+    auto bytes = testsupport::readBytes(db);
+    change(bytes);
+    testsupport::writeBytes(db, bytes);
+    return db;
+  }
+
   testsupport::TempDir dir;
 };
+
+// Satellite records in the file: 32 bytes each from 0x8000, the name first,
+// the orbit big-endian at 12.
+constexpr size_t kSatellitesAt = 0x8000;
+constexpr size_t kSatelliteBytes = 32;
+constexpr size_t kTranspondersAt = 0, kTransponderTableBytes = 0x8000;
 
 TEST_F(DabraCliTest, NewWritesTheBuiltInDatabase) {
   const std::string db = newDatabase();
@@ -172,6 +188,130 @@ TEST_F(DabraCliTest, ExportsWriteHeaderText) {
   const auto failed = cli("export-tp " + db + " " + dir.file("missing/tp.h"));
   EXPECT_NE(failed.exitCode, 0);
   EXPECT_THAT(failed.err, HasSubstr(dir.file("missing/tp.h")));
+}
+
+// Opening repairs an image without database marks and reads only the first
+// 262144 bytes of a longer file; both are loaded, with a warning.
+TEST_F(DabraCliTest, OpenWarnsOfARepairedOrOversizedFile) {
+  auto longer = testsupport::readBytes(newDatabase("good.bin"));
+  longer.resize(kDatabaseSize + 100, 0x00);
+  testsupport::writeBytes(dir.file("long.bin"), longer);
+  testsupport::writeBytes(dir.file("zeros.bin"), std::vector<uint8_t>(kDatabaseSize, 0x00));
+  const struct {
+    const char* file;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"good.bin", ""},
+      {"zeros.bin", "had no database marks and was replaced by the factory database with default services"},
+      {"erased.bin", "had no database marks"},
+      {"long.bin", "the 100 bytes after 262144 were ignored"},
+  };
+  erasedDatabase();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto run = cli("info " + dir.file(c.file));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (*c.warning == '\0') {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_THAT(run.err, HasSubstr(c.warning));
+      EXPECT_THAT(run.err, HasSubstr(dir.file(c.file)));
+    }
+  }
+}
+
+// An export without rows writes what the firmware expects, but says why the
+// file is (nearly) empty.
+TEST_F(DabraCliTest, ExportWithoutRowsWarns) {
+  const std::string noTransponder = changedDatabase("notp.bin", [](std::vector<uint8_t>& bytes) {
+    std::fill_n(bytes.begin() + kTranspondersAt, kTransponderTableBytes, 0x00);
+  });
+  const struct {
+    std::string command;
+    std::string database;
+    std::vector<uint8_t> content;
+    const char* warning;  // "" when the file holds rows
+  } cases[] = {
+      {"export-pid",
+       newDatabase(),
+       {'}', ';', '\r', '\n'},
+       "no channel is in use; the file holds only the closing line"},
+      {"export-tp", noTransponder, {}, "no valid transponder; the file is empty"},
+      {"export-pid", erasedDatabase(), {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.database);
+    const auto run = cli(c.command + " " + c.database + " " + dir.file("out.h"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (*c.warning == '\0') {
+      EXPECT_THAT(run.err, testing::Not(HasSubstr("no channel")));
+    } else {
+      EXPECT_THAT(run.err, HasSubstr(c.warning));
+      EXPECT_EQ(testsupport::readBytes(dir.file("out.h")), c.content);
+    }
+  }
+}
+
+// JSON, list and info tell the same story: the special slot once and marked,
+// null for "none", a damaged orbit as it stands, one line per row.
+TEST_F(DabraCliTest, ViewsAgreeOnSpecialSlotsDamagedOrbitsAndOddNames) {
+  const std::string full = changedDatabase("full.bin", [](std::vector<uint8_t>& bytes) {
+    // Slots 81..98 as copies of slot 0: the count reaches the special slot.
+    for (size_t slot = 81; slot < 99; ++slot) {
+      std::copy_n(bytes.begin() + kSatellitesAt, kSatelliteBytes,
+                  bytes.begin() + kSatellitesAt + slot * kSatelliteBytes);
+    }
+  });
+  const auto fullJson = nlohmann::json::parse(cli("json " + full).out);
+  EXPECT_EQ(fullJson["counts"]["satellites"], 100);
+  ASSERT_EQ(fullJson["satellites"].size(), 100u);
+  int specials = 0;
+  for (const auto& sat : fullJson["satellites"]) {
+    EXPECT_EQ(sat["special"], sat["slot"] == 99);
+    specials += sat["slot"] == 99;
+  }
+  EXPECT_EQ(specials, 1);
+
+  const auto fresh = nlohmann::json::parse(cli("json " + newDatabase()).out);
+  EXPECT_TRUE(fresh["currentChannel"].is_null());
+  EXPECT_EQ(fresh["currentSatellite"], 13);
+
+  // Slot 13 (the current satellite) gets orbit 9999 and a name with a newline
+  // and a tab.
+  const std::string odd = changedDatabase("odd.bin", [](std::vector<uint8_t>& bytes) {
+    const size_t sat = kSatellitesAt + 13 * kSatelliteBytes;
+    const char name[12] = "Ast\nra\t1";
+    std::copy_n(name, sizeof name, bytes.begin() + sat);
+    bytes[sat + 12] = 0x27;
+    bytes[sat + 13] = 0x0F;
+  });
+  const auto oddJson = nlohmann::json::parse(cli("json " + odd).out);
+  EXPECT_EQ(oddJson["satellites"][13]["orbit"], 9999);
+  EXPECT_EQ(oddJson["satellites"][13]["orbitValid"], false);
+  EXPECT_EQ(oddJson["satellites"][12]["orbitValid"], true);
+  const auto satellites = lines(cli("list " + odd + " satellites").out);
+  ASSERT_EQ(satellites.size(), 81u);
+  EXPECT_EQ(satellites[13], "13\tAst\\nra\\t1 [invalid orbit 9999]");
+  const auto info = cli("info " + odd);
+  EXPECT_THAT(info.out, HasSubstr("current satellite: 13 Ast\\nra\\t1 [invalid orbit 9999]\n"));
+  EXPECT_EQ(lines(info.out).size(), 8u);
+}
+
+TEST_F(DabraCliTest, ImportSummaryCountsAddedAndUpdatedChannels) {
+  const std::string list = testsupport::sharedDataFile("sdx/astra-19.2e-silva-schneider-satcodx103.sdx");
+  if (list.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  const std::string db = newDatabase();
+  const auto first = cli("import-sdx " + db + " " + list);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_THAT(first.out, HasSubstr("948 added a channel, 0 updated an existing channel"));
+  EXPECT_THAT(first.out, HasSubstr("rejected, stream kind: 160 (accepted: \"MPG2\", \"____\")"));
+  const auto again = cli("import-sdx " + db + " " + list);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_THAT(again.out, HasSubstr("0 added a channel, 948 updated an existing channel"));
+
+  for (const char* command : {"reset", "import-sdx"}) {
+    EXPECT_THAT(cli(std::string(command) + " --help").out, HasSubstr("in place unless -o is given")) << command;
+  }
 }
 
 }  // namespace
