@@ -39,7 +39,7 @@ TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
 
   startSim({"--fail", "26", "--fail-after", "3"});
-  const auto failed = cli("flash " + dir.file("sw.bin") + " --port 3 --timeout 10");
+  const auto failed = cli("flash " + dir.file("sw.bin") + " --software --port 3 --timeout 10");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_THAT(failed.err, HasSubstr("Check Sum Error 1 (receiver reply 26)"));
 
