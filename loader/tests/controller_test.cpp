@@ -314,6 +314,18 @@ TEST_F(ScriptedDownloadTest, FlashProgressNeverPassesOneHundred) {
   }
 }
 
+TEST_F(ScriptedDownloadTest, AskingForTheFirstBlockAfterTheLastOneSendsTheFileAgainFromItsStart) {
+  downloadAllBlocks();
+  const auto content = patternBytes(65536, 5);
+  for (int i = 0; i < 128; ++i) {
+    const auto data = send(reply(i == 0 ? 80 : 35), 8 + 512);
+    ASSERT_EQ(data.size(), 520u) << "block " << i;
+    EXPECT_EQ(data[1], i);
+    EXPECT_TRUE(std::equal(data.begin() + 8, data.end(), content.begin() + i * 512)) << "block " << i;
+  }
+  EXPECT_TRUE(loader->finished());
+}
+
 TEST_F(ScriptedReceiverTest, AHeaderWithoutACodeIsDroppedAndTheNextOneAnswered) {
   openLoader();
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
