@@ -10,15 +10,40 @@ void CallQueue::post(std::function<void()> call) {
   arrived_.notify_one();
 }
 
+void CallQueue::postAfter(std::chrono::milliseconds delay, std::function<void()> call) {
+  {
+    std::lock_guard lock(mutex_);
+    later_.emplace(Clock::now() + delay, std::move(call));
+  }
+  arrived_.notify_one();
+}
+
+std::function<void()> CallQueue::next(Clock::time_point quietEnd) {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    if (!later_.empty() && later_.begin()->first <= Clock::now()) {
+      auto call = std::move(later_.begin()->second);
+      later_.erase(later_.begin());
+      return call;
+    }
+    if (!calls_.empty()) {
+      auto call = std::move(calls_.front());
+      calls_.pop_front();
+      return call;
+    }
+    // A call scheduled for later keeps the queue busy, however far off it is.
+    if (!later_.empty()) {
+      arrived_.wait_until(lock, later_.begin()->first);
+    } else if (arrived_.wait_until(lock, quietEnd) == std::cv_status::timeout && calls_.empty() && later_.empty()) {
+      return {};
+    }
+  }
+}
+
 bool CallQueue::runUntil(const std::function<bool()>& done, std::chrono::milliseconds quietLimit) {
   while (!done()) {
-    std::function<void()> call;
-    {
-      std::unique_lock lock(mutex_);
-      if (!arrived_.wait_for(lock, quietLimit, [&] { return !calls_.empty(); })) return done();
-      call = std::move(calls_.front());
-      calls_.pop_front();
-    }
+    auto call = next(Clock::now() + quietLimit);
+    if (!call) return done();
     call();
   }
   return true;

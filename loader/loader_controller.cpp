@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 namespace loader {
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kCaption = "SoftWare Downloader V0.95";
 constexpr const char* kDownloadFilter = "Download File (*.bin;*.sdx)|*.bin;*.sdx|SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
 constexpr const char* kUploadFilter = "Upload File (*.bin)|*.bin|All File (*.*)|*.*||";
 constexpr size_t kSatCoDxChunk = 128;
@@ -19,7 +17,20 @@ constexpr size_t kReplyBufferSize = 256;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// The receiver's percentage while it writes its flash; its argument counts
+// steps of 64 KiB, so a step too many would pass 100.
+int flashProgress(uint8_t argument, uint32_t total) {
+  return std::clamp(int(argument * 10 / (total / 65536 + 1) + 90), 0, 100);
+}
+
 }  // namespace
+
+// A raw list on its way out: the whole file and how far it has gone.
+struct CLoaderController::ListSend {
+  uint64_t id = 0;
+  std::vector<uint8_t> data;
+  size_t offset = 0;
+};
 
 FileKind fileKindOf(const std::string& path, bool* openFailed) {
   if (openFailed) *openFailed = false;
@@ -47,11 +58,13 @@ int portEntryFromProfile(const std::string& value) {
   return digit >= '1' && digit <= '8' ? digit - '1' : 0;
 }
 
-CLoaderController::CLoaderController(LoaderWindow& window, platform::Profile& profile, Poster post)
+CLoaderController::CLoaderController(LoaderWindow& window, platform::Prompter& prompter, platform::Profile& profile,
+                                     Poster post, Scheduler schedule)
     : window_(window),
+      prompter_(prompter),
       profile_(profile),
       post_(std::move(post)),
-      sleep_([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }),
+      schedule_(std::move(schedule)),
       self_(std::make_shared<CLoaderController*>(this)) {
   std::weak_ptr<CLoaderController*> weak = self_;
   link_.SetOwner([weak, post = post_](size_t count) {
@@ -80,7 +93,7 @@ void CLoaderController::Open(Mode mode, const std::string& editorPath) {
     window_.setStatus(" Ready");
   } else {
     window_.setStatus(" Not Connected");
-    window_.showMessage("Port Open Error");
+    End(TransferEnd::PortOpenError, 0, link_.openFailure());
   }
   window_.setCaption(kCaption);
 
@@ -109,20 +122,32 @@ void CLoaderController::ChangePort(int portNumber) {
     window_.setStatus(" Ready");
   } else {
     window_.setStatus(" Not Connected");
-    window_.showMessage("Port Open Error");
+    End(TransferEnd::PortOpenError, 0, link_.openFailure());
   }
   profile_.writeString(kProfileSection, kComPortKey, "COM " + std::to_string(portNumber));
 }
 
 void CLoaderController::SetSpeedIndex(int index) { speedIndex_ = std::clamp(index, 0, kSpeedEntries - 1); }
 
-void CLoaderController::DownloadCommand() {
+void CLoaderController::StartCommand() {
   finished_ = false;
   CloseFiles();
+  outcome_.reset();
+  unknownReply_.reset();
+  link_.ClearWriteFailure();
+}
+
+void CLoaderController::DownloadCommand() {
+  StartCommand();
   mode_ = Mode::Download;
-  const auto chosen = window_.askOpenFile(kDownloadFilter, profile_.getString(kProfileSection, kFolderKey, ""));
-  if (!chosen) return;
-  path_ = *chosen;
+  const auto chosen = prompter_.chooseOpenFile(kDownloadFilter, profile_.getString(kProfileSection, kFolderKey, ""));
+  if (chosen) DownloadFile(*chosen);
+}
+
+void CLoaderController::DownloadFile(const std::string& path) {
+  StartCommand();
+  mode_ = Mode::Download;
+  path_ = path;
   window_.setStatus(fileNameOf(path_));
   if (!TakeDownloadFileKind()) return;
   window_.setFileName(path_);
@@ -134,20 +159,39 @@ void CLoaderController::DownloadCommand() {
 }
 
 void CLoaderController::UploadCommand() {
-  finished_ = false;
-  CloseFiles();
+  StartCommand();
   mode_ = Mode::Upload;
   fileKind_ = FileKind::Database;
-  auto chosen = window_.askSaveFile(kUploadFilter);
-  if (!chosen) return;
-  if (!std::filesystem::path(*chosen).has_extension()) *chosen += ".bin";
-  path_ = *chosen;
+  const auto chosen = prompter_.chooseSaveFile(kUploadFilter, "");
+  if (chosen) UploadFile(*chosen);
+}
+
+void CLoaderController::UploadFile(std::string path) {
+  StartCommand();
+  mode_ = Mode::Upload;
+  fileKind_ = FileKind::Database;
+  if (!std::filesystem::path(path).has_extension()) path += ".bin";
+  path_ = path;
   window_.setFileName(path_);
   window_.setStatus(fileNameOf(path_));
   if (OpenUploadFile()) window_.setStatus("Turn on the STB");
 }
 
-void CLoaderController::ExitCommand() { CloseFiles(); }
+void CLoaderController::ExitCommand() {
+  const bool busy = downloadFile_ || uploadFile_ || listSend_ || finished_;
+  CloseFiles();
+  if (busy && !outcome_) outcome_ = TransferOutcome{TransferEnd::Closed, 0, {}};
+}
+
+void CLoaderController::End(TransferEnd end, uint8_t reply, common::Result failure) {
+  End(TransferOutcome{end, reply, std::move(failure)});
+}
+
+void CLoaderController::End(TransferOutcome outcome) {
+  outcome_ = std::move(outcome);
+  const auto kind = outcome_->end == TransferEnd::Done ? platform::MessageKind::Information : platform::MessageKind::Error;
+  prompter_.tell(kCaption, endText(*outcome_), kind);
+}
 
 // --- files and port ----------------------------------------------------------
 
@@ -160,17 +204,23 @@ void CLoaderController::ResetSpeed() {
 bool CLoaderController::TakeDownloadFileKind() {
   bool openFailed = false;
   fileKind_ = fileKindOf(path_, &openFailed);
-  if (openFailed) window_.showMessage("File Open Error");
+  if (openFailed) End(TransferEnd::FileOpenError);
   if (fileKind_ != FileKind::Invalid) return true;
   window_.setStatus("Invalid File");
-  window_.showMessage("Invalid File");
+  // A file that could not be opened is also of no known kind; its outcome
+  // stays the cause.
+  if (openFailed) {
+    prompter_.tell(kCaption, endText({TransferEnd::InvalidFile, 0, {}}), platform::MessageKind::Error);
+  } else {
+    End(TransferEnd::InvalidFile);
+  }
   return false;
 }
 
 bool CLoaderController::LoadDownloadFile() {
   std::FILE* file = std::fopen(path_.c_str(), "rb");
   if (!file) {
-    window_.showMessage("File Open Error");
+    End(TransferEnd::FileOpenError);
     return false;
   }
   if (fileKind_ == FileKind::Database) {
@@ -181,7 +231,7 @@ bool CLoaderController::LoadDownloadFile() {
     struct stat info {};
     if (std::fread(head.data(), 1, head.size(), file) != head.size() || ::fstat(::fileno(file), &info) != 0) {
       std::fclose(file);
-      window_.showMessage("File Open Error");
+      End(TransferEnd::FileOpenError);
       return false;
     }
     link_.DescrambleModel(head);
@@ -200,13 +250,13 @@ bool CLoaderController::OpenUploadFile() {
   // the whole image has arrived; a broken upload leaves the old file as it was.
   auto writer = std::make_unique<common::fileio::AtomicFileWriter>(path_);
   if (!writer->open()) {
-    window_.showMessage("File Open Error");
+    End(TransferEnd::FileOpenError);
     return false;
   }
   total_ = kDatabaseImageSize;
   link_.SetTotal(total_);
   uploadCount_ = 0;
-  uploadError_.clear();
+  uploadError_ = common::Result::success();
   dataPhase_ = false;
   link_.SendReboot();
   uploadFile_ = std::move(writer);
@@ -214,30 +264,65 @@ bool CLoaderController::OpenUploadFile() {
 }
 
 void CLoaderController::SendSatCoDx() {
-  std::vector<uint8_t> data;
-  if (!common::fileio::readFile(path_, data)) {
-    window_.showMessage("File Open Error");
+  auto send = std::make_unique<ListSend>();
+  if (!common::fileio::readFile(path_, send->data)) {
+    End(TransferEnd::FileOpenError);
     return;
   }
+  send->id = ++listSendId_;
+  const uint64_t id = send->id;
+  listSend_ = std::move(send);
   // No handshake: the receiver takes the list as a plain stream at the chosen
   // speed, paced so that it keeps up.
   ReopenPort(speedIndex_);
-  sleep_(100ms);
-  for (size_t offset = 0; offset < data.size(); offset += kSatCoDxChunk) {
-    window_.setProgress(int(uint64_t(offset) * 100 / data.size()));
-    const size_t length = std::min(kSatCoDxChunk, data.size() - offset);
-    link_.Write(data.data() + offset, length);
-    sleep_(10ms);
+  const bool empty = listSend_->data.empty();
+  ScheduleListStep(100ms, id, empty ? &CLoaderController::EndListSend : &CLoaderController::SendListStep);
+}
+
+void CLoaderController::ScheduleListStep(std::chrono::milliseconds delay, uint64_t id,
+                                         void (CLoaderController::*step)(uint64_t)) {
+  std::weak_ptr<CLoaderController*> weak = self_;
+  schedule_(delay, [weak, id, step] {
+    auto self = weak.lock();
+    if (!self) return;
+    CLoaderController& controller = **self;
+    if (controller.listSend_ && controller.listSend_->id == id) (controller.*step)(id);
+  });
+}
+
+// One block of 128 bytes, then a pause of 10 ms before the next.
+void CLoaderController::SendListStep(uint64_t id) {
+  ListSend& send = *listSend_;
+  const size_t size = send.data.size();
+  window_.setProgress(int(uint64_t(send.offset) * 100 / size));
+  const size_t length = std::min(kSatCoDxChunk, size - send.offset);
+  if (!link_.Write(send.data.data() + send.offset, length)) {
+    // The receiver never answers a list, so a port that takes no bytes is
+    // the only failure there is to report; the rest is not sent.
+    listSend_.reset();
+    ReopenPort(0);
+    End(TransferEnd::PortWriteError, 0, link_.writeFailure());
+    return;
   }
+  send.offset += length;
+  ScheduleListStep(10ms, id, send.offset < size ? &CLoaderController::SendListStep : &CLoaderController::EndListSend);
+}
+
+void CLoaderController::EndListSend(uint64_t id) {
   ReopenPort(0);
-  sleep_(1000ms);
+  ScheduleListStep(1000ms, id, &CLoaderController::FinishListSend);
+}
+
+void CLoaderController::FinishListSend(uint64_t) {
+  listSend_.reset();
   window_.setProgress(100);
-  window_.showMessage("Done");
+  End(TransferEnd::Done);
 }
 
 void CLoaderController::CloseFiles() {
   if (downloadFile_) std::fclose(std::exchange(downloadFile_, nullptr));
   uploadFile_.reset();  // discards the unfinished temporary file
+  listSend_.reset();     // its remaining steps do nothing
   // Without an upload file there is no data phase: a new transfer must not
   // take the receiver's replies for image data.
   dataPhase_ = false;
@@ -288,11 +373,12 @@ void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
       return;
     }
     if (reply_.size() < kHeaderSize) return;
-    // A header without a code stays where it is.
-    if (reply_[2] == 0) continue;
     const uint8_t argument = reply_[1];
     const uint8_t code = reply_[2];
     reply_.erase(reply_.begin(), reply_.begin() + kHeaderSize);
+    // A header without a code is unusable. Left at the front it would hold
+    // up every header behind it, so it is dropped.
+    if (code == 0) continue;
     HandleReply(code, argument);
   }
 }
@@ -315,14 +401,12 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       break;
     case reply::kReadyForStart:
       window_.setStatus("Transferring Data");
+      if (!download) RestartUpload();
       link_.SendStart(download ? command::kStartDownload : command::kStartUpload,
                       download ? fileKind_ : FileKind::Database);
       break;
     case reply::kSendFirstBlock:
-      if (download) {
-        remaining_ = total_;
-        SendDataBlock(Block::First);
-      }
+      if (download && RewindDownload()) SendDataBlock(Block::First);
       break;
     case reply::kSendNextBlock:
       if (downloadFile_) SendDataBlock(Block::Next);
@@ -331,34 +415,73 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       if (download) SendDataBlock(Block::Again);
       break;
     case reply::kFlashProgress:
-      if (finished_) window_.setProgress(int(argument * 10 / (total_ / 65536 + 1) + 90));
+      if (finished_) window_.setProgress(flashProgress(argument, total_));
       break;
     case reply::kDone:
       ResetSpeed();
-      window_.showMessage("Done");
       finished_ = false;
+      End(TransferEnd::Done, code);
       break;
     case reply::kUploadData:
       if (!download) dataPhase_ = true;
       break;
-    case reply::kChecksumError1: ShowError("Check Sum Error 1", true); break;
-    case reply::kChecksumError2: ShowError("Check Sum Error 2", true); break;
-    case reply::kDataCommunicationError: ShowError("Data Communication Error", true); break;
+    case reply::kChecksumError1: ShowError(TransferEnd::ChecksumError1, code, true); break;
+    case reply::kChecksumError2: ShowError(TransferEnd::ChecksumError2, code, true); break;
+    case reply::kDataCommunicationError: ShowError(TransferEnd::DataCommunicationError, code, true); break;
     case reply::kCommunicationError:
-    case reply::kCommunicationError2: ShowError("Communication Error", true); break;
-    case reply::kCommunicationWarning: ShowError("Communication Error", false); break;
-    case reply::kInvalidSoftware: ShowError("Invalid S/W", true); break;
-    case reply::kDifferentModel: ShowError("Different Model", true); break;
-    default: break;
+    case reply::kCommunicationError2: ShowError(TransferEnd::CommunicationError, code, true); break;
+    case reply::kCommunicationWarning: ShowError(TransferEnd::CommunicationWarning, code, false); break;
+    case reply::kInvalidSoftware: ShowError(TransferEnd::InvalidSoftware, code, true); break;
+    case reply::kDifferentModel: ShowError(TransferEnd::DifferentModel, code, true); break;
+    default:
+      // The window does nothing; a caller that cannot wait for ever learns of it.
+      if (!unknownReply_) unknownReply_ = code;
+      break;
   }
 }
 
-void CLoaderController::ShowError(const char* text, bool closeAndReset) {
+void CLoaderController::ShowError(TransferEnd end, uint8_t code, bool closeAndReset) {
   if (closeAndReset) {
     CloseFiles();
     ResetSpeed();
   }
-  window_.showMessage(text);
+  End(end, code);
+}
+
+bool CLoaderController::RewindDownload() {
+  // The receiver may ask for the first block again within one session (it
+  // was switched off and on): the image then goes out again from its
+  // first byte, also when the last block had already been sent.
+  if (!downloadFile_ && finished_) {
+    downloadFile_ = std::fopen(path_.c_str(), "rb");
+    if (!downloadFile_) {
+      finished_ = false;
+      End(TransferEnd::FileOpenError);
+      return false;
+    }
+  }
+  if (!downloadFile_ || std::fseek(downloadFile_, 0, SEEK_SET) != 0) return false;
+  finished_ = false;
+  remaining_ = total_;
+  blockLength_ = 0;
+  return true;
+}
+
+void CLoaderController::RestartUpload() {
+  // A start command opens a new upload: whatever an earlier start of this
+  // session brought is dropped, and the temporary file begins empty.
+  if (!uploadFile_ || (uploadCount_ == 0 && !dataPhase_)) return;
+  uploadFile_.reset();
+  uploadCount_ = 0;
+  uploadError_ = common::Result::success();
+  dataPhase_ = false;
+  auto writer = std::make_unique<common::fileio::AtomicFileWriter>(path_);
+  if (!writer->open()) {
+    End(TransferEnd::FileOpenError);
+    return;
+  }
+  uploadFile_ = std::move(writer);
+  window_.setProgress(0);
 }
 
 void CLoaderController::SendDataBlock(Block which) {
@@ -397,7 +520,7 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
   // Never more than one image, whatever the receiver sends.
   const auto data = bytes.first(std::min<size_t>(bytes.size(), kDatabaseImageSize - uploadCount_));
   if (data.empty()) return;
-  if (auto written = uploadFile_->write(data); !written && uploadError_.empty()) uploadError_ = written.error;
+  if (auto written = uploadFile_->write(data); !written && uploadError_) uploadError_ = written;
   uploadCount_ += uint32_t(data.size());
 
   if (uploadCount_ % kDataBlockSize == 0 || uploadCount_ >= kDatabaseImageSize) {
@@ -407,14 +530,18 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
   }
   if (uploadCount_ >= kDatabaseImageSize) {
     auto writer = std::move(uploadFile_);
-    if (uploadError_.empty()) {
-      if (auto committed = writer->commit(); !committed) uploadError_ = committed.error;
+    if (uploadError_) {
+      if (auto committed = writer->commit(); !committed) uploadError_ = committed;
     }
     writer.reset();
     ResetSpeed();
-    // A file that could not be written is not reported as done.
-    window_.showMessage(uploadError_.empty() ? "Done" : uploadError_);
     uploadCount_ = 0;
+    // A file that could not be written is not reported as done.
+    if (uploadError_) {
+      End(TransferEnd::Done);
+    } else {
+      End(TransferEnd::FileWriteError, 0, uploadError_);
+    }
   }
 }
 

@@ -6,7 +6,14 @@
 // All calls belong to the window's thread. Batches from the port's reader
 // thread arrive through the poster given at construction, which must run
 // the call it is given on that thread (a queued call in the Qt window, a
-// CallQueue in the command-line tool).
+// CallQueue in the command-line tool). The scheduler runs a call on that
+// thread after a delay (a single-shot timer, CallQueue::postAfter); the
+// paced send of a raw list is a chain of such steps, so the window's
+// thread never sleeps.
+//
+// Message boxes and file dialogs go through the Prompter. How the last
+// transfer ended is kept as a value (outcome()); the message box shows its
+// text.
 #pragma once
 
 #include <chrono>
@@ -14,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,7 +30,9 @@
 #include "loader/loader_link.h"
 #include "loader/loader_protocol.h"
 #include "loader/loader_window.h"
+#include "loader/transfer_outcome.h"
 #include "platform/profile.h"
+#include "platform/prompter.h"
 
 namespace loader {
 
@@ -40,7 +50,7 @@ class CLoaderController {
   enum class Mode { Upload = 0, Download = 1 };
 
   using Poster = std::function<void(std::function<void()>)>;
-  using Sleeper = std::function<void(std::chrono::milliseconds)>;
+  using Scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
 
   static constexpr const char* kProfileSection = "Dabra";
   static constexpr const char* kComPortKey = "Com Port";
@@ -51,7 +61,11 @@ class CLoaderController {
   static constexpr int kSpeedEntries = 6;
   static constexpr int kDefaultSpeedIndex = 5;
 
-  CLoaderController(LoaderWindow& window, platform::Profile& profile, Poster post);
+  // The caption of the loader's message boxes.
+  static constexpr const char* kCaption = "SoftWare Downloader V0.95";
+
+  CLoaderController(LoaderWindow& window, platform::Prompter& prompter, platform::Profile& profile, Poster post,
+                    Scheduler schedule);
   // Closes the port, as destroying the window does.
   ~CLoaderController();
   CLoaderController(const CLoaderController&) = delete;
@@ -67,9 +81,24 @@ class CLoaderController {
   void DownloadCommand();
   void UploadCommand();
   void ExitCommand();
+  // What the two commands do once the dialog has given a path; the
+  // command-line tool, which asks nothing, starts here.
+  void DownloadFile(const std::string& path);
+  void UploadFile(std::string path);
 
-  // Used for the pauses of a raw SatCoDx send; tests make them instant.
-  void SetSleeper(Sleeper sleeper) { sleep_ = std::move(sleeper); }
+  // Opens this device (a "COMn" name or a path) whatever the port number.
+  void UseDevice(const std::string& name) { link_.SetDevice(name); }
+  // Bounds every write to the port (see CSerialComm::SetWriteTimeout).
+  void SetWriteTimeout(std::chrono::milliseconds timeout) { link_.SetWriteTimeout(timeout); }
+
+  // How the last transfer ended; nothing while none has ended since the
+  // last command.
+  const std::optional<TransferOutcome>& outcome() const { return outcome_; }
+  // The first reply code since the last command that the loader has no
+  // action for (the window ignores it).
+  std::optional<uint8_t> unknownReply() const { return unknownReply_; }
+  // True while the paced steps of a raw list are still to run.
+  bool sendingList() const { return listSend_ != nullptr; }
 
   Mode mode() const { return mode_; }
   loader::FileKind fileKind() const { return fileKind_; }
@@ -90,6 +119,7 @@ class CLoaderController {
 
  private:
   enum class Block { First, Next, Again };
+  struct ListSend;
 
   bool ReopenPort(int speedIndex);
   void ResetSpeed();
@@ -99,7 +129,20 @@ class CLoaderController {
   bool LoadDownloadFile();
   bool OpenUploadFile();
   void SendSatCoDx();
+  void SendListStep(uint64_t id);
+  void EndListSend(uint64_t id);
+  void FinishListSend(uint64_t id);
+  // Runs `step` after `delay` on the window's thread, unless the send it
+  // belongs to has been given up by then.
+  void ScheduleListStep(std::chrono::milliseconds delay, uint64_t id, void (CLoaderController::*step)(uint64_t));
   void CloseFiles();
+  void StartCommand();
+  // A transfer that starts over: from the first block (download) or from
+  // its start command (upload).
+  bool RewindDownload();
+  void RestartUpload();
+  void End(TransferOutcome outcome);
+  void End(TransferEnd end, uint8_t reply = 0, common::Result failure = {});
 
   void OnBatchPosted(size_t count);
   void HandleBatch(std::span<const uint8_t> batch);
@@ -107,12 +150,13 @@ class CLoaderController {
   void HandleReply(uint8_t code, uint8_t argument);
   void SendDataBlock(Block which);
   void StoreUploadData(std::span<const uint8_t> bytes);
-  void ShowError(const char* text, bool closeAndReset);
+  void ShowError(TransferEnd end, uint8_t code, bool closeAndReset);
 
   LoaderWindow& window_;
+  platform::Prompter& prompter_;
   platform::Profile& profile_;
   Poster post_;
-  Sleeper sleep_;
+  Scheduler schedule_;
   // Calls posted by the reader hold a weak reference, so one that runs after
   // the controller is gone does nothing.
   std::shared_ptr<CLoaderController*> self_;
@@ -131,7 +175,7 @@ class CLoaderController {
 
   std::FILE* downloadFile_ = nullptr;
   std::unique_ptr<common::fileio::AtomicFileWriter> uploadFile_;
-  std::string uploadError_;
+  common::Result uploadError_;
   uint32_t uploadCount_ = 0;
 
   std::vector<uint8_t> reply_;
@@ -139,6 +183,12 @@ class CLoaderController {
   std::array<uint8_t, loader::kDataBlockSize> block_{};
   size_t blockLength_ = 0;
   uint8_t blockCounter_ = 0;
+
+  std::optional<TransferOutcome> outcome_;
+  std::optional<uint8_t> unknownReply_;
+  std::unique_ptr<ListSend> listSend_;
+  // Numbers the raw list sends, so a step of one given up does nothing.
+  uint64_t listSendId_ = 0;
 };
 
 }  // namespace loader

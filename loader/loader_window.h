@@ -1,9 +1,9 @@
 // What the loader controller needs from its window: the texts and the
-// progress it shows, message boxes and the two file dialogs. The Qt window
-// and the command-line tool each implement it.
+// progress it shows. Message boxes and file dialogs go through the
+// platform's Prompter. The Qt window and the command-line tool each
+// implement it.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace loader {
@@ -19,12 +19,6 @@ class LoaderWindow {
   virtual void setFileName(const std::string& text) = 0;
   // 0 to 100.
   virtual void setProgress(int percent) = 0;
-  // A message box with an OK button.
-  virtual void showMessage(const std::string& text) = 0;
-  // Open and save dialogs with a filter in the "Name|*.ext|...||" form;
-  // nothing when the user cancels.
-  virtual std::optional<std::string> askOpenFile(const std::string& filter, const std::string& startFolder) = 0;
-  virtual std::optional<std::string> askSaveFile(const std::string& filter) = 0;
 };
 
 }  // namespace loader

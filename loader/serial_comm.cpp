@@ -41,13 +41,14 @@ bool CSerialComm::Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize, 
   parity_ = parity;
   stopBits_ = stopBits;
 
-  if (!port_.open(deviceName(portNumber_))) return false;
+  openFailure_ = port_.open(device_.empty() ? deviceName(portNumber_) : device_);
+  if (!openFailure_) return false;
   port_.purge();
   // termios has no 1.5 stop bits; two is the nearest it offers.
   const platform::LineSettings line{int(baudRate_), parityLetter(parity_), int(byteSize_),
                                     stopBits_ == kOneStopBit ? 1 : 2};
-  const bool configured = bool(port_.configure(line));
-  if (configured) {
+  openFailure_ = port_.configure(line);
+  if (openFailure_) {
     port_.setDtr(true);
     port_.setRts(true);
     stop_.reset();
@@ -69,8 +70,10 @@ bool CSerialComm::Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize, 
 void CSerialComm::SetOwner(BatchCallback callback) { owner_ = std::move(callback); }
 
 bool CSerialComm::Write(const uint8_t* bytes, size_t length) {
-  if (!port_.isOpen()) return false;
-  return bool(port_.write(std::span(bytes, length)));
+  auto written = port_.isOpen() ? port_.write(std::span(bytes, length), writeTimeout_)
+                                : common::Result::failure(common::ErrorKind::Other, devicePath(), "the port is not open");
+  if (!written && writeFailure_) writeFailure_ = written;
+  return bool(written);
 }
 
 void CSerialComm::Disconnect() {

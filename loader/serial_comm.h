@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "common/result.h"
 #include "platform/events.h"
 #include "platform/serial_port.h"
 
@@ -50,15 +52,29 @@ class CSerialComm {
   // "COM<n>" for n up to 10, the fixed device name above that.
   static std::string deviceName(int portNumber);
 
+  // Opens this device name (a "COMn" name or a path) from now on, whatever
+  // the port number; "" goes back to deviceName(). The command-line tool
+  // names ports COM1 to COM255 this way.
+  void SetDevice(std::string name) { device_ = std::move(name); }
+  // How long a write may wait without progress before it fails: a port that
+  // nobody reads must not hold its owner for ever.
+  void SetWriteTimeout(std::chrono::milliseconds timeout) { writeTimeout_ = timeout; }
+
   // Stores the settings, opens the port and starts the reader. True when the
   // port is open and the reader runs; false (showing nothing) otherwise. A
   // port that is still open is closed first.
   bool Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize = 8, uint8_t parity = kNoParity,
             uint8_t stopBits = kOneStopBit);
   void SetOwner(BatchCallback callback);
-  // Writes the whole block; false on failure (the loader ignores it).
+  // Why the last Open failed (success after one that worked).
+  const common::Result& openFailure() const { return openFailure_; }
+  // Writes the whole block; false on failure. The loader window ignores
+  // the result; the first failure is kept for callers that do not.
   bool Write(const uint8_t* bytes, size_t length);
   bool Write(std::span<const uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+  // The first write that failed since ClearWriteFailure() (success when none).
+  const common::Result& writeFailure() const { return writeFailure_; }
+  void ClearWriteFailure() { writeFailure_ = common::Result::success(); }
   // Stops the reader, drops DTR, purges both directions and closes the port.
   void Disconnect();
   // Disconnects when connected.
@@ -98,6 +114,11 @@ class CSerialComm {
   uint8_t parity_ = kNoParity;
   uint8_t stopBits_ = kOneStopBit;
   uint32_t baudRate_ = 9600;
+
+  std::string device_;
+  std::chrono::milliseconds writeTimeout_{5000};
+  common::Result openFailure_;
+  common::Result writeFailure_;
 };
 
 }  // namespace loader

@@ -15,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using Mode = CLoaderController::Mode;
 using loader::FileKind;
+using loader::TransferEnd;
 
 std::vector<uint8_t> reply(uint8_t code, uint8_t argument = 0) {
   const auto h = loader::replyHeader(code, argument);
@@ -69,7 +70,7 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
   openLoader();
   const auto content = patternBytes(65536, 5);
   testsupport::writeBytes(dir.file("sw.bin"), content);
-  window.nextFile = dir.file("sw.bin");
+  prompter.queueFile(dir.file("sw.bin"));
   loader->DownloadCommand();
   ASSERT_EQ(answer(9), kReboot);
 
@@ -115,7 +116,7 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
 
 TEST_F(ScriptedReceiverTest, UploadDataInTheSameBatchAsItsHeaderReachesTheFile) {
   openLoader(Mode::Upload);
-  window.nextFile = dir.file("up.bin");
+  prompter.queueFile(dir.file("up.bin"));
   loader->UploadCommand();
   ASSERT_EQ(answer(9), kReboot);
   EXPECT_EQ(send(reply(32), 8)[3], 0) << "an upload keeps 9600";
@@ -134,7 +135,7 @@ TEST_F(ScriptedReceiverTest, UploadDataInTheSameBatchAsItsHeaderReachesTheFile) 
     ASSERT_EQ(ack, (std::vector<uint8_t>{1, 0, 0x16, 0, 0, 0, 0, 0})) << "chunk " << chunk;
   }
   // The last acknowledgement and the end come from the same batch.
-  EXPECT_THAT(window.messages, ElementsAre("Done"));
+  EXPECT_THAT(prompter.messages(), ElementsAre("Done"));
   EXPECT_EQ(testsupport::readBytes(dir.file("up.bin")), image);
 }
 
@@ -150,18 +151,19 @@ TEST_F(ScriptedReceiverTest, RepliesWithoutAChosenFileAskForOne) {
 
 TEST_F(ScriptedReceiverTest, SatCoDxFileIsSentRawInPacedBlocksOf128) {
   openLoader();
-  std::vector<std::chrono::milliseconds> pauses;
-  loader->SetSleeper([&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
   const auto list = patternBytes(300, 4);
   testsupport::writeBytes(dir.file("channels.sdx"), list);
-  window.nextFile = dir.file("channels.sdx");
+  prompter.queueFile(dir.file("channels.sdx"));
   loader->DownloadCommand();
+  EXPECT_TRUE(loader->sendingList()) << "the command returns before the first block; steps send the list";
+  EXPECT_TRUE(window.progress.empty());
 
   EXPECT_EQ(answer(300), list);
+  queue.runUntil([&] { return !loader->sendingList(); }, 1s);
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot or headers with a raw list";
-  EXPECT_THAT(pauses, ElementsAre(100ms, 10ms, 10ms, 10ms, 1000ms));
+  EXPECT_THAT(delays, ElementsAre(100ms, 10ms, 10ms, 10ms, 1000ms));
   EXPECT_THAT(window.progress, ElementsAre(0, 42, 85, 100));
-  EXPECT_THAT(window.messages, ElementsAre("Done"));
+  EXPECT_THAT(prompter.messages(), ElementsAre("Done"));
   EXPECT_EQ(loader->link().baudRate(), 9600u);
 }
 
@@ -174,14 +176,14 @@ TEST_F(ScriptedReceiverTest, StoredPortChoiceSelectsTheListEntry) {
   ::setenv("COM1", pty.slavePath.c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    window = RecordingWindow();
+    resetWindow();
     profile.writeString("Dabra", "Com Port", c.stored);
-    CLoaderController controller(window, profile, [](std::function<void()>) {});
+    CLoaderController controller(window, prompter, profile, [](std::function<void()>) {}, {});
     controller.Open(Mode::Download, "");
     EXPECT_EQ(controller.portNumber(), c.portNumber);
     if (c.portNumber == 0) {
       EXPECT_THAT(window.statuses, ElementsAre(" Not Connected"));
-      EXPECT_THAT(window.messages, ElementsAre("Port Open Error"));
+      EXPECT_THAT(prompter.messages(), ElementsAre("Port Open Error"));
     } else {
       EXPECT_THAT(window.statuses, ElementsAre(" Ready"));
     }
@@ -230,15 +232,15 @@ TEST(FileKindTest, NameAndSizeDecideTheKind) {
 TEST_F(ScriptedReceiverTest, InvalidOrMissingFilesAreRefusedWithTheirMessages) {
   openLoader();
   testsupport::writeBytes(dir.file("odd.bin"), std::vector<uint8_t>(1000));
-  window.nextFile = dir.file("odd.bin");
+  prompter.queueFile(dir.file("odd.bin"));
   loader->DownloadCommand();
   EXPECT_EQ(window.status(), "Invalid File");
-  EXPECT_THAT(window.messages, ElementsAre("Invalid File"));
+  EXPECT_THAT(prompter.messages(), ElementsAre("Invalid File"));
 
-  window.messages.clear();
-  window.nextFile = dir.file("missing.bin");
+  prompter = platform::ScriptedPrompter();
+  prompter.queueFile(dir.file("missing.bin"));
   loader->DownloadCommand();
-  EXPECT_THAT(window.messages, ElementsAre("File Open Error", "Invalid File"));
+  EXPECT_THAT(prompter.messages(), ElementsAre("File Open Error", "Invalid File"));
   EXPECT_FALSE(loader->downloadFileOpen());
   settle();
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot without a file";
@@ -252,7 +254,7 @@ namespace {
 
 TEST_F(ScriptedReceiverTest, ANewTransferAfterABrokenUploadTakesRepliesAsRepliesAgain) {
   openLoader(Mode::Upload);
-  window.nextFile = dir.file("up.bin");
+  prompter.queueFile(dir.file("up.bin"));
   loader->UploadCommand();
   ASSERT_EQ(answer(9), kReboot);
   send(reply(32), 8);
@@ -264,11 +266,167 @@ TEST_F(ScriptedReceiverTest, ANewTransferAfterABrokenUploadTakesRepliesAsReplies
   ASSERT_TRUE(loader->uploadDataPhase());
 
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
-  window.nextFile = dir.file("sw.bin");
+  prompter.queueFile(dir.file("sw.bin"));
   loader->DownloadCommand();
   ASSERT_EQ(answer(9), kReboot);
   EXPECT_EQ(send(reply(32), 8), (std::vector<uint8_t>{1, 0, 0x01, 5, 0, 0, 0, 0}));
   EXPECT_FALSE(std::filesystem::exists(dir.file("up.bin")));
+}
+
+}  // namespace
+}  // namespace loader::test
+
+namespace loader::test {
+namespace {
+
+// A software download of 65536 bytes led by the test up to its last block.
+class ScriptedDownloadTest : public ScriptedReceiverTest {
+ protected:
+  void downloadAllBlocks() {
+    openLoader();
+    testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536, 5));
+    prompter.queueFile(dir.file("sw.bin"));
+    loader->DownloadCommand();
+    ASSERT_EQ(answer(9), kReboot);
+    ASSERT_EQ(send(reply(32), 8).size(), 8u);
+    ASSERT_EQ(send(reply(17), 8).size(), 8u);
+    ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(send(reply(i == 0 ? 80 : 35), 8 + 512).size(), 520u);
+    ASSERT_TRUE(loader->finished());
+  }
+};
+
+TEST_F(ScriptedDownloadTest, FlashProgressNeverPassesOneHundred) {
+  struct Case {
+    uint8_t argument;
+    int progress;
+  };
+  // 65536 bytes are written in two steps of the receiver.
+  const Case cases[] = {{1, 95}, {2, 100}, {3, 100}, {255, 100}};
+  downloadAllBlocks();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.argument));
+    ASSERT_TRUE(pty.master.write(reply(128, c.argument)));
+    const size_t before = window.progress.size();
+    queue.runUntil([&] { return window.progress.size() > before; }, 2s);
+    ASSERT_GT(window.progress.size(), before);
+    EXPECT_EQ(window.progress.back(), c.progress);
+  }
+}
+
+TEST_F(ScriptedDownloadTest, AskingForTheFirstBlockAfterTheLastOneSendsTheFileAgainFromItsStart) {
+  downloadAllBlocks();
+  const auto content = patternBytes(65536, 5);
+  for (int i = 0; i < 128; ++i) {
+    const auto data = send(reply(i == 0 ? 80 : 35), 8 + 512);
+    ASSERT_EQ(data.size(), 520u) << "block " << i;
+    EXPECT_EQ(data[1], i);
+    EXPECT_TRUE(std::equal(data.begin() + 8, data.end(), content.begin() + i * 512)) << "block " << i;
+  }
+  EXPECT_TRUE(loader->finished());
+}
+
+TEST_F(ScriptedReceiverTest, AHeaderWithoutACodeIsDroppedAndTheNextOneAnswered) {
+  openLoader();
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  prompter.queueFile(dir.file("sw.bin"));
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  EXPECT_EQ(send(std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0} + reply(32), 8),
+            (std::vector<uint8_t>{1, 0, 0x01, 5, 0, 0, 0, 0}));
+  // Also when it comes alone, in a batch of its own.
+  ASSERT_TRUE(pty.master.write(std::vector<uint8_t>{1, 7, 0, 0, 0, 0, 0, 0}));
+  settle();
+  EXPECT_EQ(send(reply(17), 8), (std::vector<uint8_t>{1, 0, 0x31, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ScriptedReceiverTest, AReplyTheLoaderDoesNotKnowIsNotedAndChangesNothing) {
+  openLoader();
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  prompter.queueFile(dir.file("sw.bin"));
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  ASSERT_TRUE(pty.master.write(reply(5)));
+  settle();
+  EXPECT_EQ(loader->unknownReply(), std::optional<uint8_t>(5));
+  EXPECT_FALSE(loader->outcome());
+  EXPECT_TRUE(loader->downloadFileOpen());
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_EQ(send(reply(32), 8)[2], 0x01) << "the exchange goes on";
+}
+
+TEST_F(ScriptedReceiverTest, EachEndIsAValueWithTheTextTheWindowShows) {
+  struct Case {
+    uint8_t code;
+    TransferEnd end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {20, TransferEnd::Done, "Done"},
+      {26, TransferEnd::ChecksumError1, "Check Sum Error 1"},
+      {42, TransferEnd::ChecksumError2, "Check Sum Error 2"},
+      {54, TransferEnd::DataCommunicationError, "Data Communication Error"},
+      {51, TransferEnd::CommunicationError, "Communication Error"},
+      {96, TransferEnd::CommunicationError, "Communication Error"},
+      {65, TransferEnd::CommunicationWarning, "Communication Error"},
+      {81, TransferEnd::InvalidSoftware, "Invalid S/W"},
+      {112, TransferEnd::DifferentModel, "Different Model"},
+  };
+  openLoader();
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    prompter = platform::ScriptedPrompter();
+    prompter.queueFile(dir.file("sw.bin"));
+    loader->DownloadCommand();
+    EXPECT_FALSE(loader->outcome()) << "a new command forgets the last end";
+    ASSERT_EQ(answer(9), kReboot);
+    ASSERT_TRUE(pty.master.write(reply(c.code)));
+    queue.runUntil([&] { return loader->outcome().has_value(); }, 2s);
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, c.end);
+    EXPECT_EQ(loader->outcome()->reply, c.code);
+    ASSERT_EQ(prompter.shown().size(), 2u);  // the file dialog, then the message
+    EXPECT_EQ(prompter.shown()[1].text, c.text);
+    EXPECT_EQ(prompter.shown()[1].caption, "SoftWare Downloader V0.95");
+    EXPECT_EQ(prompter.shown()[1].kind,
+              c.end == TransferEnd::Done ? platform::MessageKind::Information : platform::MessageKind::Error);
+  }
+}
+
+TEST_F(ScriptedReceiverTest, FileErrorsAreEndsOfTheirOwn) {
+  openLoader();
+  prompter.queueFile(dir.file("missing.bin"));
+  loader->DownloadCommand();
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::FileOpenError);
+
+  testsupport::writeBytes(dir.file("odd.bin"), std::vector<uint8_t>(1000));
+  prompter.queueFile(dir.file("odd.bin"));
+  loader->DownloadCommand();
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::InvalidFile);
+
+  prompter.queueFile(dir.file("no-such-folder/up.bin"));
+  loader->UploadCommand();
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::FileOpenError);
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(ScriptedReceiverTest, ANewCommandDuringAListSendStopsItsRemainingSteps) {
+  openLoader();
+  testsupport::writeBytes(dir.file("channels.sdx"), patternBytes(1000, 4));
+  prompter.queueFile(dir.file("channels.sdx"));
+  loader->DownloadCommand();
+  ASSERT_TRUE(loader->sendingList());
+  loader->ExitCommand();
+  EXPECT_FALSE(loader->sendingList());
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::Closed);
+  settle();
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no block after the window was closed";
+  EXPECT_TRUE(window.progress.empty());
 }
 
 }  // namespace

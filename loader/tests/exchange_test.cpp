@@ -81,7 +81,7 @@ TEST_F(LoaderFixture, DatabaseImageIsSentWholeAndAShortOnePaddedWithErasedFlash)
   // A full image, and the shortest file still taken as one (0x30400 bytes).
   for (const Case c : {Case{262144}, Case{0x30400}}) {
     SCOPED_TRACE(c.fileSize);
-    window = RecordingWindow();
+    resetWindow();
     startSim({"--store", dir.file("received.bin")});
     openLoader();
     const auto content = patternBytes(c.fileSize, 3);
@@ -111,7 +111,7 @@ TEST_F(LoaderFixture, RepeatedBlocksCarryTheCounterAndTheWholeBlock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.block);
-    window = RecordingWindow();
+    resetWindow();
     startSim({c.option, c.block, "--store", dir.file("received.bin"), "--timeout", "3000"});
     openLoader();
     const auto content = softwareFile(kSoftwareSize, "REPEAT");
@@ -127,7 +127,7 @@ TEST_F(LoaderFixture, UploadBringsTheReceiversImageIntoTheChosenFile) {
   testsupport::writeBytes(dir.file("receiver.img"), image);
   startSim({"--image", dir.file("receiver.img")});
   openLoader(Mode::Upload);
-  window.nextFile = dir.file("fetched");  // no extension: ".bin" is added
+  prompter.queueFile(dir.file("fetched"));  // no extension: ".bin" is added
   loader->UploadCommand();
   ASSERT_EQ(runUntilMessage(), "Done");
 
@@ -146,7 +146,7 @@ TEST_F(LoaderFixture, UploadThatEndsEarlyLeavesTheOldFileAlone) {
   testsupport::writeText(dir.file("fetched.bin"), "previous content");
   startSim({"--fail", "54", "--fail-after", "10"});
   openLoader(Mode::Upload);
-  window.nextFile = dir.file("fetched.bin");
+  prompter.queueFile(dir.file("fetched.bin"));
   loader->UploadCommand();
   ASSERT_EQ(runUntilMessage(), "Data Communication Error");
 
@@ -171,7 +171,7 @@ TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    window = RecordingWindow();
+    resetWindow();
     startSim({"--fail", std::to_string(c.code), "--fail-after", "2"});
     openLoader();
     ASSERT_EQ(download(softwareFile(65536, "ERR")), c.message);
@@ -187,7 +187,7 @@ TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
 TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
   for (int index : {0, 2}) {
     SCOPED_TRACE(index);
-    window = RecordingWindow();
+    resetWindow();
     startSim({});
     openLoader();
     loader->SetSpeedIndex(index);
@@ -195,6 +195,51 @@ TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
     EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed " + std::to_string(loader::kSpeeds[size_t(index)]));
     EXPECT_EQ(loader->link().baudRate(), 9600u);
     loader.reset();
+  }
+}
+
+TEST_F(LoaderFixture, ADownloadThatStartsOverSendsTheFileFromItsFirstByteAgain) {
+  struct Case {
+    const char* name;
+    size_t size;
+    const char* restartAfter;
+  };
+  const Case cases[] = {
+      {"software.bin", kSoftwareSize, "3"},
+      {"image.bin", 262144, "5"},
+      {"software.bin", kSoftwareSize, "128"},  // the short last block still to come
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " after " + c.restartAfter);
+    resetWindow();
+    startSim({"--restart-after", c.restartAfter, "--store", dir.file("received.bin")});
+    openLoader();
+    const auto content = std::string(c.name) == "image.bin" ? patternBytes(c.size, 3) : softwareFile(c.size, "AGAIN");
+    ASSERT_EQ(download(content, c.name), "Done");
+    EXPECT_THAT(sim->linesStartingWith("restart "), ElementsAre(std::string("restart after ") + c.restartAfter));
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+    EXPECT_EQ(sim->linesStartingWith("start ").size(), 2u);
+    EXPECT_EQ(window.progress.back(), 100);
+    loader.reset();
+  }
+}
+
+TEST_F(LoaderFixture, AnUploadThatStartsOverKeepsOnlyTheNewImage) {
+  const auto image = patternBytes(262144, 11);
+  testsupport::writeBytes(dir.file("receiver.img"), image);
+  for (const char* after : {"3", "511"}) {
+    SCOPED_TRACE(after);
+    resetWindow();
+    startSim({"--image", dir.file("receiver.img"), "--restart-after", after});
+    openLoader(Mode::Upload);
+    prompter.queueFile(dir.file("fetched.bin"));
+    loader->UploadCommand();
+    ASSERT_EQ(runUntilMessage(), "Done");
+    EXPECT_THAT(sim->linesStartingWith("restart "), ElementsAre(std::string("restart after ") + after));
+    EXPECT_EQ(testsupport::readBytes(dir.file("fetched.bin")), image);
+    EXPECT_EQ(sim->linesStartingWith("sent ").size(), 1u) << "the whole image after the restart was taken";
+    loader.reset();
+    std::filesystem::remove(dir.file("fetched.bin"));
   }
 }
 

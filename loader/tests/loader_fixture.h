@@ -1,5 +1,5 @@
 // Shared pieces of the loader tests: a window that records what it is
-// shown, the simulated boot loader as a child process, and a fixture that
+// shown, a scripted prompter for its messages and file dialogs, the simulated boot loader as a child process, and a fixture that
 // wires a loader controller to both over a pseudo-terminal.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 #include "platform/profile.h"
+#include "platform/scripted_prompter.h"
 #include "common/test_support/test_support.h"
 
 namespace loader::test {
@@ -29,19 +30,12 @@ class RecordingWindow : public LoaderWindow {
   void setStatus(const std::string& text) override { statuses.push_back(text); }
   void setFileName(const std::string& text) override { fileName = text; }
   void setProgress(int percent) override { progress.push_back(percent); }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<std::string> askOpenFile(const std::string&, const std::string& folder) override {
-    openFolder = folder;
-    return std::exchange(nextFile, std::nullopt);
-  }
-  std::optional<std::string> askSaveFile(const std::string&) override { return std::exchange(nextFile, std::nullopt); }
 
   std::string status() const { return statuses.empty() ? "" : statuses.back(); }
 
-  std::string caption, fileName, openFolder;
-  std::vector<std::string> statuses, messages;
+  std::string caption, fileName;
+  std::vector<std::string> statuses;
   std::vector<int> progress;
-  std::optional<std::string> nextFile;
 };
 
 // `rxsim bootloader --once ARGS`, its output in a file. The first line is
@@ -122,36 +116,49 @@ class LoaderFixture : public ::testing::Test {
     ::setenv("COM3", path.c_str(), 1);
   }
 
-  // The loader window, opened on COM3 without a file.
+  // The loader window, opened on COM3 without a file. Scheduled steps run
+  // at once, in order; their delays are recorded.
   void openLoader(CLoaderController::Mode mode = CLoaderController::Mode::Download) {
     profile.writeString("Dabra", "Com Port", "COM3");
-    loader = std::make_unique<CLoaderController>(window, profile, [this](std::function<void()> call) {
-      queue.post(std::move(call));
-    });
-    loader->SetSleeper([](std::chrono::milliseconds) {});
+    loader = std::make_unique<CLoaderController>(
+        window, prompter, profile, [this](std::function<void()> call) { queue.post(std::move(call)); },
+        [this](std::chrono::milliseconds delay, std::function<void()> call) {
+          delays.push_back(delay);
+          queue.post(std::move(call));
+        });
     loader->Open(mode, "");
   }
 
   // Runs the window's thread until a message box shows; its text, or "" on
   // a quiet line.
   std::string runUntilMessage(std::chrono::milliseconds quiet = 8s) {
-    const size_t before = window.messages.size();
-    queue.runUntil([&] { return window.messages.size() > before; }, quiet);
-    return window.messages.size() > before ? window.messages.back() : "";
+    const size_t before = prompter.messages().size();
+    queue.runUntil([&] { return prompter.messages().size() > before; }, quiet);
+    const auto messages = prompter.messages();
+    return messages.size() > before ? messages.back() : "";
   }
 
   std::string download(const std::vector<uint8_t>& content, const std::string& name = "file.bin") {
     const std::string path = dir.file(name);
     testsupport::writeBytes(path, content);
-    window.nextFile = path;
+    prompter.queueFile(path);
     loader->DownloadCommand();
     return runUntilMessage();
+  }
+
+  // A fresh window and prompter for the next case of a table.
+  void resetWindow() {
+    window = RecordingWindow();
+    prompter = platform::ScriptedPrompter();
+    delays.clear();
   }
 
   testsupport::TempDir dir;
   loader::CallQueue queue;
   platform::MemoryProfile profile;
   RecordingWindow window;
+  platform::ScriptedPrompter prompter;
+  std::vector<std::chrono::milliseconds> delays;
   std::unique_ptr<SimProcess> sim;
   std::unique_ptr<CLoaderController> loader;
 };

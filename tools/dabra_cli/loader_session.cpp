@@ -1,26 +1,29 @@
 #include "tools/dabra_cli/loader_session.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <iostream>
 #include <optional>
 #include <vector>
 
 #include "loader/call_queue.h"
-#include "tools/dabra_cli/database_command.h"
 #include "loader/loader_controller.h"
 #include "platform/profile.h"
-#include "tools/common/progress_bar.h"
+#include "platform/prompter.h"
 #include "platform/serial_port.h"
+#include "tools/common/progress_bar.h"
+#include "tools/dabra_cli/database_command.h"
 
 namespace dabracli {
 
 namespace {
 
-// The loader window on a terminal: the file dialogs answer with the file
-// given on the command line, message boxes are collected for the caller.
+// The loader window on a terminal: status texts above a progress bar.
 class ConsoleLoaderWindow : public loader::LoaderWindow {
  public:
-  explicit ConsoleLoaderWindow(std::string file) : file_(std::move(file)) {}
-
   void setCaption(const std::string&) override {}
   void setStatus(const std::string& text) override {
     const auto first = text.find_first_not_of(' ');
@@ -31,18 +34,36 @@ class ConsoleLoaderWindow : public loader::LoaderWindow {
   }
   void setFileName(const std::string&) override {}
   void setProgress(int percent) override { bar_.update(percent); }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
-  std::optional<std::string> askOpenFile(const std::string&, const std::string&) override { return file_; }
-  std::optional<std::string> askSaveFile(const std::string&) override { return file_; }
 
   void finishBar() { bar_.done(); }
 
-  std::vector<std::string> messages;
-
  private:
-  std::string file_;
   std::string lastStatus_;
   clitool::ProgressBar bar_;
+};
+
+// Message boxes on a terminal. How a transfer ended is reported by the
+// session from the outcome, in the tool's own words; other messages go to
+// standard error as they are. The command line names its file, so file
+// dialogs are never answered.
+class TerminalPrompter : public platform::Prompter {
+ public:
+  void tell(const std::string&, const std::string& text, platform::MessageKind) override { told_.push_back(text); }
+  platform::Answer ask(const std::string&, const std::string&, platform::Buttons) override {
+    return platform::Answer::Cancel;
+  }
+  std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override { return std::nullopt; }
+
+  // Prints the messages told, except the one the session reports itself.
+  void printOthers(const std::string& reported) {
+    for (const auto& text : told_)
+      if (text != reported) std::cerr << "dabra-cli: " << text << "\n";
+    told_.clear();
+  }
+
+ private:
+  std::vector<std::string> told_;
 };
 
 int speedIndexOf(int speed) {
@@ -57,60 +78,160 @@ std::string portText(int port) {
   return device.empty() || device == name ? name : name + " (" + device + ")";
 }
 
+// The system's reason of a failure, without the path in front.
+std::string reasonOf(const common::Result& result) {
+  const std::string prefix = result.path + ": ";
+  if (!result.path.empty() && result.error.rfind(prefix, 0) == 0) return result.error.substr(prefix.size());
+  return result.error;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string lower(std::string text) {
+  for (auto& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+const char* kindText(FlashKind kind) {
+  switch (kind) {
+    case FlashKind::DatabaseImage:
+      return "database image";
+    case FlashKind::Software:
+      return "receiver software";
+    case FlashKind::SatCoDxList:
+      return "SatCoDx list (sent raw)";
+  }
+  return "";
+}
+
+// The line that ends a transfer which did not end with Done.
+std::string failureText(const LoaderRequest& request, const loader::TransferOutcome& outcome) {
+  using loader::TransferEnd;
+  switch (outcome.end) {
+    case TransferEnd::PortOpenError:
+    case TransferEnd::PortWriteError:
+      return portText(request.port) + ": " + reasonOf(outcome.failure);
+    case TransferEnd::FileWriteError:
+      return outcome.failure.error;
+    case TransferEnd::Closed:
+      return request.path + ": the transfer was broken off";
+    default:
+      break;
+  }
+  const std::string text = request.path + ": " + loader::endText(outcome);
+  return outcome.reply != 0 ? text + " (receiver reply " + std::to_string(outcome.reply) + ")" : text;
+}
+
 }  // namespace
+
+std::optional<FlashKind> flashKindOf(const std::string& path, bool software, std::string& why) {
+  const std::string name = lower(path);
+  const auto kind = loader::fileKindOf(path);
+  if (kind == loader::FileKind::SatCoDx) return FlashKind::SatCoDxList;
+  if (endsWith(name, ".tcd")) {
+    why = "a settings file (.tcd) goes to the receiver with sattune-cli, not to its boot loader";
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  const auto size = uint64_t(info.st_size);
+  if (endsWith(name, ".bin") && !software) {
+    if (size == loader::kDatabaseImageSize) return FlashKind::DatabaseImage;
+    why = "a database image is " + std::to_string(loader::kDatabaseImageSize) + " bytes; " + path + " has " +
+          std::to_string(size) + " (give --software to send it as receiver software)";
+    return std::nullopt;
+  }
+  if (!software) {
+    why = "not a database image (.bin) or a SatCoDx list (.sdx); give --software to send it as receiver software";
+    return std::nullopt;
+  }
+  if (kind != loader::FileKind::Software) {
+    why = "the loader does not take a file of " + std::to_string(size) +
+          " bytes as receiver software (65536 bytes up to 4 MiB, without the sizes of a database image)";
+    return std::nullopt;
+  }
+  return FlashKind::Software;
+}
 
 bool runLoader(const LoaderRequest& request) {
   using Mode = loader::CLoaderController::Mode;
+  using loader::TransferEnd;
+
+  std::optional<FlashKind> kind;
+  if (!request.upload) {
+    std::string why;
+    kind = flashKindOf(request.path, request.software, why);
+    if (!kind) {
+      fail(request.path + ": " + why);
+      return false;
+    }
+    std::cerr << request.path << ": sending as " << kindText(*kind) << "\n";
+  }
+
   platform::MemoryProfile profile;
-  profile.writeString(loader::CLoaderController::kProfileSection, loader::CLoaderController::kComPortKey,
-                      "COM" + std::to_string(request.port));
   loader::CallQueue queue;
-  ConsoleLoaderWindow window(request.path);
-  loader::CLoaderController controller(window, profile, [&queue](std::function<void()> call) { queue.post(std::move(call)); });
+  ConsoleLoaderWindow window;
+  TerminalPrompter prompter;
+  loader::CLoaderController controller(
+      window, prompter, profile, [&queue](std::function<void()> call) { queue.post(std::move(call)); },
+      [&queue](std::chrono::milliseconds delay, std::function<void()> call) {
+        queue.postAfter(delay, std::move(call));
+      });
+  // The window's list ends at COM5; the command line names any COMn.
+  controller.UseDevice("COM" + std::to_string(request.port));
+  const auto limit = std::chrono::seconds(request.timeoutSeconds);
+  controller.SetWriteTimeout(limit);
 
   controller.Open(request.upload ? Mode::Upload : Mode::Download, "");
-  if (!window.messages.empty()) {
-    fail("cannot open " + portText(request.port) + ": " + window.messages.front());
+  if (controller.outcome()) {
+    fail(failureText(request, *controller.outcome()));
     return false;
   }
   controller.SetSpeedIndex(speedIndexOf(request.speed));
   if (request.upload) {
-    controller.UploadCommand();
+    controller.UploadFile(request.path);
   } else {
-    controller.DownloadCommand();
+    controller.DownloadFile(request.path);
   }
 
-  // A SatCoDx list has already gone out; everything else waits for the
-  // receiver to be switched on and lead the exchange.
-  if (window.messages.empty() && (controller.downloadFileOpen() || controller.uploadFileOpen())) {
-    const auto quiet = std::chrono::seconds(request.timeoutSeconds);
-    queue.runUntil([&] { return !window.messages.empty(); }, quiet);
-  }
+  const auto ended = [&] {
+    return controller.outcome() || controller.unknownReply() || !controller.link().writeFailure().ok;
+  };
+  queue.runUntil(ended, limit);
   window.finishBar();
 
-  if (window.messages.empty()) {
-    if (controller.downloadFileOpen() || controller.uploadFileOpen() || controller.finished()) {
-      fail("no answer from the receiver on " + portText(request.port) + " for " +
-           std::to_string(request.timeoutSeconds) + " s (is it switched on, with the cable in place?)");
-    } else {
-      fail(controller.path() + ": the file could not be opened");
+  if (const auto& outcome = controller.outcome()) {
+    if (outcome->end == TransferEnd::Done) {
+      prompter.printOthers(loader::endText(*outcome));
+      if (request.upload) {
+        std::cout << controller.path() << ": database image of " << loader::kDatabaseImageSize
+                  << " bytes received from the receiver\n";
+      } else if (kind == FlashKind::SatCoDxList) {
+        std::cout << controller.path() << ": written to the port (the receiver does not acknowledge SatCoDx lists)\n";
+      } else {
+        std::cout << controller.path() << ": sent to the receiver\n";
+      }
+      return true;
     }
+    prompter.printOthers(loader::endText(*outcome));
+    fail(failureText(request, *outcome));
     return false;
   }
-  const std::string& message = window.messages.front();
-  if (message != "Done") {
-    const uint8_t code = controller.lastReply();
-    const bool fromReceiver = code != 0 && message != "File Open Error" && message != "Invalid File";
-    fail(controller.path() + ": " + message + (fromReceiver ? " (receiver reply " + std::to_string(code) + ")" : ""));
-    return false;
-  }
-  if (request.upload) {
-    std::cout << controller.path() << ": database image of " << loader::kDatabaseImageSize
-              << " bytes received from the receiver\n";
+  prompter.printOthers("");
+  if (const auto& written = controller.link().writeFailure(); !written) {
+    fail(portText(request.port) + ": " + reasonOf(written));
+  } else if (const auto code = controller.unknownReply()) {
+    fail(controller.path() + ": unexpected reply " + std::to_string(*code) + " from the receiver");
   } else {
-    std::cout << controller.path() << ": sent to the receiver\n";
+    fail("no answer from the receiver on " + portText(request.port) + " for " + std::to_string(request.timeoutSeconds) +
+         " s (is it switched on, with the cable in place?)");
   }
-  return true;
+  return false;
 }
 
 }  // namespace dabracli

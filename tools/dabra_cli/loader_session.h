@@ -3,17 +3,28 @@
 // are printed as they change, progress as a bar.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace dabracli {
 
 struct LoaderRequest {
   bool upload = false;
-  std::string path;       // file to send, or file to receive into
-  int port = 1;           // COM1 to COM5
-  int speed = 115200;     // transfer speed of a download
-  int timeoutSeconds = 60;  // a receiver quiet this long ends the command
+  std::string path;         // file to send, or file to receive into
+  int port = 1;             // COM1 to COM255
+  int speed = 115200;       // transfer speed of a download
+  int timeoutSeconds = 60;  // bounds every wait: a quiet receiver, a port that takes no bytes
+  bool software = false;    // flash: the file is receiver software
 };
+
+// What `dabra-cli flash` sends a file as, decided before anything is sent.
+enum class FlashKind { DatabaseImage, Software, SatCoDxList };
+
+// The kind to send `path` as, or nothing with the reason in `why`: a ".bin"
+// must be a whole database image, a ".tcd" is never sent, and anything else
+// but a ".sdx" list goes out as software only when `software` is set (and
+// the loader itself takes it for software).
+std::optional<FlashKind> flashKindOf(const std::string& path, bool software, std::string& why);
 
 // Runs the transfer; prints errors and sets the exit code. True on success.
 bool runLoader(const LoaderRequest& request);

@@ -61,11 +61,20 @@ const clitool::Registration registration(20, [](CLI::App& app) {
   cmd->add_option("--device", options->device, "Use this serial device instead of a new pseudo-terminal");
   cmd->add_option("--store", s.storePath, "Write each downloaded file here");
   cmd->add_option("--image", s.imagePath, "Database image served for upload (default: an erased image)");
-  cmd->add_option("--fail", s.failCode, "Reply with this code instead of going on (see --fail-after)");
+  cmd->add_option("--fail", s.failCode,
+                  "Reply with this code instead of going on (see --fail-after). The loader knows: "
+                  "26 check sum error 1, 42 check sum error 2, 54 data communication error, "
+                  "51 and 96 communication error, 65 communication error (the transfer goes on), "
+                  "81 invalid software, 112 different model, 20 done (ends early as if finished); "
+                  "any other code is one the loader does not know")
+      ->check(CLI::Range(1, 255));
   cmd->add_option("--fail-after", s.failAfter, "Blocks (or 512-byte upload chunks) taken before --fail; 0 answers the start command");
   cmd->add_option("--repeat-after", s.repeatAfter, "Ask once for the block with this index (from 0) again");
   cmd->add_option("--corrupt-block", s.corruptBlock, "Take the block with this index as damaged on the line once");
   cmd->add_option("--silent-after", s.silentAfter, "Stop answering after this many blocks or chunks");
+  cmd->add_option("--restart-after", s.restartAfter,
+                  "Start the exchange over once, from its first reply, after this many blocks or chunks "
+                  "(a receiver switched off and on mid-transfer)");
   cmd->add_option("--settle", s.settleMs, "Milliseconds to wait after the speed switch")->check(CLI::Range(0, 10000));
   cmd->add_option("--timeout", s.timeoutMs, "End a session after this many quiet milliseconds")->check(CLI::Range(1, 600000));
   cmd->add_flag("--once", options->once, "End after one exchange");

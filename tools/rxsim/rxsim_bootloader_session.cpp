@@ -140,6 +140,21 @@ void BootLoaderSim::goSilent() {
 void BootLoaderSim::runSession() {
   event("reboot");
   corrupted_ = false;
+  restarted_ = false;
+  do {
+    restart_ = false;
+    runExchange();
+  } while (restart_);
+}
+
+bool BootLoaderSim::restartNow(uint32_t taken) {
+  if (restarted_ || int(taken) != options_.restartAfter) return false;
+  event("restart after %u", taken);
+  restarted_ = restart_ = true;
+  return true;
+}
+
+void BootLoaderSim::runExchange() {
   reply(reply::kHello);
   const auto speed = readCommand(command::kSpeed);
   if (!speed) return;
@@ -246,6 +261,7 @@ void BootLoaderSim::download(uint32_t total) {
     event("block %u number %u size %zu", index, number, size);
 
     const int done = int(index) + 1;
+    if (received.size() < total && restartNow(uint32_t(done))) return;
     if (done == options_.silentAfter) {
       goSilent();
       return;
@@ -291,6 +307,7 @@ void BootLoaderSim::upload() {
     reply(reply::kUploadData);
     port_.write(std::span(image.data() + size_t(chunk) * kDataBlockSize, kDataBlockSize));
     if (!readCommand(command::kUploadAck)) return;
+    if (chunk + 1 < chunks && restartNow(chunk + 1)) return;
     if (int(chunk) + 1 == options_.silentAfter) {
       goSilent();
       return;

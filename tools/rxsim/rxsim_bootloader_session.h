@@ -26,6 +26,7 @@ struct BootLoaderOptions {
   int repeatAfter = -1;   // ask for the block with this index again, once
   int corruptBlock = -1;  // the block with this index arrives damaged once
   int silentAfter = -1;   // stop answering after this many blocks or chunks
+  int restartAfter = -1;  // start the exchange over, once, after this many blocks or chunks
   int settleMs = 200;     // pause after the speed switch before going on
   int timeoutMs = 10000;  // a session ends when the loader is quiet this long
 };
@@ -36,7 +37,7 @@ class BootLoaderSim {
 
   // Waits for "\nreboot\n"; false only when the line fails.
   bool waitForReboot();
-  // Runs one exchange to its end.
+  // Runs one exchange to its end (twice when it is told to start over).
   void runSession();
   // Stays on the line, ignoring what comes, until it has been quiet for
   // `quietMs`, so that the last replies are read before the line goes away.
@@ -49,6 +50,10 @@ class BootLoaderSim {
   void reply(uint8_t code, uint8_t argument = 0);
   void fail(uint8_t code, const char* why);
   void goSilent();
+  void runExchange();
+  // True (once per session) when the exchange is to start over after
+  // `taken` blocks or chunks, as a receiver switched off and on would.
+  bool restartNow(uint32_t taken);
 
   void download(uint32_t total);
   void upload();
@@ -59,6 +64,8 @@ class BootLoaderSim {
   std::FILE* log_;
   std::deque<uint8_t> input_;
   bool corrupted_ = false;
+  bool restarted_ = false;
+  bool restart_ = false;
 };
 
 }  // namespace rxsim

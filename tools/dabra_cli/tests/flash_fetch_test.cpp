@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/serial_port.h"
+
 #include "loader/tests/loader_fixture.h"
 
 namespace loader::test {
@@ -26,6 +28,7 @@ TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
   const auto flash = cli("flash " + dir.file("db.bin") + " --port 3 --speed 57600 --timeout 10");
   ASSERT_EQ(flash.exitCode, 0) << flash.err;
   EXPECT_THAT(flash.err, HasSubstr("Communicating with IRD\nTransferring Data\n"));
+  EXPECT_THAT(flash.err, HasSubstr("db.bin: sending as database image\n"));
   EXPECT_EQ(sim->linesStartingWith("speed ")[0], "speed 57600");
 
   startSim({"--image", dir.file("stored.bin")});
@@ -39,7 +42,7 @@ TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
 
   startSim({"--fail", "26", "--fail-after", "3"});
-  const auto failed = cli("flash " + dir.file("sw.bin") + " --port 3 --timeout 10");
+  const auto failed = cli("flash " + dir.file("sw.bin") + " --software --port 3 --timeout 10");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_THAT(failed.err, HasSubstr("Check Sum Error 1 (receiver reply 26)"));
 
@@ -49,6 +52,86 @@ TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   EXPECT_THAT(silent.err, HasSubstr("no answer from the receiver on COM3"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr("never"))) << "no partial file";
+}
+
+TEST_F(LoaderCliTest, FlashSendsOnlyFilesOfAKindItCanTell) {
+  struct Case {
+    const char* name;
+    size_t size;
+    const char* options;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"t.bin", 131072, "", "t.bin: a database image is 262144 bytes; "},
+      {"db.BIN", 262145, "", "has 262145"},
+      {"settings.tcd", 70000, "", "settings file (.tcd)"},
+      {"settings.tcd", 70000, "--software", "settings file (.tcd)"},
+      {"random.img", 70000, "", "give --software"},
+      {"image.img", 262144, "--software", "does not take a file of 262144 bytes as receiver software"},
+      {"tiny.img", 100, "--software", "does not take a file of 100 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.options);
+    testsupport::writeBytes(dir.file(c.name), patternBytes(c.size));
+    // Nothing listens on COM3: a refused file never reaches the port.
+    ::setenv("COM3", dir.file("no-port").c_str(), 1);
+    const auto run = cli("flash " + dir.file(c.name) + " " + c.options + " --port 3 --timeout 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr(c.error));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("sending as")));
+  }
+}
+
+TEST_F(LoaderCliTest, AReplyTheLoaderDoesNotKnowEndsTheTransferAtOnce) {
+  testsupport::writeBytes(dir.file("sw.img"), patternBytes(70000));
+  startSim({"--fail", "5", "--fail-after", "2"});
+  // Waiting out the timeout would end with "no answer" instead.
+  const auto run = cli("flash " + dir.file("sw.img") + " --software --port 3 --timeout 20");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, HasSubstr("sw.img: sending as receiver software\n"));
+  EXPECT_THAT(run.err, HasSubstr("sw.img: unexpected reply 5 from the receiver"));
+}
+
+TEST_F(LoaderCliTest, ARawListIsWrittenToAnyCOMnAndSaidToBeUnacknowledged) {
+  platform::PseudoTerminal pty;
+  ASSERT_TRUE(platform::openPseudoTerminal(pty));
+  ::setenv("COM200", pty.slavePath.c_str(), 1);
+  const auto list = patternBytes(300, 4);
+  testsupport::writeBytes(dir.file("channels.sdx"), list);
+  const auto run = cli("flash " + dir.file("channels.sdx") + " --port 200 --timeout 5");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("channels.sdx: sending as SatCoDx list"));
+  EXPECT_THAT(run.out,
+              HasSubstr("channels.sdx: written to the port (the receiver does not acknowledge SatCoDx lists)"));
+  std::vector<uint8_t> got(list.size());
+  size_t have = 0;
+  while (have < got.size()) {
+    const auto r = pty.master.read(std::span(got.data() + have, got.size() - have), 0ms);
+    if (r.status != platform::SerialPort::Wait::Readable) break;
+    have += r.count;
+  }
+  got.resize(have);
+  EXPECT_EQ(got, list);
+}
+
+TEST_F(LoaderCliTest, APortNobodyReadsEndsARawListWithinTheTimeout) {
+  platform::PseudoTerminal pty;  // its far side never reads
+  ASSERT_TRUE(platform::openPseudoTerminal(pty));
+  ::setenv("COM3", pty.slavePath.c_str(), 1);
+  testsupport::writeBytes(dir.file("big.sdx"), patternBytes(1 << 20));
+  const auto run = cli("flash " + dir.file("big.sdx") + " --port 3 --timeout 1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, HasSubstr("dabra-cli: COM3 (" + pty.slavePath + "): "));
+  EXPECT_THAT(run.out, ::testing::Not(HasSubstr("written to the port")));
+}
+
+TEST_F(LoaderCliTest, AFetchThatStartsOverStoresOnlyTheNewImage) {
+  const auto image = patternBytes(262144, 11);
+  testsupport::writeBytes(dir.file("receiver.img"), image);
+  startSim({"--image", dir.file("receiver.img"), "--restart-after", "3"});
+  const auto fetch = cli("fetch " + dir.file("back.bin") + " --port 3 --timeout 10");
+  ASSERT_EQ(fetch.exitCode, 0) << fetch.err;
+  EXPECT_EQ(testsupport::readBytes(dir.file("back.bin")), image);
 }
 
 }  // namespace
