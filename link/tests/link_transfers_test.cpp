@@ -566,7 +566,7 @@ TEST_F(TransferTest, ClosingWhileATransferWaitsForAReplyDoesNotWaitAndTheOldThre
   handOver({3, 0, 0, 0, 0});
   lib_.startdownload();
   ASSERT_TRUE(host_.waitFor(1));
-  std::this_thread::sleep_for(20ms);  // the thread is now waiting for the reply
+  ASSERT_TRUE(lib_.WaitUntilWaitingForReply(kPatience));
 
   const auto closing = std::chrono::steady_clock::now();
   lib_.closeport();
