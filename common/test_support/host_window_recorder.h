@@ -38,7 +38,7 @@ class HostWindowRecorder {
   LinkHostWindow window() { return {this, &HostWindowRecorder::Send}; }
 
   // Waits until a report with `wParam` has come; false after `timeout`.
-  bool waitFor(uintptr_t wParam, std::chrono::milliseconds timeout);
+  bool waitFor(uintptr_t wParam, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   std::vector<HostReport> reports();
   // The message number of every report, in order.
   std::vector<uint32_t> messages();
