@@ -16,8 +16,7 @@ std::vector<std::string> Argv(const std::string& mode, const std::vector<std::st
 
 std::string binDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
-RxsimProcess::RxsimProcess(const std::string& mode, const std::vector<std::string>& args,
-                           const std::string& outputFile)
+RxsimProcess::RxsimProcess(const std::string& mode, const std::vector<std::string>& args, const std::string& outputFile)
     : process_(Argv(mode, args), {}, outputFile) {
   using namespace std::chrono_literals;
   if (process_.started()) path_ = process_.readLine(10s);

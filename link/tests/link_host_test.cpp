@@ -142,9 +142,10 @@ TEST_F(LinkHostTest, SerialErrorReportsReachThePrompterAsErrors) {
   EXPECT_EQ(shown.what, platform::ScriptedPrompter::Shown::What::Message);
   EXPECT_EQ(shown.caption, "Application Error");
   EXPECT_EQ(shown.kind, platform::MessageKind::Error);
-  EXPECT_EQ(shown.text, "WARNING:  BuildCommDCB() Failed with the following error: \n"
-                        "bad mode text \"baud=0 parity=N data=8 stop=1\"\nPort: " +
-                            std::to_string(kPort) + "\n");
+  EXPECT_EQ(shown.text,
+            "WARNING:  BuildCommDCB() Failed with the following error: \n"
+            "bad mode text \"baud=0 parity=N data=8 stop=1\"\nPort: " +
+                std::to_string(kPort) + "\n");
 }
 
 }  // namespace

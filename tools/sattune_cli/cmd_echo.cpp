@@ -25,8 +25,9 @@ int echo(const sattunecli::LinkOptions& options) {
 
 const clitool::Registration registration(52, [](CLI::App& app) {
   auto* cmd = app.add_subcommand(
-      "echo", "Check that a receiver answers on a serial port: prints \"Success...\" or, after the --timeout "
-              "without an answer, \"Fail....\" on standard error");
+      "echo",
+      "Check that a receiver answers on a serial port: prints \"Success...\" or, after the --timeout "
+      "without an answer, \"Fail....\" on standard error");
   auto options = std::make_shared<sattunecli::LinkOptions>();
   sattunecli::addLinkOptions(*cmd, *options, false);
   cmd->callback([options] { clitool::setExitCode(echo(*options)); });

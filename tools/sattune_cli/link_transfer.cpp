@@ -43,8 +43,8 @@ bool followTransfer(linkra::LinkHost& host, linkra::LinkDirection direction, boo
     if (printReports) {
       std::cout << report.wParam << " " << report.part() << " " << report.overall() << std::endl;
     } else if (report.wParam == LINKRA_REPORT_PROGRESS) {
-      bar.update(report.overall(), "part " + std::to_string(report.part()) + "%, overall " +
-                                       std::to_string(report.overall()) + "%");
+      bar.update(report.overall(),
+                 "part " + std::to_string(report.part()) + "%, overall " + std::to_string(report.overall()) + "%");
     }
   });
   bar.done();
