@@ -21,18 +21,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "link/include/linkra.h"
+#include "link/host/link_host.h"
 #include "link/mapping/record_mapping.h"
 #include "settings_store/satellite_store.h"
-#include "common/test_support/test_support.h"
+#include "common/test_support/rxsim_process.h"
 
 namespace {
 
@@ -107,46 +105,13 @@ Workload& TheWorkload() {
 // on the pipe: it reports each transfer there.
 class Receiver {
  public:
-  Receiver() : process_(Argv()) {
-    path_ = process_.readLine(10s);
-    ::setenv(("COM" + std::to_string(kPort)).c_str(), path_.c_str(), 1);
+  Receiver() : process_("link", {"--load", TheWorkload().file}) {
+    ::setenv(("COM" + std::to_string(kPort)).c_str(), process_.path().c_str(), 1);
   }
-  bool ok() const { return process_.started() && !path_.empty(); }
+  bool ok() const { return !process_.path().empty(); }
 
  private:
-  static std::vector<std::string> Argv() {
-    const auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    return {(bin / "rxsim").string(), "link", "--load", TheWorkload().file};
-  }
-
-  testsupport::ChildProcess process_;
-  std::string path_;
-};
-
-// Waits for one report number from the transfer thread.
-class Finish {
- public:
-  LinkHostWindow window() { return {this, &Finish::Send}; }
-  bool wait(uintptr_t wParam) {
-    std::unique_lock lock(m_);
-    // Every reply comes within the library's reply wait, or the transfer ends.
-    while (last_ != wParam)
-      if (cv_.wait_for(lock, std::chrono::milliseconds(2 * LINKRA_REPLY_WAIT_MS)) == std::cv_status::timeout)
-        return false;
-    return true;
-  }
-
- private:
-  static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t) {
-    auto* self = static_cast<Finish*>(context);
-    std::lock_guard lock(self->m_);
-    self->last_ = wParam;
-    self->cv_.notify_all();
-    return 0;
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  uintptr_t last_ = 0;
+  testsupport::RxsimProcess process_;
 };
 
 // Processor time used so far by all threads of this process.
@@ -197,18 +162,11 @@ void BM_Download(benchmark::State& state) {
   Measured measured;
   for (auto _ : state) {
     const Stopwatch stopwatch;
-    if (!fnStopenport(kPort, 115200)) return state.SkipWithError("cannot open the port");
-    Finish finish;
-    const LinkHostWindow window = finish.window();
-    fnStpatchmessage(&window, 0x401);
-    fnDownSatellite(a.satellites.data(), linkra::LinkCount(a.satellites));
-    fnDownTransponder(a.transponders.data(), linkra::LinkCount(a.transponders));
-    fnDownChannel(a.channels.data(), linkra::LinkCount(a.channels));
-    fnDownFav(a.groups.data(), linkra::LinkCount(a.groups));
-    fnDownFavRec(a.memberships.data(), linkra::LinkCount(a.memberships));
-    fnStStartDownload();
-    const bool done = finish.wait(LINKRA_REPORT_DOWNLOAD_FINISHED);
-    fnStcloseport();
+    linkra::LinkHost host;
+    if (!host.open(kPort)) return state.SkipWithError("cannot open the port");
+    if (!host.startDownload(a)) return state.SkipWithError("not enough memory for the records");
+    const bool done = host.follow(linkra::LinkDirection::Download, [](const linkra::LinkReport&) {});
+    host.close();
     stopwatch.AddTo(measured);
     if (!done) return state.SkipWithError("the download did not finish");
   }
@@ -221,15 +179,13 @@ void BM_Upload(benchmark::State& state) {
   Measured measured;
   for (auto _ : state) {
     const Stopwatch stopwatch;
-    if (!fnStopenport(kPort, 115200)) return state.SkipWithError("cannot open the port");
-    Finish finish;
-    const LinkHostWindow window = finish.window();
-    fnStpatchmessage(&window, 0x401);
-    fnStStartUpload();
-    const bool done = finish.wait(LINKRA_REPORT_UPLOAD_FINISHED);
-    uint16_t channels = 0;
-    fnUpChannel(&channels);
-    fnStcloseport();
+    linkra::LinkHost host;
+    if (!host.open(kPort)) return state.SkipWithError("cannot open the port");
+    host.startUpload();
+    const bool done = host.follow(linkra::LinkDirection::Upload, [](const linkra::LinkReport&) {});
+    const size_t channels = host.uploaded().channels.size();
+    host.waitIdle();
+    host.close();
     stopwatch.AddTo(measured);
     if (!done || channels != TheWorkload().arrays.channels.size())
       return state.SkipWithError("the upload did not finish");

@@ -14,7 +14,7 @@ namespace vrx {
 
 namespace {
 
-constexpr uint32_t kNoChannel = 0xFFFF;
+[[maybe_unused]] constexpr uint32_t kNoChannel = 0xFFFF;
 
 // EEPROM regions the engine keeps RAM copies of, in the order a load reads them.
 struct EepromCopy {

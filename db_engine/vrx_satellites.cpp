@@ -13,7 +13,7 @@ namespace vrx {
 namespace {
 
 constexpr size_t kSatelliteNameChars = 11;
-constexpr uint8_t kSortBySlot = 0, kSortByOrbit = 1, kSortByName = 2;
+[[maybe_unused]] constexpr uint8_t kSortBySlot = 0, kSortByOrbit = 1, kSortByName = 2;
 
 const char* textOrEmpty(const char* text) { return text ? text : ""; }
 

@@ -64,41 +64,67 @@ std::unique_ptr<CLinkedList> Cnavlink::ReadBuffer() {
   // packet may already be queued when we come. So the queue decides, and the
   // event only wakes us; a stale signal just sends us round again.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs_.load());
+  {
+    std::lock_guard lock(queueMutex_);
+    ++readers_;
+  }
+  readerArrived_.notify_all();
   for (;;) {
     {
       std::lock_guard lock(queueMutex_);
-      if (queue_.isDataValid()) return queue_.PopNode();
+      if (queue_.isDataValid()) break;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= std::chrono::milliseconds::zero() || !received_.wait(left)) break;
   }
   std::lock_guard lock(queueMutex_);
+  --readers_;
   return queue_.PopNode();
 }
 
-std::unique_ptr<CLinkedList> Cnavlink::Exchange(const Frame& frame) {
-  if (!Write(frame)) return nullptr;
-  return ReadBuffer();
+bool Cnavlink::WaitForReader(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(queueMutex_);
+  return readerArrived_.wait_for(lock, timeout, [&] { return readers_ > 0; });
 }
 
-int Cnavlink::EchoPacket() {
-  const auto reply = Exchange(EchoFrame());
+StepGuard& Cnavlink::Unguarded() {
+  struct Open : StepGuard {
+    bool Run(const std::function<bool()>& part) override { return part(); }
+  };
+  static Open guard;
+  return guard;
+}
+
+std::unique_ptr<CLinkedList> Cnavlink::Exchange(StepGuard& guard, const std::function<bool()>& send) {
+  if (!guard.Run(send)) return nullptr;
+  auto reply = ReadBuffer();
+  // A reply that came after the guard's owner lost its claim is not its own.
+  if (!reply || !guard.Run([] { return true; })) return nullptr;
+  return reply;
+}
+
+int Cnavlink::EchoPacket(StepGuard& guard) {
+  const auto reply = Exchange(guard, [&] { return SendEchoPacket(); });
   return reply && reply->type == Ack ? 1 : 0;
 }
 
-int Cnavlink::AckPacket() { return Exchange(AckFrame()) ? 1 : 0; }
+int Cnavlink::AckPacket(StepGuard& guard) { return Exchange(guard, [&] { return SendAckPacket(); }) ? 1 : 0; }
 
-int Cnavlink::DownLoadStartPacket() { return Exchange(DownloadStartFrame(transmit_.Counts())) ? 1 : 0; }
+int Cnavlink::DownLoadStartPacket(StepGuard& guard) {
+  return Exchange(guard, [&] { return SendDownLoadStartPacket(); }) ? 1 : 0;
+}
 
-int Cnavlink::DownLoadEndPacket() { return Exchange(EndFrame()) ? 1 : 0; }
+int Cnavlink::DownLoadEndPacket(StepGuard& guard) {
+  return Exchange(guard, [&] { return SendDownLoadEndPacket(); }) ? 1 : 0;
+}
 
-int Cnavlink::UpLoadStartPacket() {
-  const auto reply = Exchange(UploadStartFrame());
+int Cnavlink::UpLoadStartPacket(StepGuard& guard) {
+  const auto reply = Exchange(guard, [&] { return SendUpLoadStartPacket(); });
   if (!reply || reply->type != UploadInfo) return 0;
   // A payload too short for the five counts is no usable announcement.
   const std::optional<RecordCounts> counts = ParseCounts(reply->Payload());
   if (!counts) return 0;
-  return receive_.Allocate(*counts);
+  return guard.Run([&] { return receive_.Allocate(*counts) == 1; }) ? 1 : 0;
 }
 
 StoredRecord Cnavlink::StoreReceivedRecord(const CLinkedList& packet) {

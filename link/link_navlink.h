@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +48,19 @@ struct StoredRecord {
   Outcome outcome = Rejected;
   RecordKind kind = RecordKind::Satellite;
   uint16_t position = 0;
+};
+
+// Runs the parts of a request/reply step that touch what a transfer
+// shares with the rest of the library: the send, the use of the reply, and
+// storing what the reply announced. The library's transfer threads run them
+// under their session lock and refuse them once the session that started the
+// transfer has ended; a step refused at any part fails. The wait for the
+// reply itself runs outside the guard, so closing never waits for it.
+class StepGuard {
+ public:
+  virtual ~StepGuard() = default;
+  // Runs `part` and returns its result, or returns false without running it.
+  virtual bool Run(const std::function<bool()>& part) = 0;
 };
 
 class Cnavlink : public ByteReceiver {
@@ -89,13 +104,25 @@ class Cnavlink : public ByteReceiver {
   std::unique_ptr<CLinkedList> ReadBuffer();
 
   // Request/reply steps: send, take one reply, 1 on success and 0 otherwise.
-  // No retries: one missing or wrong reply fails the step.
-  int EchoPacket();           // the reply must be an Ack
-  int AckPacket();            // any reply
-  int DownLoadStartPacket();  // any reply
-  int DownLoadEndPacket();    // any reply
-  // The reply must be an UploadInfo whose counts fit in the receive set.
-  int UpLoadStartPacket();
+  // No retries: one missing or wrong reply fails the step. Without a guard
+  // every part of the step runs.
+  int EchoPacket(StepGuard& guard);           // the reply must be an Ack
+  int AckPacket(StepGuard& guard);            // any reply
+  int DownLoadStartPacket(StepGuard& guard);  // any reply; announces the transmit set's Counts
+  int DownLoadEndPacket(StepGuard& guard);    // any reply
+  // The reply must be an UploadInfo whose counts fit in the receive set,
+  // which is then allocated from them.
+  int UpLoadStartPacket(StepGuard& guard);
+  int EchoPacket() { return EchoPacket(Unguarded()); }
+  int AckPacket() { return AckPacket(Unguarded()); }
+  int DownLoadStartPacket() { return DownLoadStartPacket(Unguarded()); }
+  int DownLoadEndPacket() { return DownLoadEndPacket(Unguarded()); }
+  int UpLoadStartPacket() { return UpLoadStartPacket(Unguarded()); }
+
+  // Whether a thread is inside ReadBuffer waiting for a packet; waits up to
+  // `timeout` for one to get there. Lets tests act at the moment a step
+  // waits for its reply.
+  bool WaitForReader(std::chrono::milliseconds timeout);
 
   // Stores the record of a received Data packet into the receive set.
   StoredRecord StoreReceivedRecord(const CLinkedList& packet);
@@ -118,8 +145,10 @@ class Cnavlink : public ByteReceiver {
  private:
   bool Write(const Frame& frame);
   void Enqueue(std::unique_ptr<CLinkedList> node);
-  // Sends a frame and takes one reply; nullptr when either fails.
-  std::unique_ptr<CLinkedList> Exchange(const Frame& frame);
+  // Sends through `send` and takes one reply, both under the guard; nullptr
+  // when the send, the wait or the guard fails.
+  std::unique_ptr<CLinkedList> Exchange(StepGuard& guard, const std::function<bool()>& send);
+  static StepGuard& Unguarded();
 
   std::atomic<PacketWriter*> writer_;
   std::mutex writeMutex_;
@@ -131,6 +160,8 @@ class Cnavlink : public ByteReceiver {
   std::mutex queueMutex_;
   CLinkedList queue_;  // head of the received queue
   platform::AutoResetEvent received_;
+  int readers_ = 0;  // threads inside ReadBuffer, under queueMutex_
+  std::condition_variable readerArrived_;
 
   _CommDatas transmit_;
   _CommDatas receive_;

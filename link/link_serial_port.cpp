@@ -142,6 +142,7 @@ void CSerialPort::ClosePort() {
     putIndex_ = sendIndex_ = lastSentIndex_ = -1;
     pending_ = 0;
   }
+  ringDrained_.notify_all();
   if (port_.isOpen()) {
     port_.purge(SerialPort::Purge::Both);
     port_.close();
@@ -160,6 +161,11 @@ bool CSerialPort::WriteToPort(const uint8_t* bytes, size_t length) {
   }
   SignalThread();
   return true;
+}
+
+bool CSerialPort::WaitUntilSent(std::chrono::milliseconds timeout) {
+  std::unique_lock ring(ringLock_);
+  return ringDrained_.wait_for(ring, timeout, [&] { return pending_ == 0 || !open_; });
 }
 
 int CSerialPort::FlushPort() {
@@ -278,6 +284,7 @@ void CSerialPort::WriteChar() {
     std::lock_guard ring(ringLock_);
     --pending_;
   }
+  ringDrained_.notify_all();
   if (!written) ProcessErrorMessage("WriteFile()", written.error);
 }
 

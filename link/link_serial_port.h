@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,11 @@ class CSerialPort : public PacketWriter {
   // no port is open, the packet is empty or larger than a slot, or every slot
   // still waits to be sent: an unsent packet is never overwritten.
   bool WriteToPort(const uint8_t* bytes, size_t length) override;
+
+  // Waits until every queued packet has been handed to the port (or the
+  // port was closed); false when some still wait after `timeout`. Any
+  // thread but the monitoring thread.
+  bool WaitUntilSent(std::chrono::milliseconds timeout);
 
   // 1 when a port is open.
   int isCommValid() const { return open_.load() ? 1 : 0; }
@@ -141,6 +147,7 @@ class CSerialPort : public PacketWriter {
   int sendIndex_ = -1;
   int lastSentIndex_ = -1;
   std::atomic<size_t> pending_{0};
+  std::condition_variable ringDrained_;  // pending_ dropped to 0
 
   std::mutex reporterLock_;
   ErrorReporter reporter_;

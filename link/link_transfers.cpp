@@ -29,7 +29,7 @@ uint32_t Percent(uint32_t value, uint32_t whole) {
 LinkLibrary::LinkLibrary() { navlink_.SetPacketWriter(&port_); }
 
 LinkLibrary::~LinkLibrary() {
-  if (!Shutdown(2 * replyTimeout_ + std::chrono::seconds(1))) {
+  if (!Shutdown(2 * ReplyTimeout() + std::chrono::seconds(1))) {
     // A thread is stuck in its host's report past our lifetime; it must not
     // take the process down with it.
     for (auto& t : threads_)
@@ -38,7 +38,7 @@ LinkLibrary::~LinkLibrary() {
 }
 
 void LinkLibrary::SetReplyTimeout(std::chrono::milliseconds timeout) {
-  replyTimeout_ = timeout;
+  replyTimeoutMs_.store(timeout.count());
   navlink_.SetReplyTimeout(timeout);
 }
 
@@ -100,7 +100,7 @@ void LinkLibrary::patchmessage(const LinkHostWindow* window, uint32_t message) {
 // caller, and after the report it ends without touching anything.
 void LinkLibrary::WaitForOldSessions() {
   std::unique_lock lock(lock_);
-  threadsChanged_.wait_for(lock, 2 * replyTimeout_ + std::chrono::seconds(1), [&] {
+  threadsChanged_.wait_for(lock, 2 * ReplyTimeout() + std::chrono::seconds(1), [&] {
     return std::all_of(threads_.begin(), threads_.end(), [&](const auto& t) {
       return t->session == session_ || t->phase != Phase::Working;
     });
@@ -145,6 +145,11 @@ int LinkLibrary::Down(RecordKind kind, const void* records, uint16_t count) {
   if (count > 0 && !records) return 0;
   std::lock_guard lock(lock_);
   return navlink_.TransmitSet().Of(kind).CopyIn(records, count);
+}
+
+uint16_t LinkLibrary::Received(RecordKind kind) const {
+  std::lock_guard lock(lock_);
+  return navlink_.ReceiveSet().Of(kind).Received();
 }
 
 const void* LinkLibrary::Up(RecordKind kind, uint16_t* count) {
@@ -239,26 +244,28 @@ std::unique_ptr<CLinkedList> LinkLibrary::Reply(const TransferThread& self) {
   return self.session == session_ ? std::move(reply) : nullptr;
 }
 
-bool LinkLibrary::Echo(TransferThread& self) {
-  if (!Locked(self, [&] { return navlink_.SendEchoPacket(); })) return false;
-  const auto reply = Reply(self);
-  return reply && reply->type == linkra::Ack;
+bool LinkLibrary::SessionGuard::Run(const std::function<bool()>& part) {
+  std::lock_guard lock(library_.lock_);
+  return (!self_ || self_->session == library_.session_) && part();
 }
 
+// The numbered steps of a download: echo, announce the counts, each record
+// answered before the next, End.
 void LinkLibrary::DownLoadThread(TransferThread& self) {
+  SessionGuard guard(*this, &self);
   if (Locked(self, [&] {
         navlink_.SetNavStat(NavlinkState::Downloading);
         return port_.isCommValid() == 1;
       }) &&
-      Report(&self, 2, 0) && Echo(self)) {
+      Report(&self, 2, 0) && navlink_.EchoPacket(guard)) {
     RecordCounts counts{};
     uint32_t sum = 0;
     bool ok = Locked(self, [&] {
       counts = navlink_.TransmitSet().Counts();
       sum = SumStructs(navlink_.TransmitSet());
-      return navlink_.SendDownLoadStartPacket();
+      return true;
     });
-    ok = ok && Reply(self);
+    ok = ok && navlink_.DownLoadStartPacket(guard);
 
     uint32_t sent = 0;  // records sent before the current one
     for (size_t k = 0; ok && k < kRecordKinds.size(); ++k) {
@@ -278,28 +285,27 @@ void LinkLibrary::DownLoadThread(TransferThread& self) {
       }
       ok = ok && ReportPercent(self, Percent(count, count), Percent(sent, sum));
     }
-    if (ok && Locked(self, [&] { return navlink_.SendDownLoadEndPacket(); }) && Reply(self))
-      Report(&self, 3, 0);
+    if (ok && navlink_.DownLoadEndPacket(guard)) Report(&self, 3, 0);
   }
   EndThread(self, Direction::Download);
 }
 
+// The numbered steps of an upload: echo, ask for the records (the answer
+// sizes the receive set), then acknowledge and store each record until the
+// receiver's End.
 void LinkLibrary::UpLoadThread(TransferThread& self) {
+  SessionGuard guard(*this, &self);
   if (Locked(self, [&] {
         navlink_.SetNavStat(NavlinkState::Uploading);
         return port_.isCommValid() == 1;
       }) &&
-      Report(&self, 4, 0) && Echo(self)) {
-    bool ok = Locked(self, [&] { return navlink_.SendUpLoadStartPacket(); });
-    std::unique_ptr<CLinkedList> info = ok ? Reply(self) : nullptr;
-    ok = Locked(self, [&] {
-      // The receiver's announcement sizes the receive set; without a usable
-      // one there is nothing to store into.
-      const auto counts = info && info->type == UploadInfo ? ParseCounts(info->Payload()) : std::nullopt;
-      if (counts && navlink_.ReceiveSet().Allocate(*counts) == 1) return true;
-      navlink_.ReceiveSet().Clear();
-      return false;
-    });
+      Report(&self, 4, 0) && navlink_.EchoPacket(guard)) {
+    bool ok = navlink_.UpLoadStartPacket(guard) == 1;
+    // Without a usable announcement there is nothing to store into.
+    if (!ok) Locked(self, [&] {
+        navlink_.ReceiveSet().Clear();
+        return false;
+      });
     ok = ok && Locked(self, [&] { return navlink_.SendAckPacket(); });
 
     uint32_t stored = 0;
@@ -307,7 +313,11 @@ void LinkLibrary::UpLoadThread(TransferThread& self) {
       const auto packet = Reply(self);
       if (!packet) break;  // the set keeps what has arrived
       if (packet->type == linkra::End) {
-        if (Report(&self, 5, 0)) Locked(self, [&] { return navlink_.SendAckPacket(); });
+        if (Report(&self, 5, 0) && Locked(self, [&] { return navlink_.SendAckPacket(); })) {
+          // The receiver waits for this last Ack: the host may close the
+          // port as soon as we are idle, so go idle only once it is out.
+          port_.WaitUntilSent(ReplyTimeout());
+        }
         break;
       }
       if (packet->type != linkra::Data) continue;
@@ -341,15 +351,8 @@ void LinkLibrary::UpLoadThread(TransferThread& self) {
 
 void LinkLibrary::EchoTest() {
   navlink_.SetNavStat(NavlinkState::EchoTesting);
-  bool ok;
-  {
-    std::lock_guard lock(lock_);
-    ok = navlink_.SendEchoPacket();
-  }
-  if (ok) {
-    const auto reply = navlink_.ReadBuffer();
-    ok = reply && reply->type == linkra::Ack;
-  }
+  SessionGuard guard(*this, nullptr);
+  const bool ok = navlink_.EchoPacket(guard) == 1;
   Report(nullptr, 6, intptr_t(reinterpret_cast<uintptr_t>(ok ? kEchoSuccess : kEchoFailure)));
   navlink_.SetNavStat(NavlinkState::Idle);
 }

@@ -14,7 +14,9 @@
 // replies.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -47,6 +49,8 @@ class LinkLibrary {
   int Down(RecordKind kind, const void* records, uint16_t count);
   const void* Up(RecordKind kind, uint16_t* count);
   NavlinkState GetNavStat() const { return navlink_.GetNavStat(); }
+  // Records of `kind` stored into the receive set during the last upload.
+  uint16_t Received(RecordKind kind) const;
   void SetErrorReporter(ErrorReporter reporter) { port_.SetErrorReporter(std::move(reporter)); }
 
   // Tests shorten the reply wait; the receiver's rule is 5000 ms.
@@ -57,6 +61,8 @@ class LinkLibrary {
   bool Shutdown(std::chrono::milliseconds patience);
   // Waits until no transfer thread is running; false after `timeout`.
   bool WaitUntilThreadsEnd(std::chrono::milliseconds timeout);
+  // Waits until a transfer step waits for its reply; false after `timeout`.
+  bool WaitUntilWaitingForReply(std::chrono::milliseconds timeout) { return navlink_.WaitForReader(timeout); }
 
  private:
   enum class Phase { Working, Reporting, Done };
@@ -76,6 +82,18 @@ class LinkLibrary {
   void UpLoadThread(TransferThread& self);
   void EndThread(TransferThread& self, Direction direction);
 
+  // Runs a protocol step's parts under the session lock, for the thread
+  // `self` while its session lasts, or (self null, the echo test) always.
+  class SessionGuard : public StepGuard {
+   public:
+    SessionGuard(LinkLibrary& library, const TransferThread* self) : library_(library), self_(self) {}
+    bool Run(const std::function<bool()>& part) override;
+
+   private:
+    LinkLibrary& library_;
+    const TransferThread* self_;
+  };
+
   // The steps a transfer thread builds on. Each returns false when the step
   // failed or the thread's session has ended.
   template <class Step>
@@ -83,11 +101,11 @@ class LinkLibrary {
   bool Report(TransferThread* self, uintptr_t wParam, intptr_t lParam);
   bool ReportPercent(TransferThread& self, uint32_t part, uint32_t overall);
   std::unique_ptr<CLinkedList> Reply(const TransferThread& self);
-  bool Echo(TransferThread& self);
 
   CSerialPort port_;
   Cnavlink navlink_;
-  std::chrono::milliseconds replyTimeout_{Cnavlink::kReplyTimeout};
+  std::atomic<std::chrono::milliseconds::rep> replyTimeoutMs_{Cnavlink::kReplyTimeout.count()};
+  std::chrono::milliseconds ReplyTimeout() const { return std::chrono::milliseconds(replyTimeoutMs_.load()); }
 
   // The session lock guards everything below and the protocol's record sets.
   mutable std::mutex lock_;

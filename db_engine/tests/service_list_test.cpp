@@ -266,7 +266,7 @@ std::vector<uint16_t> expectedByName(const std::vector<Channel>& channels, bool 
 }
 
 TEST_F(ServiceListTest, NameSortsAreStableOverAHundredChannels) {
-  const char* names[] = {"BBC", "bbc", "Arte", "\x01" "arte", "CNN", "Zdf", "arte\x86", "Cnn", "TV5"};
+  const char* names[] = {"BBC", "bbc", "Arte", ("\x01" "arte"), "CNN", "Zdf", "arte\x86", "Cnn", "TV5"};
   std::vector<Channel> channels;
   for (int i = 0; i < 100; ++i) channels.push_back({.name = names[(i * 7 + i / 9) % 9]});
   setChannels(channels);

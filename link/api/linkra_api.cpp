@@ -1,5 +1,7 @@
 // The exported C functions of liblinkra.so. Each one forwards to the one
 // library object and lets no exception out: a C host cannot catch it.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -110,6 +112,17 @@ LINKRA_API int fnstGetMessage(void) { return 100; }
 
 LINKRA_API int fnStGetNavStat(void) {
   return guarded([] { return int(library().GetNavStat()); }, 0);
+}
+
+LINKRA_API int fnStGetReceived(int kind) {
+  if (!linkra::IsRecordKind(unsigned(kind))) return 0;
+  return guarded([&] { return int(library().Received(RecordKind(kind))); }, 0);
+}
+
+LINKRA_API void fnStSetReplyWait(int milliseconds) {
+  constexpr int kLongest = 60000;
+  const int wait = milliseconds <= 0 ? LINKRA_REPLY_WAIT_MS : std::min(milliseconds, kLongest);
+  guarded([&] { library().SetReplyTimeout(std::chrono::milliseconds(wait)); });
 }
 
 LINKRA_API void fnStSetErrorReporter(void* context, void (*report)(void* context, const char* text, const char* caption)) {

@@ -38,8 +38,8 @@
  *     wParam 6  echo test result: lParam is the address of the text
  *               "Success..." or "Fail...."
  *   A failed transfer sends no report at all: it simply never sends 3 or 5.
- *   Every step waits at most LINKRA_REPLY_WAIT_MS for the receiver's reply,
- *   so a transfer that hears nothing ends within that time after its last
+ *   Every step waits at most the reply wait (LINKRA_REPLY_WAIT_MS unless
+ *   fnStSetReplyWait changed it) for the receiver's reply, so a transfer that hears nothing ends within that time after its last
  *   report; fnStGetNavStat() then reads 0.
  *
  * Closing while a transfer runs
@@ -82,7 +82,8 @@
 extern "C" {
 #endif
 
-/* The longest a transfer step waits for the receiver's reply. */
+/* The longest a transfer step waits for the receiver's reply, unless the
+ * host set another wait with fnStSetReplyWait. */
 #define LINKRA_REPLY_WAIT_MS 5000
 
 /* Report numbers (wParam). */
@@ -135,7 +136,7 @@ LINKRA_API void fnStStartDownload(void);
 LINKRA_API void fnStStartUpload(void);
 
 /* Sends one echo and reports 6 with the outcome, on the caller's thread;
- * blocks for up to LINKRA_REPLY_WAIT_MS. */
+ * blocks for up to the reply wait (LINKRA_REPLY_WAIT_MS by default). */
 LINKRA_API void fnStEchoTest(void);
 
 /* Copy `count` records from the host's array (count * record size bytes;
@@ -165,8 +166,27 @@ LINKRA_API int fnGetst(int a);
 LINKRA_API int fnstGetMessage(void);
 
 /* The transfer state: 0 idle, 1 downloading, 2 uploading, 3 echo test. A
- * transfer thread leaves its state only after its last report. */
+ * transfer thread leaves its state only after its last report and, for an
+ * upload, only once its final acknowledgement has gone out to the port (or
+ * could not be sent within LINKRA_REPLY_WAIT_MS), so a host that closes the
+ * port after seeing 0 does not cut that acknowledgement off. */
 LINKRA_API int fnStGetNavStat(void);
+
+/* How many records of `kind` (1 satellites ... 5 memberships) were stored
+ * into the receive set during the last upload: every Data packet of that
+ * kind whose position lay below the announced count, so a record the
+ * receiver sent twice counts twice. Compare it with the count fnUp... hands
+ * out (the announced one) to find records that never came. 0 for a kind
+ * outside 1 to 5, when the set holds no array of that kind, after opening
+ * or closing the port, and while no upload has run. Read it once the upload
+ * has ended (report 5, or fnStGetNavStat() back at 0). */
+LINKRA_API int fnStGetReceived(int kind);
+
+/* Sets how long every transfer step waits for the receiver's reply, in
+ * milliseconds (1 to 60000); 0 or less restores LINKRA_REPLY_WAIT_MS. It
+ * stays set across opening and closing. Call it while no transfer or echo
+ * test runs; steps already waiting keep their wait. */
+LINKRA_API void fnStSetReplyWait(int milliseconds);
 
 /* Replaces the error reporter; report == NULL restores standard error. */
 LINKRA_API void fnStSetErrorReporter(void* context,

@@ -223,7 +223,7 @@ TEST_F(NavlinkTest, RequestReplyStepsSucceedOnlyOnTheRightReply) {
   const Bytes fewCounts = RawFrame(6, 11, {2, 0, 1, 0, 2, 0, 3, 0, 4, 0});  // one count byte short
   struct Case {
     const char* name;
-    std::function<int(Cnavlink&)> step;
+    int (Cnavlink::*step)();
     Bytes reply;
     int expected;
   };
@@ -248,8 +248,57 @@ TEST_F(NavlinkTest, RequestReplyStepsSucceedOnlyOnTheRightReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     port.answer = [&](const Bytes&) { return c.reply; };
-    EXPECT_EQ(c.step(link), c.expected);
+    EXPECT_EQ((link.*c.step)(), c.expected);
   }
+  port.answer = nullptr;
+}
+
+// A guard that lets through the first `allowed` parts of a step and refuses
+// the rest, as the library's does once a transfer's session has ended.
+class CountingGuard : public StepGuard {
+ public:
+  explicit CountingGuard(int allowed) : allowed_(allowed) {}
+  bool Run(const std::function<bool()>& part) override { return allowed_-- > 0 && part(); }
+
+ private:
+  int allowed_;
+};
+
+TEST_F(NavlinkTest, AStepRefusedByItsGuardFailsAndLeavesNoTrace) {
+  struct Case {
+    const char* name;
+    int (Cnavlink::*step)(StepGuard&);
+    int allowed;  // parts the guard lets through: send, take the reply, store
+    size_t sent;
+  };
+  const Case cases[] = {
+      {"echo refused before sending", &Cnavlink::EchoPacket, 0, 0},
+      {"echo reply refused", &Cnavlink::EchoPacket, 1, 1},
+      {"download start reply refused", &Cnavlink::DownLoadStartPacket, 1, 1},
+      {"download end refused before sending", &Cnavlink::DownLoadEndPacket, 0, 0},
+      {"upload start refused before sending", &Cnavlink::UpLoadStartPacket, 0, 0},
+      {"upload start reply refused", &Cnavlink::UpLoadStartPacket, 1, 1},
+      {"upload start storing refused", &Cnavlink::UpLoadStartPacket, 2, 1},
+  };
+  link.SetNavStat(NavlinkState::Uploading);
+  port.answer = [](const Bytes& written) {
+    return written == UploadStartFrame() ? UploadInfoFrame({2, 0, 1, 0, 0}) : AckFrame();
+  };
+  size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingGuard guard(c.allowed);
+    EXPECT_EQ((link.*c.step)(guard), 0);
+    EXPECT_EQ(port.Written().size() - before, c.sent);
+    before = port.Written().size();
+    EXPECT_EQ(link.ReceiveSet().Counts(), (RecordCounts{}));
+    EXPECT_TRUE(Drain().empty()) << "a refused reply is taken, not left for the next step";
+    link.SetReplyTimeout(2000ms);
+  }
+  // The same steps through a guard that allows every part succeed.
+  CountingGuard open(3);
+  EXPECT_EQ(link.UpLoadStartPacket(open), 1);
+  EXPECT_EQ(link.ReceiveSet().Counts(), (RecordCounts{2, 0, 1, 0, 0}));
   port.answer = nullptr;
 }
 

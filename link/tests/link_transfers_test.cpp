@@ -17,6 +17,7 @@
 
 #include "link/link_frame_receiver.h"
 #include "link/link_frames.h"
+#include "common/test_support/host_window_recorder.h"
 #include "platform/serial_port.h"
 
 namespace linkra {
@@ -160,58 +161,13 @@ class FarEnd {
   bool uploading_ = false;
 };
 
-struct Report {
-  uintptr_t wParam;
-  uint16_t part, overall;
-  std::string text;  // the echo result
-  bool operator==(const Report&) const = default;
-};
-
-Report Progress(uint16_t part, uint16_t overall) { return {1, part, overall, ""}; }
-Report Plain(uintptr_t wParam) { return {wParam, 0, 0, ""}; }
-
-void PrintTo(const Report& r, std::ostream* os) {
-  *os << "{" << r.wParam << " " << r.part << " " << r.overall << " " << r.text << "}";
-}
-
+using Report = testsupport::HostReport;
 // The host window: records every report. `onReport` runs inside the
 // synchronous send.
-class Host {
- public:
-  std::function<void(const Report&)> onReport;
+using Host = testsupport::HostWindowRecorder;
 
-  LinkHostWindow window() { return {this, &Host::Send}; }
-
-  bool waitFor(uintptr_t wParam, std::chrono::milliseconds timeout = kPatience) {
-    std::unique_lock lock(m_);
-    return cv_.wait_for(lock, timeout, [&] {
-      for (const auto& r : reports_)
-        if (r.wParam == wParam) return true;
-      return false;
-    });
-  }
-  std::vector<Report> reports() {
-    std::lock_guard lock(m_);
-    return reports_;
-  }
-
- private:
-  static intptr_t Send(void* context, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    auto* self = static_cast<Host*>(context);
-    EXPECT_EQ(message, kMessage);
-    Report r{wParam, uint16_t(lParam & 0xFFFF), uint16_t((uintptr_t(lParam) >> 16) & 0xFFFF), ""};
-    if (wParam == 6) r = {6, 0, 0, reinterpret_cast<const char*>(lParam)};
-    if (self->onReport) self->onReport(r);
-    std::lock_guard lock(self->m_);
-    self->reports_.push_back(r);
-    self->cv_.notify_all();
-    return 0;
-  }
-
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::vector<Report> reports_;
-};
+Report Progress(uint16_t part, uint16_t overall) { return testsupport::ProgressReport(part, overall); }
+Report Plain(uintptr_t wParam) { return testsupport::PlainReport(wParam); }
 
 // Record bytes that differ per kind and position.
 Bytes Records(RecordKind kind, uint16_t count) {
@@ -234,6 +190,7 @@ class TransferTest : public ::testing::Test {
     lib_.SetErrorReporter([](const std::string& text, const std::string&) { ADD_FAILURE() << text; });
   }
   void TearDown() override {
+    for (uint32_t message : host_.messages()) EXPECT_EQ(message, kMessage);
     lib_.closeport();
     EXPECT_TRUE(lib_.WaitUntilThreadsEnd(kPatience));
     ::unsetenv("COM2");
@@ -566,7 +523,7 @@ TEST_F(TransferTest, ClosingWhileATransferWaitsForAReplyDoesNotWaitAndTheOldThre
   handOver({3, 0, 0, 0, 0});
   lib_.startdownload();
   ASSERT_TRUE(host_.waitFor(1));
-  std::this_thread::sleep_for(20ms);  // the thread is now waiting for the reply
+  ASSERT_TRUE(lib_.WaitUntilWaitingForReply(kPatience));
 
   const auto closing = std::chrono::steady_clock::now();
   lib_.closeport();

@@ -372,20 +372,45 @@ TEST_F(SerialEngineTest, ReopeningAMonitoredPortStartsAFreshSession) {
 TEST_F(SerialEngineTest, StoppingWhileAnotherThreadWritesIsSafe) {
   ASSERT_EQ(open(), 1);
   ASSERT_EQ(port_.StartMonitoring(), 1);
-  std::atomic<bool> stopped = false;
-  std::atomic<int> takenAfterStop = 0;
+  // The writer keeps writing from before the stop until well after it; the
+  // test moves on only when it has seen each of those moments happen.
+  std::mutex m;
+  std::condition_variable cv;
+  int acceptedBeforeStop = 0;
+  int attemptsAfterStop = 0;
+  int acceptedAfterStop = 0;
+  bool stopped = false;
+  constexpr int kAttemptsAfterStop = 2000;
   std::thread writer([&] {
     const uint8_t packet[46] = {};
-    for (int i = 0; i < 20000; ++i) {
+    for (;;) {
+      std::unique_lock lock(m);
       const bool wasStopped = stopped;
-      if (port_.WriteToPort(packet, sizeof packet) && wasStopped) ++takenAfterStop;
+      if (wasStopped && attemptsAfterStop == kAttemptsAfterStop) return;
+      lock.unlock();
+      const bool accepted = port_.WriteToPort(packet, sizeof packet);
+      lock.lock();
+      if (!wasStopped) {
+        acceptedBeforeStop += accepted;
+      } else {
+        ++attemptsAfterStop;
+        acceptedAfterStop += accepted;
+      }
+      cv.notify_all();
     }
   });
-  std::this_thread::sleep_for(2ms);
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, kPatience, [&] { return acceptedBeforeStop > 0; }));
+  }
   EXPECT_EQ(port_.StopMonitoring(), 1);
-  stopped = true;
+  {
+    std::lock_guard lock(m);
+    stopped = true;
+  }
   writer.join();
-  EXPECT_EQ(takenAfterStop.load(), 0);
+  EXPECT_EQ(attemptsAfterStop, kAttemptsAfterStop);
+  EXPECT_EQ(acceptedAfterStop, 0);
   EXPECT_FALSE(port_.isMonitoring());
 }
 

@@ -17,6 +17,7 @@
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 #include "platform/profile.h"
+#include "common/test_support/rxsim_process.h"
 #include "platform/scripted_prompter.h"
 #include "common/test_support/test_support.h"
 
@@ -43,10 +44,10 @@ class RecordingWindow : public LoaderWindow {
 class SimProcess {
  public:
   SimProcess(const std::vector<std::string>& args, const std::string& logPath)
-      : logPath_(logPath), process_(Argv(args), {}, logPath) {}
+      : logPath_(logPath), process_("bootloader", Args(args), logPath) {}
 
   // The terminal path from the first line ("" when none came in time).
-  std::string terminalPath() { return process_.readLine(5s); }
+  std::string terminalPath() { return process_.path(); }
 
   std::string readAll() const {
     std::ifstream in(logPath_);
@@ -69,14 +70,14 @@ class SimProcess {
   }
 
  private:
-  static std::vector<std::string> Argv(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "bootloader", "--once"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return argv;
+  static std::vector<std::string> Args(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--once"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
   }
 
   std::string logPath_;
-  testsupport::ChildProcess process_;
+  testsupport::RxsimProcess process_;
 };
 
 // A file of `size` bytes whose content differs from block to block and is

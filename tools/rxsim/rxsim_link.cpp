@@ -279,7 +279,8 @@ const clitool::Registration registration(10, [](CLI::App& app) {
   auto* cmd = app.add_subcommand(
       "link",
       "Answer the settings link as the receiver does. Prints the path to open on its first line, then one line "
-      "per finished transfer (\"download finished\", \"upload finished\"). Packets from the PC are numbered from 1 "
+      "per finished transfer: \"download finished\" once the PC's End has been answered, \"upload finished\" "
+      "once the PC has acknowledged the receiver's End. Packets from the PC are numbered from 1 "
       "in the order they arrive; frames with a bad end mark are not counted. Ends on SIGINT or SIGTERM.");
   auto options = std::make_shared<LinkOptions>();
   cmd->add_option("--device", options->device,

@@ -4,16 +4,13 @@
 
 #include "tools/common/cli_registry.h"
 #include "tools/sattune_cli/link_transfer.h"
-#include "link/include/linkra.h"
-#include "link/mapping/record_mapping.h"
 #include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 
 struct DownloadOptions {
   std::string file;
-  int port = 1;
-  bool reports = false;
+  sattunecli::LinkOptions link;
 };
 
 int download(const DownloadOptions& options) {
@@ -25,21 +22,14 @@ int download(const DownloadOptions& options) {
       sattunecli::printError("nothing was sent: " + options.file + " was not read completely");
     return 1;
   }
-  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
 
-  if (!sattunecli::openLinkPort(options.port)) return 1;
-  const bool copied = fnDownSatellite(arrays.satellites.data(), linkra::LinkCount(arrays.satellites)) &&
-                      fnDownTransponder(arrays.transponders.data(), linkra::LinkCount(arrays.transponders)) &&
-                      fnDownChannel(arrays.channels.data(), linkra::LinkCount(arrays.channels)) &&
-                      fnDownFav(arrays.groups.data(), linkra::LinkCount(arrays.groups)) &&
-                      fnDownFavRec(arrays.memberships.data(), linkra::LinkCount(arrays.memberships));
-  if (!copied) {
-    sattunecli::printError("not enough memory for the records of " + options.file);
-    fnStcloseport();
-    return 1;
-  }
-  const bool ok = sattunecli::runTransfer(sattunecli::TransferKind::Download, options.reports);
-  fnStcloseport();
+  linkra::LinkHost host(options.link.replyWait());
+  if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
+  const std::vector<std::string> refused = host.startDownload(store);
+  for (const std::string& reason : refused) sattunecli::printError(options.file + ": " + reason);
+  if (!refused.empty()) return 1;
+  const bool ok = sattunecli::followTransfer(host, linkra::LinkDirection::Download, options.link.reports);
+  host.waitIdle();
   return ok ? 0 : 1;
 }
 
@@ -47,7 +37,7 @@ const clitool::Registration registration(50, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("download", "Send a settings file to the receiver on a serial port");
   auto options = std::make_shared<DownloadOptions>();
   cmd->add_option("FILE", options->file, "settings file (.tcd) to send")->required();
-  sattunecli::addLinkOptions(*cmd, options->port, &options->reports);
+  sattunecli::addLinkOptions(*cmd, options->link, true);
   cmd->callback([options] { clitool::setExitCode(download(*options)); });
 });
 

@@ -6,33 +6,31 @@
 
 #include "tools/common/cli_registry.h"
 #include "tools/sattune_cli/link_transfer.h"
-#include "link/include/linkra.h"
+#include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 
-int echo(int port) {
-  if (!sattunecli::openLinkPort(port)) return 1;
-  // The echo test reports on this very thread, before fnStEchoTest returns.
-  std::string result;
-  const LinkHostWindow window{&result, [](void* context, uint32_t, uintptr_t wParam, intptr_t lParam) -> intptr_t {
-                                if (wParam == LINKRA_REPORT_ECHO_RESULT)
-                                  *static_cast<std::string*>(context) = reinterpret_cast<const char*>(lParam);
-                                return 0;
-                              }};
-  fnStpatchmessage(&window, sattunecli::kLinkMessage);
-  fnStEchoTest();
-  fnStcloseport();
-  std::cout << result << std::endl;
-  return result == "Success..." ? 0 : 1;
+int echo(const sattunecli::LinkOptions& options) {
+  linkra::LinkHost host(options.replyWait());
+  if (!sattunecli::openLinkPort(host, options.port)) return 1;
+  const std::string result = host.echo();
+  host.close();
+  if (result == "Success...") {
+    std::cout << result << std::endl;
+    return 0;
+  }
+  sattunecli::printError(sattunecli::portName(options.port) + ": " + result + " (no answer from the receiver)");
+  return 1;
 }
 
 const clitool::Registration registration(52, [](CLI::App& app) {
   auto* cmd = app.add_subcommand(
-      "echo", "Check that a receiver answers on a serial port: prints \"Success...\" or, after about 5 seconds "
-              "without an answer, \"Fail....\"");
-  auto port = std::make_shared<int>(1);
-  sattunecli::addLinkOptions(*cmd, *port);
-  cmd->callback([port] { clitool::setExitCode(echo(*port)); });
+      "echo",
+      "Check that a receiver answers on a serial port: prints \"Success...\" or, after the --timeout "
+      "without an answer, \"Fail....\" on standard error");
+  auto options = std::make_shared<sattunecli::LinkOptions>();
+  sattunecli::addLinkOptions(*cmd, *options, false);
+  cmd->callback([options] { clitool::setExitCode(echo(*options)); });
 });
 
 }  // namespace

@@ -1,52 +1,74 @@
 // sattune-cli upload OUT.tcd --port N: fetches the receiver's records through
 // the link library and saves them as a settings file, as the editor's Upload
-// does.
+// does. OUT is written only when every announced record came and every one
+// could be stored.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "tools/common/cli_registry.h"
 #include "tools/sattune_cli/link_transfer.h"
-#include "link/include/linkra.h"
-#include "link/mapping/record_mapping.h"
 #include "tools/sattune_cli/settings_loading.h"
 
 namespace {
 
 struct UploadOptions {
   std::string out;
-  int port = 1;
-  bool reports = false;
+  sattunecli::LinkOptions link;
 };
 
-// The arrays the library hands out after an upload; they stay the
-// library's and are valid until the port is closed.
-linkra::LinkRecordView uploadedRecords() {
-  uint16_t count = 0;
-  linkra::LinkRecordView view;
-  auto take = [&count]<class R>(const void* records, std::span<const R>& into) {
-    into = {static_cast<const R*>(records), records ? count : 0u};
-  };
-  take(fnUpSatellite(&count), view.satellites);
-  take(fnUpTransponder(&count), view.transponders);
-  take(fnUpChannel(&count), view.channels);
-  take(fnUpFav(&count), view.groups);
-  take(fnUpFavRec(&count), view.memberships);
-  return view;
+// The file is written beside itself and renamed over, so its folder must
+// exist and take new files. Checked before the transfer rather than after it.
+bool outputWritable(const std::string& out) {
+  std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    sattunecli::printError(out + ": " + std::strerror(ec ? ec.value() : ENOTDIR));
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    sattunecli::printError(out + ": " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Stores the uploaded records; false (after printing every refusal) when
+// the store refused any of them.
+bool storeUploaded(const linkra::LinkHost& host, settings::TSatelliteStore& store) {
+  bool refused = false;
+  store.SetMessageReporter([&](const std::string& text) {
+    refused = true;
+    sattunecli::printError(text);
+  });
+  const bool stored = linkra::StoreUploadedRecords(store, host.uploaded());
+  return stored && !refused;
 }
 
 int upload(const UploadOptions& options) {
-  if (!sattunecli::openLinkPort(options.port)) return 1;
-  if (!sattunecli::runTransfer(sattunecli::TransferKind::Upload, options.reports)) {
-    fnStcloseport();
+  if (!outputWritable(options.out)) return 1;
+  linkra::LinkHost host(options.link.replyWait());
+  if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
+  host.startUpload();
+  const bool finished = sattunecli::followTransfer(host, linkra::LinkDirection::Upload, options.link.reports);
+  // The receiver waits for the library's last Ack, which goes out after the
+  // finished report; closing before the library is idle could cut it off.
+  host.waitIdle();
+  if (!finished) return 1;
+  if (const std::string missing = host.missingRecords(); !missing.empty()) {
+    sattunecli::printError(missing + "; " + options.out + " was not written");
     return 1;
   }
   settings::TSatelliteStore store;
-  store.SetMessageReporter([&](const std::string& text) { sattunecli::printError(text); });
-  const bool stored = linkra::StoreUploadedRecords(store, uploadedRecords());
-  fnStcloseport();
-  if (!stored) {
-    sattunecli::printError("the received groups could not be stored; " + options.out + " was not written");
+  if (!storeUploaded(host, store)) {
+    sattunecli::printError("the received records could not all be stored; " + options.out + " was not written");
     return 1;
   }
+  host.close();
   // Saved through a temporary file: OUT is replaced only when complete.
   return sattunecli::saveSettings(options.out, store) ? 0 : 1;
 }
@@ -54,8 +76,11 @@ int upload(const UploadOptions& options) {
 const clitool::Registration registration(51, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("upload", "Fetch the receiver's settings on a serial port into a settings file");
   auto options = std::make_shared<UploadOptions>();
-  cmd->add_option("OUT", options->out, "settings file (.tcd) to write (replaced only once complete)")->required();
-  sattunecli::addLinkOptions(*cmd, options->port, &options->reports);
+  cmd->add_option("OUT", options->out,
+                  "settings file (.tcd) to write; written only when every record came and was stored, and "
+                  "replaced only once complete")
+      ->required();
+  sattunecli::addLinkOptions(*cmd, options->link, true);
   cmd->callback([options] { clitool::setExitCode(upload(*options)); });
 });
 

@@ -1,32 +1,46 @@
-// Transfers through the link library for the commands of sattune-cli: the
-// host window that collects the library's reports, and the wait for a
-// transfer's end.
+// What the transfer commands of sattune-cli share: their options, the port,
+// the library's error reports, and following a transfer's reports on the
+// terminal. The transfer itself is the link library's host helper.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
-#include <cstdint>
+#include <chrono>
 #include <string>
+
+#include "link/host/link_host.h"
 
 namespace sattunecli {
 
-// The message number the settings editor registers; the CLI uses the same.
-constexpr uint32_t kLinkMessage = 0x401;
+struct LinkOptions {
+  int port = 1;
+  double timeoutSeconds = LINKRA_REPLY_WAIT_MS / 1000.0;
+  bool reports = false;
 
-enum class TransferKind { Download, Upload };
+  // How long every wait lasts: each reply of the receiver, each report.
+  std::chrono::milliseconds replyWait() const;
+};
 
-// The options every transfer command takes: the required --port and, when
-// `reports` is given, the --reports flag.
-void addLinkOptions(CLI::App& cmd, int& port, bool* reports = nullptr);
+// The options every transfer command takes: the required --port, --timeout
+// and, with `withReports`, the --reports flag.
+void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports);
 
-// Opens COM<port> through the library at 115200 baud; prints the reason and
-// returns false when it cannot be opened.
-bool openLinkPort(int port);
+// Opens COM<port> through the host helper. Until the program ends, the
+// library's serial error reports go to standard error as one line each.
+// Prints the reason and returns false when the port cannot be opened.
+bool openLinkPort(linkra::LinkHost& host, int port);
 
-// Registers the host window, starts the transfer and follows its reports
-// until it ends: each report as "<wParam> <low 16 bits> <high 16 bits>" on
-// standard output with `printReports`, otherwise a progress bar on standard
-// error. True when the finished report came; otherwise prints why not.
-bool runTransfer(TransferKind kind, bool printReports);
+// Follows the running transfer until it ends: each report as "<wParam> <low
+// 16 bits> <high 16 bits>" on standard output with `printReports`, otherwise
+// a progress bar on standard error. True when the finished report came;
+// otherwise prints why not.
+bool followTransfer(linkra::LinkHost& host, linkra::LinkDirection direction, bool printReports);
+
+// "COM3", or "COM3 (/dev/ttyUSB0)" when the variable COM3 names a device.
+std::string portName(int port);
+
+// The library's multi-line error text as one line: line breaks and runs of
+// spaces become one space.
+std::string oneLine(const std::string& text);
 
 }  // namespace sattunecli

@@ -1,5 +1,6 @@
 // The simulated receiver (rxsim link) driven over a pseudo-terminal by the
-// protocol object, as the transfer threads will drive a real receiver.
+// protocol object's steps, one at a time, so each test decides which step
+// comes next.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,19 +13,13 @@
 #include "link/mapping/record_mapping.h"
 #include "settings_store/satellite_store.h"
 #include "platform/serial_port.h"
+#include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
 
 namespace linkra {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The command line of `rxsim link ARGS...`.
-std::vector<std::string> RxsimLink(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
 
 // The PC side of the cable: writes packets to the port and feeds every byte
 // read into the protocol object from a thread of its own.
@@ -118,8 +113,8 @@ class RxsimLinkTest : public ::testing::Test {
 
   // Starts rxsim and connects to the terminal it prints.
   void Start(const std::vector<std::string>& args) {
-    rxsim = std::make_unique<testsupport::ChildProcess>(RxsimLink(args));
-    const std::string path = rxsim->readLine(10s);
+    rxsim = std::make_unique<testsupport::RxsimProcess>("link", args);
+    const std::string path = rxsim->path();
     ASSERT_FALSE(path.empty()) << "rxsim printed no terminal path";
     cable = std::make_unique<SerialLink>(path, link);
     ASSERT_TRUE(cable->ok()) << cable->error();
@@ -135,7 +130,7 @@ class RxsimLinkTest : public ::testing::Test {
   settings::TSatelliteStore store;
   LinkRecordArrays arrays;
   Cnavlink link;
-  std::unique_ptr<testsupport::ChildProcess> rxsim;
+  std::unique_ptr<testsupport::RxsimProcess> rxsim;
   std::unique_ptr<SerialLink> cable;
 };
 
@@ -145,7 +140,7 @@ TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
   ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
 
   ASSERT_TRUE(Download(link));
-  EXPECT_EQ(rxsim->readLine(10s), "download finished");
+  EXPECT_EQ(rxsim->nextLine(10s), "download finished");
   settings::TSatelliteStore reloaded;
   reloaded.LoadFromFile(saved);
   const LinkRecordArrays again = BuildLinkRecords(reloaded);
@@ -154,7 +149,7 @@ TEST_F(RxsimLinkTest, KeepsADownloadSavesItAndUploadsItBack) {
   EXPECT_EQ(again.memberships, arrays.memberships);
 
   ASSERT_TRUE(Upload(link));
-  EXPECT_EQ(rxsim->readLine(10s), "upload finished");
+  EXPECT_EQ(rxsim->nextLine(10s), "upload finished");
   EXPECT_EQ(link.ReceiveSet().Counts(), link.TransmitSet().Counts());
   for (RecordKind kind : kRecordKinds) {
     const CommArray& sent = link.TransmitSet().Of(kind);
@@ -172,7 +167,7 @@ TEST_F(RxsimLinkTest, WithOnceItEndsAfterADownloadWhoseEndWasAcknowledged) {
   Start({"--once", "--save", saved});
   ASSERT_EQ(CopyToCommDatas(arrays, link.TransmitSet()), 1);
   EXPECT_TRUE(Download(link));
-  EXPECT_EQ(rxsim->readLine(10s), "download finished");
+  EXPECT_EQ(rxsim->nextLine(10s), "download finished");
   EXPECT_EQ(rxsim->wait(10s), 0);
   settings::TSatelliteStore reloaded;
   reloaded.LoadFromFile(saved);
@@ -189,7 +184,7 @@ TEST_F(RxsimLinkTest, UploadsASettingsFileAndCanAnnounceMoreThanItSends) {
   EXPECT_EQ(channels.Count(), 5);
   EXPECT_EQ(channels.Received(), 3);
   EXPECT_EQ(link.ReceiveSet().Satellites.View()[0], arrays.satellites[0]);
-  EXPECT_EQ(rxsim->readLine(10s), "upload finished");
+  EXPECT_EQ(rxsim->nextLine(10s), "upload finished");
   EXPECT_EQ(rxsim->wait(10s), 0);
 }
 
@@ -253,8 +248,8 @@ TEST_F(RxsimLinkTest, RefusesBadOptionsBeforePrintingAPath) {
       {"--load", dir.file("missing.tcd")},
   };
   for (const auto& args : cases) {
-    testsupport::ChildProcess run(RxsimLink(args));
-    EXPECT_EQ(run.readLine(10s), "") << args[1];
+    testsupport::RxsimProcess run("link", args);
+    EXPECT_EQ(run.path(), "") << args[1];
     EXPECT_EQ(run.wait(10s), 1) << args[1];
   }
 }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "link/include/linkra.h"
 #include "settings_store/satellite_store.h"
 #include "platform/serial_port.h"
+#include "common/test_support/host_window_recorder.h"
+#include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
 
 namespace {
@@ -22,27 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::TempDir;
 
-// rxsim link in the background; its first output line is the terminal to open.
-class Rxsim {
- public:
-  explicit Rxsim(const std::vector<std::string>& options) : process_(Argv(options)) {
-    path_ = process_.readLine(10s);
-  }
-  const std::string& path() const { return path_; }
-
-  // The next line rxsim prints, or "" when none comes in time.
-  std::string nextLine(std::chrono::milliseconds timeout) { return process_.readLine(timeout); }
-
- private:
-  static std::vector<std::string> Argv(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {std::string(SUITE_BIN_DIR) + "/rxsim", "link"};
-    args.insert(args.end(), options.begin(), options.end());
-    return args;
-  }
-
-  testsupport::ChildProcess process_;
-  std::string path_;
-};
+using Rxsim = testsupport::RxsimProcess;
 
 using CliRun = testsupport::CommandRun;
 
@@ -106,7 +89,7 @@ class LinkTransferTest : public ::testing::Test {
 };
 
 TEST_F(LinkTransferTest, SettingsGoToTheReceiverAndComeBackByteIdentical) {
-  Rxsim rx({});
+  Rxsim rx("link", {});
   ASSERT_FALSE(rx.path().empty());
   const std::string sample = WriteSample();
 
@@ -118,6 +101,8 @@ TEST_F(LinkTransferTest, SettingsGoToTheReceiverAndComeBackByteIdentical) {
   const std::string back = dir_.file("back.tcd");
   const CliRun up = Cli("upload " + back + " --port 3", rx.path());
   EXPECT_EQ(up.exitCode, 0) << up.err;
+  // rxsim prints this only once the PC's last Ack has come.
+  EXPECT_EQ(rx.nextLine(5s), "upload finished");
   EXPECT_EQ(testsupport::readBytes(back), testsupport::readBytes(sample))
       << "sent:\n" << Cli("show " + sample, "").out << "came back:\n" << Cli("show " + back, "").out;
 }
@@ -132,7 +117,7 @@ TEST_F(LinkTransferTest, ReportsFollowTheProgressRulesOfEachDirection) {
   const std::string file = dir_.file("small.tcd");
   store.SaveToFile(file);
 
-  Rxsim rx({"--load", file});
+  Rxsim rx("link", {"--load", file});
   ASSERT_FALSE(rx.path().empty());
   // Downloads count the record before it is sent and divide by Count.
   const CliRun down = Cli("download " + file + " --port 3 --reports", rx.path());
@@ -157,7 +142,7 @@ TEST_F(LinkTransferTest, ReportsFollowTheProgressRulesOfEachDirection) {
 }
 
 TEST_F(LinkTransferTest, EchoSucceedsWithAReceiverAndFailsAfterTheReplyWaitWithout) {
-  Rxsim rx({});
+  Rxsim rx("link", {});
   const CliRun answered = Cli("echo --port 3", rx.path());
   EXPECT_EQ(answered.exitCode, 0) << answered.err;
   EXPECT_EQ(answered.out, "Success...\n");
@@ -168,7 +153,8 @@ TEST_F(LinkTransferTest, EchoSucceedsWithAReceiverAndFailsAfterTheReplyWaitWitho
   const CliRun unanswered = Cli("echo --port 3", silent.slavePath);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 4500ms);
   EXPECT_EQ(unanswered.exitCode, 1);
-  EXPECT_EQ(unanswered.out, "Fail....\n");
+  EXPECT_EQ(unanswered.out, "");
+  EXPECT_NE(unanswered.err.find("Fail...."), std::string::npos) << unanswered.err;
 }
 
 TEST_F(LinkTransferTest, MissingPortIsNamedAndNothingIsWritten) {
@@ -181,6 +167,87 @@ TEST_F(LinkTransferTest, MissingPortIsNamedAndNothingIsWritten) {
     EXPECT_NE(run.err.find("cannot open COM3 (/dev/no-such-serial-device)"), std::string::npos) << run.err;
   }
   EXPECT_FALSE(::access(out.c_str(), F_OK) == 0);
+}
+
+// A settings file whose two satellites share their first 16 characters.
+std::string WriteCollidingNames(const TempDir& dir) {
+  settings::TSatelliteStore store;
+  store.Clear();
+  store.AddTransponder(store.AddSatellite("Hispasat 30W-5/30W-6"))->Frequency = 11000;
+  store.AddTransponder(store.AddSatellite("Hispasat 30W-5/36W-1"))->Frequency = 12000;
+  const std::string path = dir.file("colliding.tcd");
+  store.SaveToFile(path);
+  return path;
+}
+
+// An upload that did not bring every announced record, or brought records
+// the store refuses, fails and leaves the old file as it was.
+TEST_F(LinkTransferTest, AnIncompleteOrRefusedUploadFailsAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string load;
+    std::vector<std::string> extra;
+    std::string error;
+  };
+  const std::string sample = WriteSample();
+  const Case cases[] = {
+      {"channels announced but not sent", sample, {"--announce-extra", "channels=5"},
+       "incomplete upload: 24 of 29 channels received"},
+      {"satellites announced but not sent", sample, {"--announce-extra", "satellites=5"},
+       "incomplete upload: 4 of 9 satellites received"},
+      {"names the store refuses", WriteCollidingNames(dir_), {}, "a satelite name already exist"},
+  };
+  const std::string keep = dir_.file("keep.tcd");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::writeBytes(keep, testsupport::readBytes(sample));
+    std::vector<std::string> options = {"--load", c.load};
+    options.insert(options.end(), c.extra.begin(), c.extra.end());
+    Rxsim rx("link", options);
+    ASSERT_FALSE(rx.path().empty());
+    const CliRun run = Cli("upload " + keep + " --port 3", rx.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(keep + " was not written"), std::string::npos) << run.err;
+    EXPECT_EQ(testsupport::readBytes(keep), testsupport::readBytes(sample));
+  }
+}
+
+TEST_F(LinkTransferTest, RefusalsComeBeforeAnythingIsSent) {
+  struct Case {
+    std::string args;
+    std::string error;
+  };
+  const Case cases[] = {
+      // The port does not exist: what is named is the output folder.
+      {"upload " + dir_.file("no-such-folder/out.tcd") + " --port 3",
+       dir_.file("no-such-folder/out.tcd") + ": No such file or directory"},
+      {"download " + WriteCollidingNames(dir_) + " --port 3",
+       "satellites 'Hispasat 30W-5/30W-6' and 'Hispasat 30W-5/36W-1' are the same in their first 16 characters; "
+       "rename one"},
+  };
+  platform::PseudoTerminal far;
+  ASSERT_TRUE(platform::openPseudoTerminal(far));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string device = c.args.rfind("upload", 0) == 0 ? "/dev/no-such-serial-device" : far.slavePath;
+    const CliRun run = Cli(c.args, device);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << run.err;
+  }
+  // The only bytes on the line are those of an echo sent afterwards.
+  const CliRun echo = Cli("echo --port 3 --timeout 0.2", far.slavePath);
+  EXPECT_EQ(echo.exitCode, 1);
+  uint8_t first[10] = {};
+  size_t got = 0;
+  while (got < sizeof first) {
+    const auto r = far.master.read(std::span(first + got, sizeof first - got), 5s);
+    if (r.status != platform::SerialPort::Wait::Readable) break;
+    got += r.count;
+  }
+  const std::vector<uint8_t> echoFrame = {0x7E, 0xE7, 0x03, 0x00, 0x04, 0x01, 0x00, 0x00, 0x7E, 0xE7};
+  EXPECT_EQ(std::vector<uint8_t>(first, first + got), echoFrame);
 }
 
 // Faults injected by the receiver. The failing ones end without the
@@ -202,7 +269,7 @@ TEST_P(LinkFaultTest, EndsAsExpected) {
   std::vector<std::string> options = c.rxsimOptions;
   const std::string sample = WriteSample();
   if (c.upload) options.insert(options.end(), {"--load", sample});
-  Rxsim rx(options);
+  Rxsim rx("link", options);
   ASSERT_FALSE(rx.path().empty());
   const std::string out = dir_.file("out.tcd");
   const CliRun run = Cli(c.upload ? "upload " + out + " --port 3" : "download " + sample + " --port 3", rx.path());
@@ -235,36 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // The library in this process: reports collected from its thread.
-class Reports {
- public:
-  LinkHostWindow window() { return {this, &Reports::Send}; }
-  bool waitFor(uintptr_t wParam, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_);
-    return cv_.wait_for(lock, timeout, [&] {
-      for (auto w : seen_)
-        if (w == wParam) return true;
-      return false;
-    });
-  }
-  size_t count() {
-    std::lock_guard lock(m_);
-    return seen_.size();
-  }
-  std::function<void(uintptr_t)> onReport;
-
- private:
-  static intptr_t Send(void* context, uint32_t, uintptr_t wParam, intptr_t) {
-    auto* self = static_cast<Reports*>(context);
-    if (self->onReport) self->onReport(wParam);
-    std::lock_guard lock(self->m_);
-    self->seen_.push_back(wParam);
-    self->cv_.notify_all();
-    return 0;
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::vector<uintptr_t> seen_;
-};
+using Reports = testsupport::HostWindowRecorder;
 
 bool WaitIdle() {
   const auto deadline = std::chrono::steady_clock::now() + 15s;
@@ -283,7 +321,7 @@ std::vector<uint8_t> Records(uint16_t count) {
 
 TEST_F(LinkTransferTest, OneProcessRecoversFromAFaultAndReopensThePort) {
   // The receiver loses its reply to the first record.
-  Rxsim rx({"--drop-reply", "3"});
+  Rxsim rx("link", {"--drop-reply", "3"});
   ASSERT_FALSE(rx.path().empty());
   ::setenv("COM2", rx.path().c_str(), 1);
   const std::vector<uint8_t> satellites = Records(3);
@@ -317,14 +355,14 @@ TEST_F(LinkTransferTest, OneProcessRecoversFromAFaultAndReopensThePort) {
   EXPECT_EQ(std::vector<uint8_t>(received, received + satellites.size()), satellites);
   // The failed try (started, first record), then the full one (started,
   // three records and the end of each of the five kinds, finished).
-  EXPECT_EQ(first.count(), 2u + (1u + 3u + 5u + 1u))
+  EXPECT_EQ(first.reports().size(), 2u + (1u + 3u + 5u + 1u))
       << "no report of the first session came after it was closed";
   fnStcloseport();
   ::unsetenv("COM2");
 }
 
 TEST_F(LinkTransferTest, ClosingDuringATransferStopsItAndTheNextOpenWorks) {
-  Rxsim rx({"--delay", "5"});
+  Rxsim rx("link", {"--delay", "5"});
   ASSERT_FALSE(rx.path().empty());
   ::setenv("COM2", rx.path().c_str(), 1);
   const std::vector<uint8_t> satellites = Records(200);
@@ -337,9 +375,9 @@ TEST_F(LinkTransferTest, ClosingDuringATransferStopsItAndTheNextOpenWorks) {
   fnStStartDownload();
   ASSERT_TRUE(reports.waitFor(1, 5s));
   fnStcloseport();
-  const size_t atClose = reports.count();
+  const size_t atClose = reports.reports().size();
   ASSERT_TRUE(WaitIdle());
-  EXPECT_LE(reports.count(), atClose + 1);  // at most the report already under way
+  EXPECT_LE(reports.reports().size(), atClose + 1);  // at most the report already under way
   EXPECT_FALSE(reports.waitFor(3, 0ms));
 
   ASSERT_EQ(fnStopenport(2, 115200), 1);
