@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/file_io.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/database_command.h"
 #include "db_engine/header_export.h"
@@ -17,6 +18,9 @@ struct Options {
 using Exporter = common::Result (*)(const std::string& path);
 
 void run(const Options& options, Exporter exporter) {
+  if (auto distinct = common::fileio::distinctFiles(options.database, options.output); !distinct) {
+    return dabracli::fail(distinct.error);
+  }
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   if (auto written = exporter(options.output); !written) {

@@ -51,11 +51,7 @@ int speedIndexOf(int speed) {
   return loader::CLoaderController::kDefaultSpeedIndex;
 }
 
-std::string portText(int port) {
-  const std::string name = "COM" + std::to_string(port);
-  const std::string device = platform::resolvePortName(name);
-  return device.empty() || device == name ? name : name + " (" + device + ")";
-}
+std::string portText(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
 }  // namespace
 
@@ -70,7 +66,9 @@ bool runLoader(const LoaderRequest& request) {
 
   controller.Open(request.upload ? Mode::Upload : Mode::Download, "");
   if (!window.messages.empty()) {
-    fail("cannot open " + portText(request.port) + ": " + window.messages.front());
+    // The loader shows only that it failed; the platform layer tells why.
+    const common::Result why = platform::portOpenFailure("COM" + std::to_string(request.port));
+    fail("cannot open " + (why ? portText(request.port) + ": " + window.messages.front() : why.error));
     return false;
   }
   controller.SetSpeedIndex(speedIndexOf(request.speed));

@@ -54,17 +54,15 @@ class ReportQueue {
   std::deque<Report> reports_;
 };
 
-std::string portName(int port) {
-  const std::string name = "COM" + std::to_string(port);
-  const std::string device = platform::resolvePortName(name);
-  return device.empty() || device == name ? name : name + " (" + device + ")";
-}
+std::string portName(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
 }  // namespace
 
 bool openLinkPort(int port) {
   if (fnStopenport(port, 115200) & 0xFF) return true;
-  printError("cannot open " + portName(port) + ": it is missing or in use by another program");
+  // The library says only that it failed; the platform layer tells why.
+  const common::Result why = platform::portOpenFailure("COM" + std::to_string(port));
+  printError("cannot open " + (why ? portName(port) : why.error));
   return false;
 }
 
