@@ -45,7 +45,7 @@ test-tsan:
 
 run: build
 	@mkdir -p $(BUILD)/run
-	$(BUILD)/bin/sattune-cli new $(BUILD)/run/default.tcd
+	$(BUILD)/bin/sattune-cli new --force $(BUILD)/run/default.tcd
 	$(BUILD)/bin/sattune-cli show $(BUILD)/run/default.tcd
 
 bench: deps

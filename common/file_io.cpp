@@ -1,13 +1,18 @@
 #include "common/file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
+
+#include "common/temporary_files.h"
 
 namespace common::fileio {
 
@@ -22,10 +27,53 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 mode_t currentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}
+
+// The path a write to `path` lands on: symbolic links are followed one by
+// one (a relative link from the link's folder), also to a file that does
+// not exist yet, as the shell's ">" does.
+Result followLinks(const std::string& path, std::string& resolved) {
+  std::string current = path;
+  // The system's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      resolved = current;
+      return {};
+    }
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return failure(path, errno);
+    if (size_t(n) == buffer.size()) return failure(path, ENAMETOOLONG);
+    const std::string link(buffer.data(), size_t(n));
+    current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+  }
+  return failure(path, ELOOP);
+}
+
+Result readAll(int fd, const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {
+  uint8_t chunk[65536];
+  while (out.size() < maxBytes) {
+    const size_t want = std::min(sizeof chunk, maxBytes - out.size());
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failure(name, errno);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  return {};
 }
 
 }  // namespace
@@ -39,21 +87,22 @@ Result readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBy
     ::close(fd);
     return failure(path, EISDIR);
   }
-  uint8_t chunk[65536];
-  while (out.size() < maxBytes) {
-    const size_t want = std::min(sizeof chunk, maxBytes - out.size());
-    const ssize_t n = ::read(fd, chunk, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return failure(path, err);
-    }
-    if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
-  }
+  Result r = readAll(fd, path, out, maxBytes);
   ::close(fd);
-  return {};
+  return r;
+}
+
+Result readDescriptor(int fd, const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {
+  out.clear();
+  return readAll(fd, name, out, maxBytes);
+}
+
+Result distinctFiles(const std::string& input, const std::string& output) {
+  struct stat in {
+  }, out{};
+  if (::stat(output.c_str(), &out) != 0 || ::stat(input.c_str(), &in) != 0) return {};
+  if (in.st_dev != out.st_dev || in.st_ino != out.st_ino) return {};
+  return Result::failure(ErrorKind::SameFile, output, "the output is the same file as the input " + input);
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(targetPath)) {}
@@ -62,15 +111,43 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 Result AtomicFileWriter::open() {
   discard();
-  const auto slash = target_.find_last_of('/');
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  const std::string pattern = folderOf(target_) + "/." + base + ".tmp-XXXXXX";
+  if (auto followed = followLinks(target_, realTarget_); !followed) return followed;
+  struct stat st {};
+  if (::stat(realTarget_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return failure(target_, EISDIR);
+    if (!S_ISREG(st.st_mode)) return openDirect(realTarget_);
+  }
+  return openTemporary(realTarget_);
+}
+
+Result AtomicFileWriter::openDirect(const std::string& realTarget) {
+  fd_ = ::open(realTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) return failure(target_, errno);
+  direct_ = true;
+  return {};
+}
+
+Result AtomicFileWriter::openTemporary(const std::string& realTarget) {
+  const std::string pattern = folderOf(realTarget) + "/." + baseNameOf(realTarget) + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkstemp(name.data());
   if (fd_ < 0) return failure(target_, errno);
   temp_ = name.data();
-  ::fchmod(fd_, 0666 & ~currentUmask());
+  registration_ = registerTemporary(temp_);
+
+  // The new file takes the place of the old one, with its permissions.
+  struct stat previous {};
+  if (::stat(realTarget.c_str(), &previous) == 0) {
+    if (previous.st_uid != ::geteuid() || previous.st_gid != ::getegid()) {
+      // Only root may give a file away; anyone may fail here and keep going.
+      if (::fchown(fd_, previous.st_uid, previous.st_gid) != 0) {
+      }
+    }
+    ::fchmod(fd_, previous.st_mode & 0777);
+  } else {
+    ::fchmod(fd_, 0666 & ~currentUmask());
+  }
   return {};
 }
 
@@ -90,18 +167,26 @@ Result AtomicFileWriter::write(std::span<const uint8_t> data) {
 
 Result AtomicFileWriter::commit() {
   if (fd_ < 0) return failure(target_, EBADF);
-  if (::fsync(fd_) != 0) return failure(target_, errno);
+  // Devices and FIFOs have no disk copy to flush.
+  if (!direct_ && ::fsync(fd_) != 0) return failure(target_, errno);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return failure(target_, errno);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) return failure(target_, errno);
+  if (direct_) {
+    direct_ = false;
+    return {};
+  }
+  if (::rename(temp_.c_str(), realTarget_.c_str()) != 0) return failure(target_, errno);
   temp_.clear();
+  unregisterTemporary(std::exchange(registration_, -1));
   return {};
 }
 
 void AtomicFileWriter::discard() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  direct_ = false;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  unregisterTemporary(std::exchange(registration_, -1));
 }
 
 Result writeFileAtomically(const std::string& path, std::span<const uint8_t> data) {

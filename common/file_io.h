@@ -15,15 +15,35 @@ namespace common::fileio {
 // Reads the whole file (at most maxBytes of it) into `out`.
 Result readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
+// Reads everything from an open descriptor (standard input, for example);
+// `name` stands for it in error texts.
+Result readDescriptor(int fd, const std::string& name, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+
 // Writes `data` to a temporary file in the target's folder, flushes it to
 // disk and renames it over `path`. On any failure the temporary file is
-// removed and the previous file at `path` is left untouched.
+// removed and the previous file at `path` is left untouched. How the target
+// is found is described at AtomicFileWriter.
 Result writeFileAtomically(const std::string& path, std::span<const uint8_t> data);
 Result writeFileAtomically(const std::string& path, const std::string& text);
+
+// Success when `output` names another file than `input`, or does not exist
+// yet; a failure of kind SameFile when both name one file (compared by
+// device and inode, so links and other spellings of a path count too).
+Result distinctFiles(const std::string& input, const std::string& output);
 
 // Streams a file that is written piece by piece, then committed atomically.
 // Nothing is visible under the target's name until commit() succeeds; a
 // writer that is destroyed without commit() removes its temporary file.
+//
+// The target is the file the path leads to: a symbolic link is followed and
+// the file it points to is replaced (written beside it, renamed there), so
+// the link stays. A replaced file keeps its permission bits (and, where the
+// system allows, its owner and group). A target that exists but is not a
+// regular file (a device such as /dev/null, a FIFO) is written straight
+// into, since renaming over it would replace the device node by a file; such
+// a write cannot be undone, and discard() only closes it. While a temporary
+// file exists it is registered, so that removeTemporariesOnSignal() can
+// remove it when the program is interrupted.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::string targetPath);
@@ -40,9 +60,15 @@ class AtomicFileWriter {
   void discard();
 
  private:
-  std::string target_;
+  Result openTemporary(const std::string& realTarget);
+  Result openDirect(const std::string& realTarget);
+
+  std::string target_;      // as given: error texts name it
+  std::string realTarget_;  // after following symbolic links: renamed over
   std::string temp_;
   int fd_ = -1;
+  int registration_ = -1;  // of temp_ in the registry of temporaries
+  bool direct_ = false;    // writing straight into a device or FIFO
 };
 
 }  // namespace common::fileio

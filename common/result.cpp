@@ -16,6 +16,7 @@ ErrorKind kindOfErrno(int systemError) {
     case EBUSY: return ErrorKind::Busy;
     case ETIMEDOUT: return ErrorKind::TimedOut;
     case EINTR: return ErrorKind::Interrupted;
+    case EEXIST: return ErrorKind::Exists;
     default: return ErrorKind::Other;
   }
 }

@@ -20,6 +20,7 @@ enum class ErrorKind {
   Damaged,          // the content is not what it claims to be
   TooShort,         // fewer bytes than the format needs
   SameFile,         // an output names the same file as an input
+  Exists,           // EEXIST: the file is there and may not be replaced
   Interrupted,      // stopped by a signal
   Other,            // any other system error
 };

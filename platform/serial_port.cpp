@@ -23,6 +23,10 @@ int setCustomBaud(int fd, int baud);
 
 namespace {
 
+// The system's text for ENOTTY ("Inappropriate ioctl for device") says
+// nothing to someone who named a plain file as a port.
+constexpr const char* kNotSerialDevice = "Not a serial device";
+
 struct BaudCode {
   int baud;
   speed_t code;
@@ -148,6 +152,22 @@ std::string resolvePortName(const std::string& name) {
   return "/dev/ttyS" + std::to_string(*number - 1);
 }
 
+std::string portDisplayName(const std::string& name) {
+  const std::string device = resolvePortName(name);
+  return device.empty() || device == name ? name : name + " (" + device + ")";
+}
+
+common::Result portOpenFailure(const std::string& name) {
+  SerialPort port;
+  const common::Result opened = port.open(name);
+  if (opened) return opened;
+  const bool notSerial = opened.kind == common::ErrorKind::NotSerialDevice;
+  common::Result shown = common::Result::failure(opened.kind, portDisplayName(name),
+                                                 notSerial ? kNotSerialDevice : std::strerror(opened.systemError));
+  shown.systemError = opened.systemError;
+  return shown;
+}
+
 SerialPort::SerialPort() : wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 SerialPort::~SerialPort() {
@@ -181,7 +201,10 @@ common::Result SerialPort::open(const std::string& nameOrPath) {
   if (::tcgetattr(fd, &tio) != 0) {
     const int err = errno;
     ::close(fd);
-    return failure("not a serial port", err);
+    if (err != ENOTTY) return failure("", err);
+    common::Result r = common::Result::failure(common::ErrorKind::NotSerialDevice, path_, kNotSerialDevice);
+    r.systemError = err;
+    return r;
   }
   makeRaw(tio);
   if (::tcsetattr(fd, TCSANOW, &tio) != 0) {

@@ -42,6 +42,17 @@ std::optional<LineSettings> parseModeText(std::string_view text, const LineSetti
 // any other name is taken as a path. "COM0" and "COM" without digits give "".
 std::string resolvePortName(const std::string& name);
 
+// A port's name for messages: "COM3 (/dev/ttyUSB0)" for a "COMn" name with
+// the device it resolves to, the name alone otherwise.
+std::string portDisplayName(const std::string& name);
+
+// Why a port cannot be opened, for a program whose own open call reports
+// only that it failed: opens and closes the port as SerialPort::open() does
+// and returns the failure, with the port's display name as its path and the
+// system's reason ("COM1 (/dev/ttyS0): No such file or directory", "COM2
+// (/tmp/x): Not a serial device"). Success when the port opens now.
+common::Result portOpenFailure(const std::string& name);
+
 class SerialPort {
  public:
   enum class Wait { Readable, Timeout, Woken, HungUp, Error };

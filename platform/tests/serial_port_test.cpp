@@ -140,7 +140,8 @@ TEST(SerialPortTest, MissingDeviceNamesPathAndReason) {
   testsupport::writeText(dir.file("plain"), "x");
   r = port.open(dir.file("plain"));
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("not a serial port"), std::string::npos) << r.error;
+  EXPECT_EQ(r.error, dir.file("plain") + ": Not a serial device");
+  EXPECT_EQ(r.kind, common::ErrorKind::NotSerialDevice);
   EXPECT_FALSE(port.isOpen());
 
   EXPECT_FALSE(port.open("COM0"));
@@ -166,6 +167,38 @@ TEST(SerialPortTest, OpensAComNameMappedToAPseudoTerminal) {
   EXPECT_TRUE(port.open("COM4"));
   EXPECT_EQ(port.path(), pty.slavePath);
   ::unsetenv("COM4");
+}
+
+// What a program that only learns "the port did not open" tells its user.
+TEST(SerialPortTest, PortOpenFailureGivesTheDisplayNameAndTheSystemsReason) {
+  testsupport::TempDir dir;
+  testsupport::writeText(dir.file("plain"), "x");
+  platform::PseudoTerminal pty;
+  ASSERT_TRUE(platform::openPseudoTerminal(pty));
+  struct Case {
+    std::string device;   // what COM7 names; "" leaves it unset
+    std::string name;     // the port asked for
+    std::string message;  // "" when the port opens
+  };
+  const Case cases[] = {
+      {"/dev/no-such-serial-device", "COM7", "COM7 (/dev/no-such-serial-device): No such file or directory"},
+      {dir.file("plain"), "COM7", "COM7 (" + dir.file("plain") + "): Not a serial device"},
+      {"", dir.file("plain"), dir.file("plain") + ": Not a serial device"},
+      {pty.slavePath, "COM7", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.device.empty()) {
+      ::unsetenv("COM7");
+    } else {
+      ::setenv("COM7", c.device.c_str(), 1);
+    }
+    const common::Result r = platform::portOpenFailure(c.name);
+    EXPECT_EQ(r.error, c.message) << c.device;
+    EXPECT_EQ(r.ok, c.message.empty()) << c.device;
+  }
+  ::unsetenv("COM7");
+  EXPECT_EQ(platform::portDisplayName("COM7"), "COM7 (/dev/ttyS6)");
+  EXPECT_EQ(platform::portDisplayName("/dev/ttyUSB0"), "/dev/ttyUSB0");
 }
 
 struct ModeCase {

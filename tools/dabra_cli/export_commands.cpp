@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/file_io.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/database_command.h"
 #include "db_engine/header_export.h"
@@ -24,6 +25,9 @@ struct Export {
 };
 
 void run(const Options& options, const Export& kind) {
+  if (auto distinct = common::fileio::distinctFiles(options.database, options.output); !distinct) {
+    return dabracli::fail(distinct.error);
+  }
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   const auto written = kind.exporter(options.output);

@@ -45,6 +45,11 @@ void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summar
 }
 
 void run(const Options& options) {
+  // Neither input may be the file that is written.
+  const std::string& written = options.output.empty() ? options.database : options.output;
+  auto distinct = common::fileio::distinctFiles(options.list, written);
+  if (distinct && !options.output.empty()) distinct = common::fileio::distinctFiles(options.database, options.output);
+  if (!distinct) return dabracli::fail(distinct.error);
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   std::vector<uint8_t> list;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/database_command.h"
 #include "db_engine/vrx_database.h"
@@ -18,21 +19,6 @@ using nlohmann::json;
 struct Options {
   std::string input;
 };
-
-// Names are the receiver's single-byte characters; JSON wants UTF-8, so each
-// byte is taken as Latin-1, which keeps every byte recoverable.
-std::string utf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 json lnbSet(const uint8_t* record, const vrx::LnbSetFields& set) {
   using vrx::getField;
@@ -53,7 +39,7 @@ json satelliteJson(int slot) {
   return {{"slot", slot},
           // The special slot lies outside the satellite count.
           {"special", slot == vrx::kSmatvSlot},
-          {"name", utf8(vrx::getText(r, vrx::sat_rec::name))},
+          {"name", common::text::latin1ToUtf8(vrx::getText(r, vrx::sat_rec::name))},
           {"orbit", orbit},
           {"orbitValid", orbit <= kOrbitLimit},
           {"defaultTransponder", vrx::getField(r, vrx::sat_rec::defaultTp)},
@@ -112,7 +98,7 @@ json channels() {
     const uint8_t* r = vrx::state().channel(ch);
     namespace f = vrx::ch_rec;
     out.push_back({{"slot", ch},
-                   {"name", utf8(vrx::getText(r, f::name))},
+                   {"name", common::text::latin1ToUtf8(vrx::getText(r, f::name))},
                    {"inUse", vrx::getField(r, f::inUse) != 0},
                    {"tv", vrx::getField(r, f::tv) != 0},
                    {"satellite", vrx::getField(r, f::satellite)},
@@ -139,7 +125,7 @@ json channels() {
 json networks() {
   json out = json::array();
   for (int net = 0; net < vrx::VRX_GetNetworkCount(); ++net) {
-    out.push_back({{"slot", net}, {"name", utf8(vrx::VRX_GetNetworkName(net))}});
+    out.push_back({{"slot", net}, {"name", common::text::latin1ToUtf8(vrx::VRX_GetNetworkName(net))}});
   }
   return out;
 }
@@ -154,7 +140,7 @@ json favouriteGroups(int kind) {
       if (entry == vrx::fav_rec::kEmptyEntry) break;
       entries.push_back(entry);
     }
-    out.push_back({{"group", group}, {"name", utf8(vrx::favouriteGroupName(kind, group))}, {"channels", entries}});
+    out.push_back({{"group", group}, {"name", common::text::latin1ToUtf8(vrx::favouriteGroupName(kind, group))}, {"channels", entries}});
   }
   return out;
 }
@@ -163,7 +149,7 @@ void run(const Options& options) {
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   const json database = {
-      {"file", utf8(document.path())},
+      {"file", common::text::latin1ToUtf8(document.path())},
       {"counts",
        {{"satellites", vrx::VRX_GetSatelliteCount(0)},
         {"transponders", vrx::VRX_GetTransponderCount()},

@@ -72,11 +72,7 @@ int speedIndexOf(int speed) {
   return loader::CLoaderController::kDefaultSpeedIndex;
 }
 
-std::string portText(int port) {
-  const std::string name = "COM" + std::to_string(port);
-  const std::string device = platform::resolvePortName(name);
-  return device.empty() || device == name ? name : name + " (" + device + ")";
-}
+std::string portText(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
 // The system's reason of a failure, without the path in front.
 std::string reasonOf(const common::Result& result) {

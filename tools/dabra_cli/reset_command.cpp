@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/file_io.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/database_command.h"
 
@@ -14,6 +15,11 @@ struct Options {
 };
 
 void run(const Options& options) {
+  if (!options.output.empty()) {
+    if (auto distinct = common::fileio::distinctFiles(options.input, options.output); !distinct) {
+      return dabracli::fail(distinct.error);
+    }
+  }
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   vrx::DatabaseFile::resetDatabase();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "tools/common/cli_registry.h"
 #include "settings_store/item_positions.h"
 #include "tools/sattune_cli/settings_loading.h"
@@ -12,20 +13,6 @@ namespace {
 
 using namespace settings;
 using nlohmann::ordered_json;
-
-std::string latin1ToUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Positions of every item, found once for the whole output.
 struct Positions {
@@ -41,7 +28,7 @@ struct Positions {
 ordered_json satelliteJson(const TSatelliteItem& sat, const Positions& at) {
   ordered_json transponders = ordered_json::array();
   for (const TTransponderItem* tp : sat.Transponders()) transponders.push_back(at.transponders.Of(tp));
-  return {{"Name", latin1ToUtf8(sat.Name)},
+  return {{"Name", common::text::latin1ToUtf8(sat.Name)},
           {"UseFlag", sat.UseFlag},
           {"LnbType", sat.LnbType},
           {"MotorMode", sat.MotorMode},
@@ -67,7 +54,7 @@ ordered_json transponderJson(const TTransponderItem& tp, const Positions& at) {
 ordered_json channelJson(const TChannelItem& ch, const Positions& at) {
   return {{"Number", at.channels.Of(&ch) + 1},
           {"Transponder", at.transponders.Of(ch.Transponder)},
-          {"Name", latin1ToUtf8(ch.Name)},
+          {"Name", common::text::latin1ToUtf8(ch.Name)},
           {"ServiceId", ch.ServiceId},
           {"VideoPid", ch.VideoPid},
           {"AudioPid", ch.AudioPid},
@@ -83,7 +70,7 @@ ordered_json channelJson(const TChannelItem& ch, const Positions& at) {
 ordered_json groupJson(const TGroupItem& group, const Positions& at) {
   ordered_json channels = ordered_json::array();
   for (const TChannelItem* ch : group.Channels()) channels.push_back(at.channels.Of(ch));
-  return {{"Name", latin1ToUtf8(group.Name)}, {"Kind", group.Kind}, {"Channels", channels}};
+  return {{"Name", common::text::latin1ToUtf8(group.Name)}, {"Kind", group.Kind}, {"Channels", channels}};
 }
 
 ordered_json storeJson(const TSatelliteStore& store) {

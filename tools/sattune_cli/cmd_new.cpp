@@ -5,15 +5,24 @@
 
 namespace {
 
+struct NewOptions {
+  std::string out;
+  bool force = false;
+};
+
 const clitool::Registration registration(10, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("new", "Write the settings file of an empty store (only the groups All, TV, Radio)");
-  auto out = std::make_shared<std::string>();
-  cmd->add_option("OUT", *out, "settings file to write (replaced when it exists)")->required();
-  cmd->callback([out] {
+  auto options = std::make_shared<NewOptions>();
+  cmd->add_option("OUT", options->out, "settings file to write (an existing file only with --force)")->required();
+  clitool::addForceFlag(*cmd, options->force);
+  cmd->callback([options] {
+    if (!clitool::mayReplace(options->out, options->force)) return;
     settings::TSatelliteStore store;
     store.Clear();
-    clitool::setExitCode(sattunecli::saveSettings(*out, store) ? 0 : 1);
+    const bool saved = sattunecli::saveSettings(options->out, store);
+    if (saved) clitool::reportWritten(options->out, "settings file of an empty store");
+    clitool::setExitCode(saved ? 0 : 1);
   });
-});
+}, clitool::CommandKind::Writes);
 
 }  // namespace

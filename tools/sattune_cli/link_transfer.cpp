@@ -13,11 +13,7 @@ std::chrono::milliseconds LinkOptions::replyWait() const {
   return std::chrono::milliseconds(std::max<long long>(1, std::llround(timeoutSeconds * 1000.0)));
 }
 
-std::string portName(int port) {
-  const std::string name = "COM" + std::to_string(port);
-  const std::string device = platform::resolvePortName(name);
-  return device.empty() || device == name ? name : name + " (" + device + ")";
-}
+std::string portName(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
 std::string oneLine(const std::string& text) {
   std::string line;
@@ -33,7 +29,9 @@ std::string oneLine(const std::string& text) {
 bool openLinkPort(linkra::LinkHost& host, int port) {
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
   if (host.open(port)) return true;
-  printError("cannot open " + portName(port) + ": it is missing or in use by another program");
+  // The library says only that it failed; the platform layer tells why.
+  const common::Result why = platform::portOpenFailure("COM" + std::to_string(port));
+  printError("cannot open " + (why ? portName(port) + ": it is in use by another program" : why.error));
   return false;
 }
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -312,6 +313,48 @@ TEST_F(DabraCliTest, ImportSummaryCountsAddedAndUpdatedChannels) {
   for (const char* command : {"reset", "import-sdx"}) {
     EXPECT_THAT(cli(std::string(command) + " --help").out, HasSubstr("in place unless -o is given")) << command;
   }
+}
+
+// The conventions every command follows: exit codes 0/1/2, messages naming
+// the file and the reason, output checked, no file replaced by accident.
+TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
+  const std::string db = newDatabase();
+  const auto original = testsupport::readBytes(db);
+  testsupport::writeText(dir.file("list.sdx"), std::string(300, 'x'));
+  std::filesystem::create_symlink(db, dir.file("link.bin"));
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out;  // a regular expression the whole output matches
+    std::string err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"lst", 2, "", "dabra-cli: unknown command 'lst'"},
+      {"", 2, "", "dabra-cli: A subcommand is required"},
+      {"info --bogus " + db, 2, "", "--bogus"},
+      {"list " + db + " planets", 2, "", "planets"},
+      {"--version", 0, "dabra-cli [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
+      {"json " + db + " > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
+      {"info " + db + " > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
+      {"list " + db + " satellites > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
+      {"new " + db, 1, "", "dabra-cli: " + db + ": File exists (--force replaces it)"},
+      {"new --quiet --force " + db, 0, "", ""},
+      {"new " + dir.file("other.bin"), 0, ".*other.bin: new database with 81 satellites and 985 transponders\n", ""},
+      {"export-tp " + db + " " + db, 1, "", db + ": the output is the same file as the input " + db},
+      {"export-pid " + db + " " + dir.file("link.bin"), 1, "", "the output is the same file as the input"},
+      {"reset " + db + " -o " + dir.file("link.bin"), 1, "", "the output is the same file as the input"},
+      {"import-sdx " + db + " " + dir.file("list.sdx") + " -o " + dir.file("list.sdx"), 1, "",
+       "the output is the same file as the input " + dir.file("list.sdx")},
+      {"import-sdx " + db + " " + db, 1, "", "the output is the same file as the input"},
+  };
+  for (const auto& c : cases) {
+    const auto run = cli(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
+    EXPECT_THAT(run.out, testing::MatchesRegex(c.out)) << c.args;
+    EXPECT_THAT(run.err, HasSubstr(c.err)) << c.args;
+    EXPECT_EQ(testsupport::readBytes(db), original) << c.args;
+  }
+  EXPECT_EQ(testsupport::readBytes(dir.file("list.sdx")), std::vector<uint8_t>(300, 'x'));
 }
 
 }  // namespace

@@ -254,5 +254,26 @@ TEST_F(RxsimLinkTest, RefusesBadOptionsBeforePrintingAPath) {
   }
 }
 
+TEST(RxsimConventions, ExitCodesUnknownCommandAndVersion) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out;  // the start of standard output
+    std::string err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"lnk", 2, "", "rxsim: unknown command 'lnk'"},
+      {"link --bogus", 2, "", "--bogus"},
+      {"--version", 0, "rxsim ", ""},
+      {"--help > /dev/full", 1, "", "rxsim: standard output: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const auto run = testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/rxsim " + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.args;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args << "\n" << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace linkra

@@ -1,4 +1,5 @@
 // Runs the built sattune-cli on real files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +144,38 @@ TEST_F(SattuneCliTest, ADatabaseImageIsNoSettingsFile) {
     EXPECT_EQ(run.exitCode, 1) << command;
     EXPECT_NE(run.err.find(image + " is damaged"), std::string::npos) << command << run.err;
   }
+}
+
+TEST_F(SattuneCliTest, ConventionsOfEveryCommand) {
+  const std::string sample = WriteSample();
+  const auto original = testsupport::readBytes(sample);
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out;  // a regular expression the whole output matches
+    std::string err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"lst", 2, "", "sattune-cli: unknown command 'lst'"},
+      {"show", 2, "", "FILE is required"},
+      {"download " + sample + " --port 0", 2, "", "--port"},
+      {"--version", 0, "sattune-cli [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
+      {"show " + sample + " > /dev/full", 1, "", "sattune-cli: standard output: No space left on device"},
+      {"json " + sample + " > /dev/full", 1, "", "sattune-cli: standard output: No space left on device"},
+      {"new " + sample, 1, "", "sattune-cli: " + sample + ": File exists (--force replaces it)"},
+      {"new " + dir.file("empty.tcd"), 0, ".*empty.tcd: settings file of an empty store\n", ""},
+      {"new -q " + dir.file("quiet.tcd"), 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
+    EXPECT_THAT(run.out, testing::MatchesRegex(c.out)) << c.args;
+    EXPECT_THAT(run.err, testing::HasSubstr(c.err)) << c.args;
+    EXPECT_EQ(testsupport::readBytes(sample), original) << c.args;
+  }
+  const CliRun forced = Cli("new --force " + sample);
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(testsupport::readBytes(sample).size(), 66u) << "replaced by the empty store";
 }
 
 }  // namespace
