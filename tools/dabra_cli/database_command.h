@@ -18,11 +18,8 @@ bool openDatabase(vrx::DatabaseFile& document, const std::string& path);
 // on failure (the previous file is then left as it was).
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path);
 
-// A name or row text for line-per-row output: control characters are
-// written as escapes ("\n", "\t", "\r", "\xNN"), so one row stays one line.
-std::string escapedText(const std::string& text);
-
-// Prints "dabra-cli: <message>" on standard error and sets exit code 1.
+// Prints "dabra-cli: <message>" on standard error and sets exit code 1
+// (clitool::fail).
 void fail(const std::string& message);
 
 // Prints "dabra-cli: warning: <message>" on standard error.

@@ -1,12 +1,14 @@
 // dabra-cli export-tp / export-pid: the firmware's built-in tables as C
-// header text.
-#include <iostream>
+// header text, written to a file or, for "-", to standard output.
 #include <memory>
 
 #include "common/file_io.h"
-#include "tools/common/cli_registry.h"
-#include "tools/dabra_cli/database_command.h"
 #include "db_engine/header_export.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "tools/common/cli_registry.h"
+#include "tools/common/standard_streams.h"
+#include "tools/dabra_cli/database_command.h"
 
 namespace {
 
@@ -15,47 +17,69 @@ struct Options {
   std::string output;
 };
 
-using Exporter = vrx::header_export::ExportResult (*)(const std::string& path);
+// The table rows an export holds: valid transponders, used channels.
+int32_t validTransponders() {
+  int32_t rows = 0;
+  for (int32_t tp = 0; tp < vrx::VRX_GetTransponderCount(); ++tp) rows += vrx::VRX_IsTransponderUsed(tp) ? 1 : 0;
+  return rows;
+}
+
+int32_t usedChannels() {
+  int32_t rows = 0;
+  for (int32_t ch = 0; ch < vrx::VRX_GetChannelCount(); ++ch) rows += vrx::VRX_IsChannelUsed(ch) ? 1 : 0;
+  return rows;
+}
 
 struct Export {
   const char* name;
   const char* description;
-  Exporter exporter;
-  const char* emptyWarning;  // when the written file holds no row
+  std::string (*text)();
+  int32_t (*rows)();
+  const char* table;  // the success line says "<table> of <rows> <rowName>"
+  const char* rowName;
+  const char* emptyWarning;  // when the written text holds no row
 };
 
 void run(const Options& options, const Export& kind) {
-  if (auto distinct = common::fileio::distinctFiles(options.database, options.output); !distinct) {
-    return dabracli::fail(distinct.error);
+  const bool toStandardOutput = clitool::isStandardStream(options.output);
+  if (!toStandardOutput) {
+    if (auto distinct = common::fileio::distinctFiles(options.database, options.output); !distinct) {
+      return dabracli::fail(distinct.error);
+    }
   }
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
-  const auto written = kind.exporter(options.output);
-  if (!written) {
+  if (auto written = clitool::writeOutput(options.output, kind.text()); !written) {
     dabracli::fail("cannot write " + written.error);
     return;
   }
-  if (written.rows == 0) dabracli::warn(options.output + ": " + kind.emptyWarning);
-  std::cout << "wrote " << options.output << "\n";
+  const int32_t rows = kind.rows();
+  const std::string shown = toStandardOutput ? clitool::kStandardOutputName : options.output;
+  if (rows == 0) dabracli::warn(shown + ": " + kind.emptyWarning);
+  clitool::reportWritten(options.output, std::string(kind.table) + " of " + std::to_string(rows) + " " + kind.rowName);
 }
 
 void addExport(CLI::App& app, const Export& kind) {
   auto options = std::make_shared<Options>();
   auto* cmd = app.add_subcommand(kind.name, kind.description);
   cmd->add_option("DB", options->database, "Database file (.bin)")->required();
-  cmd->add_option("OUT", options->output, "Header file to write (.h)")->required();
+  cmd->add_option("OUT", options->output, "Header file to write (.h; \"-\" writes to standard output)")->required();
   cmd->callback([options, &kind] { run(*options, kind); });
 }
 
 constexpr Export kExports[] = {
     {"export-tp", "Write the valid transponders as firmware initialiser lines",
-     vrx::header_export::exportTransponderTable, "no valid transponder; the file is empty"},
-    {"export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays", vrx::header_export::exportPidTable,
-     "no channel is in use; the file holds only the closing line"},
+     vrx::header_export::transponderTableText, validTransponders, "transponder table", "transponders",
+     "no valid transponder; the file is empty"},
+    {"export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays", vrx::header_export::pidTableText,
+     usedChannels, "PID table", "channels", "no channel is in use; the file holds only the closing line"},
 };
 
-const clitool::Registration registration(70, [](CLI::App& app) {
-  for (const auto& kind : kExports) addExport(app, kind);
-});
+const clitool::Registration registration(
+    70,
+    [](CLI::App& app) {
+      for (const auto& kind : kExports) addExport(app, kind);
+    },
+    clitool::CommandKind::Writes);
 
 }  // namespace

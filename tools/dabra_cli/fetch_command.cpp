@@ -7,19 +7,23 @@
 
 namespace {
 
-const clitool::Registration registration(90, [](CLI::App& app) {
-  auto request = std::make_shared<dabracli::LoaderRequest>();
-  request->upload = true;
-  auto* cmd = app.add_subcommand("fetch", "Receive the receiver's database image into a file");
-  cmd->add_option("OUT", request->path, "Database file to write (\".bin\" is added when it has no extension)")
-      ->required();
-  cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
-      ->required()
-      ->check(CLI::Range(1, 255));
-  cmd->add_option("--timeout", request->timeoutSeconds, "Give up when the receiver is quiet, or the port takes no bytes, this many seconds")
-      ->check(CLI::Range(1, 3600))
-      ->capture_default_str();
-  cmd->callback([request] { dabracli::runLoader(*request); });
-});
+const clitool::Registration registration(
+    90,
+    [](CLI::App& app) {
+      auto request = std::make_shared<dabracli::LoaderRequest>();
+      request->upload = true;
+      auto* cmd = app.add_subcommand("fetch", "Receive the receiver's database image into a file");
+      cmd->add_option("OUT", request->path, "Database file to write (\".bin\" is added when it has no extension)")
+          ->required();
+      cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
+          ->required()
+          ->check(CLI::Range(1, 255));
+      cmd->add_option("--timeout", request->timeoutSeconds,
+                      "Give up when the receiver is quiet, or the port takes no bytes, this many seconds")
+          ->check(CLI::Range(1, 3600))
+          ->capture_default_str();
+      cmd->callback([request] { dabracli::runLoader(*request); });
+    },
+    clitool::CommandKind::Writes);
 
 }  // namespace

@@ -1,14 +1,16 @@
 // dabra-cli import-sdx DB.bin LIST.sdx [-o OUT.bin]: merges a SatCoDx
-// channel list into a database and saves it when something was imported.
+// channel list ("-": standard input) into a database and saves it when
+// something was imported.
 #include <iostream>
 #include <memory>
 #include <vector>
 
-#include "tools/common/cli_registry.h"
-#include "tools/dabra_cli/database_command.h"
 #include "common/file_io.h"
-#include "tools/common/progress_bar.h"
 #include "db_engine/sdx_import.h"
+#include "tools/common/cli_registry.h"
+#include "tools/common/progress_bar.h"
+#include "tools/common/standard_streams.h"
+#include "tools/dabra_cli/database_command.h"
 
 namespace {
 
@@ -44,45 +46,62 @@ void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summar
   }
 }
 
-void run(const Options& options) {
-  // Neither input may be the file that is written.
+// Neither input may be the file that is written.
+common::Result distinctInputs(const Options& options) {
   const std::string& written = options.output.empty() ? options.database : options.output;
-  auto distinct = common::fileio::distinctFiles(options.list, written);
-  if (distinct && !options.output.empty()) distinct = common::fileio::distinctFiles(options.database, options.output);
-  if (!distinct) return dabracli::fail(distinct.error);
+  if (!clitool::isStandardStream(options.list)) {
+    if (auto distinct = common::fileio::distinctFiles(options.list, written); !distinct) return distinct;
+  }
+  if (options.output.empty()) return {};
+  return common::fileio::distinctFiles(options.database, options.output);
+}
+
+void run(const Options& options) {
+  if (auto distinct = distinctInputs(options); !distinct) return dabracli::fail(distinct.error);
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
   std::vector<uint8_t> list;
-  if (auto read = common::fileio::readFile(options.list, list); !read) {
+  if (auto read = clitool::readInput(options.list, list); !read) {
     dabracli::fail("cannot read " + read.error);
     return;
   }
+  const std::string listName = clitool::isStandardStream(options.list) ? clitool::kStandardInputName : options.list;
 
   clitool::ProgressBar bar;
   const auto summary = vrx::sdx::importList(list, [&bar](size_t done, size_t total) {
     bar.update(int(done * 100 / (total ? total : 1)), "Importing..");
   });
   bar.done();
-  printSummary(options.list, summary);
+  // With --quiet the summary is left out of a successful import only: it
+  // says why nothing could be imported.
+  if (!clitool::quiet() || summary.used == 0) printSummary(listName, summary);
   if (summary.used == 0) {
-    dabracli::fail(options.list + ": no record could be imported; " + options.database + " left unchanged");
+    dabracli::fail(listName + ": no record could be imported; " + options.database + " left unchanged");
     return;
   }
-  const std::string target = options.output.empty() ? document.path() : options.output;
+  const std::string target = options.output.empty() ? options.database : options.output;
   if (!dabracli::saveDatabase(document, target)) return;
-  std::cout << "saved " << document.path() << "\n";
+  clitool::reportWritten(target, "database saved with the imported channels");
 }
 
-const clitool::Registration registration(60, [](CLI::App& app) {
-  auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand("import-sdx",
-                                 "Import a SatCoDx channel list (.sdx) into a database file; DB is written in place "
-                                 "unless -o is given");
-  cmd->add_option("DB", options->database, "Database file (.bin)")->required();
-  cmd->add_option("LIST", options->list, "SatCoDx channel list (.sdx)")->required();
-  cmd->add_option("-o,--output", options->output,
-                  "Write the result here instead of over DB (DB is then left as it is)");
-  cmd->callback([options] { run(*options); });
-});
+const clitool::Registration registration(
+    60,
+    [](CLI::App& app) {
+      auto options = std::make_shared<Options>();
+      auto* cmd =
+          app.add_subcommand("import-sdx",
+                             "Import a SatCoDx channel list (.sdx) into a database file; DB is written in place "
+                             "unless -o is given");
+      cmd->footer(
+          "Prints a summary of the import and a line naming the database file it wrote; with --quiet a successful "
+          "import prints nothing.\n");
+      cmd->add_option("DB", options->database, "Database file (.bin)")->required();
+      cmd->add_option("LIST", options->list, "SatCoDx channel list (.sdx; \"-\" reads it from standard input)")
+          ->required();
+      cmd->add_option("-o,--output", options->output,
+                      "Write the result here instead of over DB (DB is then left as it is)");
+      cmd->callback([options] { run(*options); });
+    },
+    clitool::CommandKind::Writes);
 
 }  // namespace

@@ -2,11 +2,12 @@
 #include <iostream>
 #include <memory>
 
-#include "tools/common/cli_registry.h"
-#include "tools/dabra_cli/database_command.h"
+#include "common/text.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
+#include "tools/common/cli_registry.h"
+#include "tools/dabra_cli/database_command.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ void run(const Options& options) {
             << vrx::VRX_GetChannelCount() << " slots\n"
             << "networks: " << vrx::VRX_GetNetworkCount() << "\n"
             << "current satellite: " << sat << " "
-            << dabracli::escapedText(vrx::dblists::satelliteText(vrx::VRX_GetSatelliteName(sat),
-                                                                 uint32_t(vrx::VRX_GetSatelliteOrbit(sat))))
+            << common::text::terminalText(vrx::dblists::satelliteText(vrx::VRX_GetSatelliteName(sat),
+                                                                      uint32_t(vrx::VRX_GetSatelliteOrbit(sat))))
             << "\n"
             << "current channel: ";
   if (ch == 0xFFFF || !vrx::VRX_IsChannelUsed(ch)) {
     std::cout << "none\n";
   } else {
-    std::cout << ch << " " << dabracli::escapedText(vrx::VRX_GetChannelName(ch)) << "\n";
+    std::cout << ch << " " << common::text::terminalText(vrx::VRX_GetChannelName(ch)) << "\n";
   }
   const int32_t mode = vrx::VRX_GetSatSortMode();
   std::cout << "satellite order: " << mode << " (" << sortModeName(mode) << ")\n";

@@ -1,11 +1,14 @@
 // dabra-cli list FILE.bin KIND: the rows of one of the editor's lists, each
-// as "<slot>\t<text>".
+// as "<slot>\t<text>", the slot counted from 0 as in `json`. The receiver's
+// Latin-1 names are shown in UTF-8 with control characters escaped, so one
+// row stays one line.
 #include <iostream>
 #include <memory>
 
+#include "common/text.h"
+#include "db_engine/database_lists.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/database_command.h"
-#include "db_engine/database_lists.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ void run(const Options& options) {
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   for (const auto& row : vrx::dblists::rows(*vrx::dblists::kindFromName(options.kind))) {
-    std::cout << row.slot << "\t" << dabracli::escapedText(row.text) << "\n";
+    std::cout << row.slot << "\t" << common::text::terminalText(row.text) << "\n";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/prompter.h"
 #include "platform/serial_port.h"
+#include "tools/common/cli_registry.h"
 #include "tools/common/progress_bar.h"
 #include "tools/dabra_cli/database_command.h"
 
@@ -21,11 +22,14 @@ namespace dabracli {
 
 namespace {
 
-// The loader window on a terminal: status texts above a progress bar.
+// The loader window on a terminal: status texts above a progress bar, or
+// nothing at all for a quiet command.
 class ConsoleLoaderWindow : public loader::LoaderWindow {
  public:
+  explicit ConsoleLoaderWindow(bool quiet) : quiet_(quiet) {}
   void setCaption(const std::string&) override {}
   void setStatus(const std::string& text) override {
+    if (quiet_) return;
     const auto first = text.find_first_not_of(' ');
     const std::string shown = first == std::string::npos ? "" : text.substr(first);
     if (shown == lastStatus_) return;
@@ -33,11 +37,14 @@ class ConsoleLoaderWindow : public loader::LoaderWindow {
     bar_.message(shown);
   }
   void setFileName(const std::string&) override {}
-  void setProgress(int percent) override { bar_.update(percent); }
+  void setProgress(int percent) override {
+    if (!quiet_) bar_.update(percent);
+  }
 
   void finishBar() { bar_.done(); }
 
  private:
+  bool quiet_;
   std::string lastStatus_;
   clitool::ProgressBar bar_;
 };
@@ -58,7 +65,7 @@ class TerminalPrompter : public platform::Prompter {
   // Prints the messages told, except the one the session reports itself.
   void printOthers(const std::string& reported) {
     for (const auto& text : told_)
-      if (text != reported) std::cerr << "dabra-cli: " << text << "\n";
+      if (text != reported) clitool::printError(text);
     told_.clear();
   }
 
@@ -171,7 +178,7 @@ bool runLoader(const LoaderRequest& request) {
 
   platform::MemoryProfile profile;
   loader::CallQueue queue;
-  ConsoleLoaderWindow window;
+  ConsoleLoaderWindow window(clitool::quiet());
   TerminalPrompter prompter;
   loader::CLoaderController controller(
       window, prompter, profile, [&queue](std::function<void()> call) { queue.post(std::move(call)); },
@@ -205,8 +212,8 @@ bool runLoader(const LoaderRequest& request) {
     if (outcome->end == TransferEnd::Done) {
       prompter.printOthers(loader::endText(*outcome));
       if (request.upload) {
-        std::cout << controller.path() << ": database image of " << loader::kDatabaseImageSize
-                  << " bytes received from the receiver\n";
+        clitool::reportWritten(controller.path(), "database image of " + std::to_string(loader::kDatabaseImageSize) +
+                                                      " bytes received from the receiver");
       } else if (kind == FlashKind::SatCoDxList) {
         std::cout << controller.path() << ": written to the port (the receiver does not acknowledge SatCoDx lists)\n";
       } else {

@@ -1,6 +1,5 @@
 // dabra-cli reset FILE.bin [-o OUT.bin]: Reset Database, saved over the file
 // or to OUT.bin.
-#include <iostream>
 #include <memory>
 
 #include "common/file_io.h"
@@ -25,17 +24,21 @@ void run(const Options& options) {
   vrx::DatabaseFile::resetDatabase();
   const std::string target = options.output.empty() ? document.path() : options.output;
   if (!dabracli::saveDatabase(document, target)) return;
-  std::cout << document.path() << ": database reset to the built-in defaults\n";
+  clitool::reportWritten(options.output.empty() ? options.input : options.output,
+                         "database reset to the built-in defaults");
 }
 
-const clitool::Registration registration(40, [](CLI::App& app) {
-  auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand(
-      "reset", "Reset a database file to the built-in defaults; FILE is written in place unless -o is given");
-  cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
-  cmd->add_option("-o,--output", options->output,
-                  "Write the result here instead of over FILE (FILE is then left as it is)");
-  cmd->callback([options] { run(*options); });
-});
+const clitool::Registration registration(
+    40,
+    [](CLI::App& app) {
+      auto options = std::make_shared<Options>();
+      auto* cmd = app.add_subcommand(
+          "reset", "Reset a database file to the built-in defaults; FILE is written in place unless -o is given");
+      cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
+      cmd->add_option("-o,--output", options->output,
+                      "Write the result here instead of over FILE (FILE is then left as it is)");
+      cmd->callback([options] { run(*options); });
+    },
+    clitool::CommandKind::Writes);
 
 }  // namespace

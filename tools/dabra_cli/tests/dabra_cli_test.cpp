@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/test_support/test_support.h"
+#include "db_engine/tests/sdx_test_record.h"
 
 namespace {
 
@@ -277,11 +278,12 @@ TEST_F(DabraCliTest, ViewsAgreeOnSpecialSlotsDamagedOrbitsAndOddNames) {
   EXPECT_TRUE(fresh["currentChannel"].is_null());
   EXPECT_EQ(fresh["currentSatellite"], 13);
 
-  // Slot 13 (the current satellite) gets orbit 9999 and a name with a newline
-  // and a tab.
+  // Slot 13 (the current satellite) gets orbit 9999 and a Latin-1 name with
+  // a newline, a tab, an e acute and the terminal's control sequence
+  // introducer 0x9B.
   const std::string odd = changedDatabase("odd.bin", [](std::vector<uint8_t>& bytes) {
     const size_t sat = kSatellitesAt + 13 * kSatelliteBytes;
-    const char name[12] = "Ast\nra\t1";
+    const char name[12] = "Ast\nr\xE9\t1\x9B";
     std::copy_n(name, sizeof name, bytes.begin() + sat);
     bytes[sat + 12] = 0x27;
     bytes[sat + 13] = 0x0F;
@@ -292,9 +294,9 @@ TEST_F(DabraCliTest, ViewsAgreeOnSpecialSlotsDamagedOrbitsAndOddNames) {
   EXPECT_EQ(oddJson["satellites"][12]["orbitValid"], true);
   const auto satellites = lines(cli("list " + odd + " satellites").out);
   ASSERT_EQ(satellites.size(), 81u);
-  EXPECT_EQ(satellites[13], "13\tAst\\nra\\t1 [invalid orbit 9999]");
+  EXPECT_EQ(satellites[13], "13\tAst\\x0Ar\u00E9\\x091\\x9B [invalid orbit 9999]");
   const auto info = cli("info " + odd);
-  EXPECT_THAT(info.out, HasSubstr("current satellite: 13 Ast\\nra\\t1 [invalid orbit 9999]\n"));
+  EXPECT_THAT(info.out, HasSubstr("current satellite: 13 Ast\\x0Ar\u00E9\\x091\\x9B [invalid orbit 9999]\n"));
   EXPECT_EQ(lines(info.out).size(), 8u);
 }
 
@@ -321,7 +323,9 @@ TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
   const std::string db = newDatabase();
   const auto original = testsupport::readBytes(db);
   testsupport::writeText(dir.file("list.sdx"), std::string(300, 'x'));
+  testsupport::writeText(dir.file("one.sdx"), sdxtest::kRealRecord);
   std::filesystem::create_symlink(db, dir.file("link.bin"));
+  const std::string written = dir.file("written");
   struct Case {
     std::string args;
     int exitCode;
@@ -346,6 +350,20 @@ TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
       {"import-sdx " + db + " " + dir.file("list.sdx") + " -o " + dir.file("list.sdx"), 1, "",
        "the output is the same file as the input " + dir.file("list.sdx")},
       {"import-sdx " + db + " " + db, 1, "", "the output is the same file as the input"},
+      // One line naming the file written, none with --quiet or for "-".
+      {"reset " + db + " -o " + written, 0, ".*/written: database reset to the built-in defaults\n", ""},
+      {"reset --quiet " + db + " -o " + written, 0, "", ""},
+      {"export-tp " + db + " " + written, 0, ".*/written: transponder table of 985 transponders\n", ""},
+      {"export-pid -q " + db + " " + written, 0, "", "no channel is in use"},
+      {"export-pid " + db + " -", 0, "[}];\r\n", "standard output: no channel is in use"},
+      {"export-tp " + db + " - > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
+      {"import-sdx " + db + " - -o " + written + " < " + dir.file("one.sdx"), 0,
+       "standard input: 1 records, 1 used, 0 rejected\n.*\n.*/written: database saved with the imported channels\n",
+       ""},
+      {"import-sdx -q " + db + " - -o " + written + " < " + dir.file("one.sdx"), 0, "", ""},
+      // A failed import says why even with --quiet.
+      {"import-sdx -q " + db + " - -o " + written + " < " + dir.file("list.sdx"), 1,
+       "standard input: 2 records, 0 used, 2 rejected\n(.*\n)*", "standard input: no record could be imported"},
   };
   for (const auto& c : cases) {
     const auto run = cli(c.args);
@@ -355,6 +373,13 @@ TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
     EXPECT_EQ(testsupport::readBytes(db), original) << c.args;
   }
   EXPECT_EQ(testsupport::readBytes(dir.file("list.sdx")), std::vector<uint8_t>(300, 'x'));
+
+  // An export to "-" is byte for byte the file's text.
+  for (const std::string command : {"export-tp ", "export-pid "}) {
+    ASSERT_EQ(cli(command + dir.file("written") + " " + dir.file("table.h")).exitCode, 0) << command;
+    const auto text = testsupport::readBytes(dir.file("table.h"));
+    EXPECT_EQ(cli(command + dir.file("written") + " -").out, std::string(text.begin(), text.end())) << command;
+  }
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
   ASSERT_EQ(fetch.exitCode, 0) << fetch.err;
   EXPECT_THAT(fetch.out, HasSubstr("back.bin: database image of 262144 bytes"));
   EXPECT_EQ(testsupport::readBytes(dir.file("back.bin")), testsupport::readBytes(dir.file("db.bin")));
+
+  // --quiet: the file, and not a word on either stream.
+  startSim({"--image", dir.file("stored.bin")});
+  const auto quiet = cli("fetch " + dir.file("quiet") + " --quiet --port 3 --timeout 10");
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(testsupport::readBytes(dir.file("quiet.bin")), testsupport::readBytes(dir.file("db.bin")));
 }
 
 TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
