@@ -1,6 +1,7 @@
 #include "tools/dabra_cli/database_command.h"
 
 #include "tools/common/cli_registry.h"
+#include "tools/common/standard_streams.h"
 
 namespace dabracli {
 
@@ -25,6 +26,12 @@ bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
 }
 
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path) {
+  // "-" means standard output elsewhere; a file named "-" made in its place
+  // would go unnoticed.
+  if (clitool::isStandardStream(path)) {
+    fail(path + ": a database is written to a file only (./- names a file called \"-\")");
+    return false;
+  }
   const auto result = document.save(path);
   if (!result) fail("cannot save " + result.error);
   return result.ok;

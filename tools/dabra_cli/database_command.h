@@ -15,7 +15,8 @@ namespace dabracli {
 bool openDatabase(vrx::DatabaseFile& document, const std::string& path);
 
 // Saves the engine's database to `path`; prints the error and returns false
-// on failure (the previous file is then left as it was).
+// on failure (the previous file is then left as it was). "-" is refused: a
+// database goes to a file only.
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path);
 
 // Prints "dabra-cli: <message>" on standard error and sets exit code 1

@@ -361,6 +361,9 @@ TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
        "standard input: 1 records, 1 used, 0 rejected\n.*\n.*/written: database saved with the imported channels\n",
        ""},
       {"import-sdx -q " + db + " - -o " + written + " < " + dir.file("one.sdx"), 0, "", ""},
+      // A database is no text for standard output: no file named "-" either.
+      {"new -", 1, "", "dabra-cli: -: a database is written to a file only"},
+      {"reset " + db + " -o -", 1, "", "dabra-cli: -: a database is written to a file only"},
       // A failed import says why even with --quiet.
       {"import-sdx -q " + db + " - -o " + written + " < " + dir.file("list.sdx"), 1,
        "standard input: 2 records, 0 used, 2 rejected\n(.*\n)*", "standard input: no record could be imported"},
