@@ -90,18 +90,24 @@ std::string pidTableText() {
   return text;
 }
 
+size_t transponderTableRows() {
+  size_t rows = 0;
+  for (int32_t tp = 0; tp < VRX_GetTransponderCount(); ++tp) rows += VRX_IsTransponderUsed(tp) ? 1 : 0;
+  return rows;
+}
+
+size_t pidTableRows() {
+  size_t rows = 0;
+  for (int32_t ch = 0; ch < VRX_GetChannelCount(); ++ch) rows += VRX_IsChannelUsed(ch) ? 1 : 0;
+  return rows;
+}
+
 ExportResult exportTransponderTable(const std::string& path) {
-  ExportResult result{common::fileio::writeFileAtomically(path, transponderTableText())};
-  const int32_t count = VRX_GetTransponderCount();
-  for (int32_t tp = 0; tp < count; ++tp) result.rows += VRX_IsTransponderUsed(tp) ? 1 : 0;
-  return result;
+  return {common::fileio::writeFileAtomically(path, transponderTableText()), transponderTableRows()};
 }
 
 ExportResult exportPidTable(const std::string& path) {
-  ExportResult result{common::fileio::writeFileAtomically(path, pidTableText())};
-  const int32_t count = VRX_GetChannelCount();
-  for (int32_t ch = 0; ch < count; ++ch) result.rows += VRX_IsChannelUsed(ch) ? 1 : 0;
-  return result;
+  return {common::fileio::writeFileAtomically(path, pidTableText()), pidTableRows()};
 }
 
 }  // namespace header_export

@@ -24,6 +24,10 @@ std::string transponderTableText();
 // One INIT_CH_PID_BUF array per run of used channels on one satellite.
 std::string pidTableText();
 
+// The table rows each text holds: valid transponders, used channels.
+size_t transponderTableRows();
+size_t pidTableRows();
+
 // How an export went, and how many table rows (transponder lines, PID rows)
 // the written file holds: with none, the transponder file is empty and the
 // PID file holds only its closing line, which a caller may want to point out.

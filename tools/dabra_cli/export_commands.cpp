@@ -17,24 +17,11 @@ struct Options {
   std::string output;
 };
 
-// The table rows an export holds: valid transponders, used channels.
-int32_t validTransponders() {
-  int32_t rows = 0;
-  for (int32_t tp = 0; tp < vrx::VRX_GetTransponderCount(); ++tp) rows += vrx::VRX_IsTransponderUsed(tp) ? 1 : 0;
-  return rows;
-}
-
-int32_t usedChannels() {
-  int32_t rows = 0;
-  for (int32_t ch = 0; ch < vrx::VRX_GetChannelCount(); ++ch) rows += vrx::VRX_IsChannelUsed(ch) ? 1 : 0;
-  return rows;
-}
-
 struct Export {
   const char* name;
   const char* description;
   std::string (*text)();
-  int32_t (*rows)();
+  size_t (*rows)();
   const char* table;  // the success line says "<table> of <rows> <rowName>"
   const char* rowName;
   const char* emptyWarning;  // when the written text holds no row
@@ -53,7 +40,7 @@ void run(const Options& options, const Export& kind) {
     dabracli::fail("cannot write " + written.error);
     return;
   }
-  const int32_t rows = kind.rows();
+  const size_t rows = kind.rows();
   const std::string shown = toStandardOutput ? clitool::kStandardOutputName : options.output;
   if (rows == 0) dabracli::warn(shown + ": " + kind.emptyWarning);
   clitool::reportWritten(options.output, std::string(kind.table) + " of " + std::to_string(rows) + " " + kind.rowName);
@@ -69,10 +56,11 @@ void addExport(CLI::App& app, const Export& kind) {
 
 constexpr Export kExports[] = {
     {"export-tp", "Write the valid transponders as firmware initialiser lines",
-     vrx::header_export::transponderTableText, validTransponders, "transponder table", "transponders",
-     "no valid transponder; the file is empty"},
+     vrx::header_export::transponderTableText, vrx::header_export::transponderTableRows, "transponder table",
+     "transponders", "no valid transponder; the file is empty"},
     {"export-pid", "Write the channels' PIDs as firmware INIT_CH_PID_BUF arrays", vrx::header_export::pidTableText,
-     usedChannels, "PID table", "channels", "no channel is in use; the file holds only the closing line"},
+     vrx::header_export::pidTableRows, "PID table", "channels",
+     "no channel is in use; the file holds only the closing line"},
 };
 
 const clitool::Registration registration(
