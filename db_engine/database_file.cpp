@@ -1,6 +1,7 @@
 #include "db_engine/database_file.h"
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -63,22 +64,31 @@ common::Result DatabaseFile::open(const std::string& path) {
   const std::string full = fullPath(path);
   std::vector<uint8_t> file;
   if (auto read = common::fileio::readFile(full, file, vrx::dbfile::kFileSize); !read) return read;
-  if (file.size() < vrx::dbfile::kFileSize) {
-    return common::Result::failure(common::ErrorKind::TooShort, full,
-                                   "file is " + std::to_string(file.size()) + " bytes long, a database file has " +
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(full, ec);
+  if (auto loaded = load(file, full, ec ? file.size() : size); !loaded) return loaded;
+  path_ = full;
+  return {};
+}
+
+common::Result DatabaseFile::openImage(std::span<const uint8_t> bytes, const std::string& name) {
+  return load(bytes.first(std::min<size_t>(bytes.size(), vrx::dbfile::kFileSize)), name, bytes.size());
+}
+
+// `bytes` holds at most the first kFileSize bytes of `totalSize`.
+common::Result DatabaseFile::load(std::span<const uint8_t> bytes, const std::string& name, uint64_t totalSize) {
+  if (bytes.size() < vrx::dbfile::kFileSize) {
+    return common::Result::failure(common::ErrorKind::TooShort, name,
+                                   "file is " + std::to_string(bytes.size()) + " bytes long, a database file has " +
                                        std::to_string(vrx::dbfile::kFileSize) + " bytes; nothing loaded");
   }
-
-  path_ = full;
   registerRegionsOnce();
-  vrx::dbfile::fileToImages(std::span<const uint8_t, vrx::dbfile::kFileSize>(file.data(), vrx::dbfile::kFileSize),
-                       VRX_GetFlashImage(), VRX_GetEepromImage());
+  vrx::dbfile::fileToImages(std::span<const uint8_t, vrx::dbfile::kFileSize>(bytes.data(), vrx::dbfile::kFileSize),
+                            VRX_GetFlashImage(), VRX_GetEepromImage());
   loadFromImages();
   notes_ = {};
   notes_.repaired = lastLoadRepaired();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(full, ec);
-  if (!ec && size > vrx::dbfile::kFileSize) notes_.ignoredBytes = size - vrx::dbfile::kFileSize;
+  if (totalSize > vrx::dbfile::kFileSize) notes_.ignoredBytes = totalSize - vrx::dbfile::kFileSize;
   return {};
 }
 

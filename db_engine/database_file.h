@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "common/file_io.h"
@@ -46,6 +48,9 @@ class DatabaseFile {
   // defaults and default services). The path is kept on success; notes()
   // then tells about a repair or ignored bytes.
   common::Result open(const std::string& path);
+  // Loads an image held in memory (read from standard input, say) by the
+  // same rules; `name` stands for it in messages. The path stays as it is.
+  common::Result openImage(std::span<const uint8_t> bytes, const std::string& name);
 
   // The notes of the last successful open (none after New or Reset).
   const OpenNotes& notes() const { return notes_; }
@@ -59,6 +64,7 @@ class DatabaseFile {
   const std::string& path() const { return path_; }
 
  private:
+  common::Result load(std::span<const uint8_t> bytes, const std::string& name, uint64_t totalSize);
   std::string path_;
   OpenNotes notes_;
 };

@@ -9,17 +9,30 @@ void fail(const std::string& message) { clitool::fail(message); }
 
 void warn(const std::string& message) { clitool::printError("warning: " + message); }
 
+namespace {
+
+// "-" reads the image from standard input.
+common::Result openDocument(vrx::DatabaseFile& document, const std::string& path) {
+  if (!clitool::isStandardStream(path)) return document.open(path);
+  std::vector<uint8_t> image;
+  if (auto read = clitool::readInput(path, image); !read) return read;
+  return document.openImage(image, clitool::kStandardInputName);
+}
+
+}  // namespace
+
 bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
-  const auto result = document.open(path);
+  const auto result = openDocument(document, path);
   if (!result) {
     fail("cannot open " + result.error);
     return false;
   }
+  const std::string shown = clitool::isStandardStream(path) ? clitool::kStandardInputName : path;
   if (document.notes().repaired) {
-    warn(path + ": the file had no database marks and was replaced by the factory database with default services");
+    warn(shown + ": the file had no database marks and was replaced by the factory database with default services");
   }
   if (document.notes().ignoredBytes > 0) {
-    warn(path + ": the " + std::to_string(document.notes().ignoredBytes) +
+    warn(shown + ": the " + std::to_string(document.notes().ignoredBytes) +
          " bytes after 262144 were ignored (a database file has 262144 bytes)");
   }
   return true;

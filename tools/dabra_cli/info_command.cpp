@@ -7,6 +7,7 @@
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "tools/common/cli_registry.h"
+#include "tools/common/standard_streams.h"
 #include "tools/dabra_cli/database_command.h"
 
 namespace {
@@ -32,7 +33,7 @@ void run(const Options& options) {
   const auto radio = vrx::dblists::rows(vrx::dblists::ListKind::Radio).size();
   const int32_t sat = vrx::VRX_GetCurrentSatellite();
   const int32_t ch = vrx::VRX_GetCurrentChannel();
-  std::cout << "file: " << document.path() << "\n"
+  std::cout << "file: " << (document.path().empty() ? clitool::kStandardInputName : document.path()) << "\n"
             << "satellites: " << vrx::VRX_GetSatelliteCount(0) << "\n"
             << "transponders: " << vrx::VRX_GetTransponderCount() << "\n"
             << "channels: " << tv + radio << " used (" << tv << " TV, " << radio << " radio), "

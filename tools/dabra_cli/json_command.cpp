@@ -149,7 +149,8 @@ void run(const Options& options) {
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
   const json database = {
-      {"file", common::text::latin1ToUtf8(document.path())},
+      // null when the image came from standard input
+      {"file", document.path().empty() ? json(nullptr) : json(common::text::latin1ToUtf8(document.path()))},
       {"counts",
        {{"satellites", vrx::VRX_GetSatelliteCount(0)},
         {"transponders", vrx::VRX_GetTransponderCount()},
