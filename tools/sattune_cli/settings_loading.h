@@ -15,15 +15,18 @@ enum class LoadOutcome {
   Unreadable,  // the store is empty
 };
 
-// Clears the store and reads the file into it. Refusals go to standard
+// Clears the store and reads the file into it ("-": standard input). Refusals go to standard
 // error as they happen; when the file was not read completely, its error
 // and then a last line with the records not read follow.
 LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& store);
 
+// The file as messages name it: the path, or "standard input" for "-".
+std::string inputName(const std::string& path);
+
 // Saves the store; false after printing the file and the reason.
 bool saveSettings(const std::string& path, const settings::TSatelliteStore& store);
 
-// Prints "sattune-cli: <text>" on standard error.
+// Prints "sattune-cli: <text>" on standard error (clitool::printError).
 void printError(const std::string& text);
 
 }  // namespace sattunecli
