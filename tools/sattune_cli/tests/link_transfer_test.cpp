@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"upload_no_announcement", true, {"--drop-reply", "2"}, false},
                       FaultCase{"upload_lost_record", true, {"--drop-reply", "6"}, false},
                       FaultCase{"upload_bad_record_frame", true, {"--corrupt-end", "4"}, false},
-                      FaultCase{"upload_slow_receiver_with_noise", true, {"--delay", "20", "--noise", "5"}, true}),
+                      FaultCase{"upload_slow_receiver_with_noise", true, {"--delay", "0.02", "--noise", "5"}, true}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // The library in this process: reports collected from its thread.
@@ -365,7 +365,7 @@ TEST_F(LinkTransferTest, OneProcessRecoversFromAFaultAndReopensThePort) {
 }
 
 TEST_F(LinkTransferTest, ClosingDuringATransferStopsItAndTheNextOpenWorks) {
-  Rxsim rx("link", {"--delay", "5"});
+  Rxsim rx("link", {"--delay", "0.005"});
   ASSERT_FALSE(rx.path().empty());
   ::setenv("COM2", rx.path().c_str(), 1);
   const std::vector<uint8_t> satellites = Records(200);
