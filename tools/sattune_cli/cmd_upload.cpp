@@ -83,7 +83,8 @@ const clitool::Registration registration(
       cmd->add_option("OUT", options->out,
                       "settings file (.tcd) to write; written only when every record came and was stored, and "
                       "replaced only once complete")
-          ->required();
+          ->required()
+          ->check(sattunecli::namesAFile());
       sattunecli::addLinkOptions(*cmd, options->link, true);
       cmd->callback([options] { clitool::setExitCode(upload(*options)); });
     },

@@ -38,6 +38,15 @@ std::string inputName(const std::string& path) {
   return clitool::isStandardStream(path) ? clitool::kStandardInputName : path;
 }
 
+const CLI::Validator& namesAFile() {
+  static const CLI::Validator validator(
+      [](std::string& path) -> std::string {
+        return clitool::isStandardStream(path) ? "a settings file is written to a file, not to standard output" : "";
+      },
+      "FILE", "names a file");
+  return validator;
+}
+
 LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& store) {
   const std::string name = inputName(path);
   store.SetMessageReporter([&name](const std::string& text) { printError(name + ": " + text); });

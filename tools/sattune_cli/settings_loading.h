@@ -2,6 +2,8 @@
 // writes it, this prints what the user must know on standard error.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <string>
 
 #include "settings_store/satellite_store.h"
@@ -22,6 +24,10 @@ LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& sto
 
 // The file as messages name it: the path, or "standard input" for "-".
 std::string inputName(const std::string& path);
+
+// Refuses "-" where a settings file is written: the file is no text for
+// standard output, and a file named "-" would surprise whoever meant the stream.
+const CLI::Validator& namesAFile();
 
 // Saves the store; false after printing the file and the reason.
 bool saveSettings(const std::string& path, const settings::TSatelliteStore& store);

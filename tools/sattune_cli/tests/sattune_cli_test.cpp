@@ -187,6 +187,8 @@ TEST_F(SattuneCliTest, ConventionsOfEveryCommand) {
       {"new " + dir.file("empty.tcd"), 0, ".*empty.tcd: settings file of an empty store\n", ""},
       {"new -q " + dir.file("quiet.tcd"), 0, "", ""},
       {"upload --help", 0, ".*--quiet.*", ""},
+      {"new -", 2, "", "OUT: a settings file is written to a file, not to standard output"},
+      {"upload - --port 1", 2, "", "OUT: a settings file is written to a file, not to standard output"},
       {"show - < " + sample, 0, "Settings file standard input .*\"Astra 19.2E\".*", ""},
       {"json - < " + sample, 0, "\\{\n  \"header\": 1,.*\"Astra 19.2E\".*", ""},
       {"json - < /dev/null", 1, ".*", "sattune-cli: File standard input is damaged"},
