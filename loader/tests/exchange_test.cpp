@@ -112,7 +112,7 @@ TEST_F(LoaderFixture, RepeatedBlocksCarryTheCounterAndTheWholeBlock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.option) + " " + c.block);
     resetWindow();
-    startSim({c.option, c.block, "--store", dir.file("received.bin"), "--timeout", "3000"});
+    startSim({c.option, c.block, "--store", dir.file("received.bin"), "--timeout", "3"});
     openLoader();
     const auto content = softwareFile(kSoftwareSize, "REPEAT");
     ASSERT_EQ(download(content), "Done");

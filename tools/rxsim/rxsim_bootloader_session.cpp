@@ -7,6 +7,7 @@
 
 #include "common/bytes.h"
 #include "common/file_io.h"
+#include "tools/common/cli_registry.h"
 
 using namespace loader;
 using namespace std::chrono_literals;
@@ -92,7 +93,7 @@ bool BootLoaderSim::waitForReboot() {
       // Nobody on the line (a device whose far end is unplugged): look again soon.
       std::this_thread::sleep_for(5ms);
     } else if (r.status == platform::SerialPort::Wait::Error) {
-      std::fprintf(stderr, "rxsim: %s\n", r.failure.error.c_str());
+      clitool::printError(r.failure);
       return false;
     }
   }
@@ -279,11 +280,16 @@ void BootLoaderSim::download(uint32_t total) {
   for (unsigned step = 1; step <= steps; ++step) reply(reply::kFlashProgress, uint8_t(step));
   event("received %zu bytes", received.size());
   if (!options_.storePath.empty()) {
-    if (auto saved = common::fileio::writeFileAtomically(options_.storePath, received); !saved)
+    if (auto saved = common::fileio::writeFileAtomically(options_.storePath, received); !saved) {
       event("cannot store: %s", saved.error.c_str());
-    else
+      clitool::printError(saved);
+      storeFailed_ = true;
+    } else {
       event("stored %s", options_.storePath.c_str());
+    }
   }
+  // Said before the last reply, so a PC that has seen it finds the line.
+  event("download finished");
   reply(reply::kDone);
 }
 
@@ -314,6 +320,7 @@ void BootLoaderSim::upload() {
     }
   }
   event("sent %u bytes", kDatabaseImageSize);
+  event("upload finished");
 }
 
 }  // namespace rxsim

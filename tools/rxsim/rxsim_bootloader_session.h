@@ -1,6 +1,8 @@
 // The simulated boot loader: waits for "\nreboot\n" on its line, then leads
 // one exchange with the loader, checks every command header and byte sum,
-// keeps a downloaded file and serves a database image for upload. Faults are
+// keeps a downloaded file and serves a database image for upload. Each event
+// is one line of its log; a finished transfer ends with "download finished"
+// or "upload finished". Faults are
 // injected on request so the loader's error paths can be driven.
 #pragma once
 
@@ -42,6 +44,8 @@ class BootLoaderSim {
   // Stays on the line, ignoring what comes, until it has been quiet for
   // `quietMs`, so that the last replies are read before the line goes away.
   void linger(int quietMs);
+  // Whether a downloaded file could not be written to storePath.
+  bool storeFailed() const { return storeFailed_; }
 
  private:
   void event(const char* format, ...);
@@ -66,6 +70,7 @@ class BootLoaderSim {
   bool corrupted_ = false;
   bool restarted_ = false;
   bool restart_ = false;
+  bool storeFailed_ = false;
 };
 
 }  // namespace rxsim

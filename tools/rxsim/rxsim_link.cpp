@@ -15,14 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "tools/common/cli_registry.h"
 #include "common/file_io.h"
 #include "link/link_frame_receiver.h"
 #include "link/mapping/record_mapping.h"
-#include "tools/rxsim/rxsim_link_receiver.h"
-#include "settings_store/satellite_store.h"
 #include "platform/serial_port.h"
+#include "settings_store/satellite_store.h"
 #include "settings_store/settings_file.h"
+#include "tools/common/cli_registry.h"
+#include "tools/rxsim/rxsim_arguments.h"
+#include "tools/rxsim/rxsim_link_receiver.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ struct LinkOptions {
   std::vector<unsigned> dropReply;
   std::vector<unsigned> corruptEnd;
   unsigned noise = 0;
-  unsigned delayMs = 0;
+  double delaySeconds = 0;
   long long stopAfter = -1;
   std::vector<std::string> announceExtra;
   bool verbose = false;
 };
 
-void PrintError(const std::string& text) { std::cerr << "rxsim link: " << text << "\n"; }
+void PrintError(const std::string& text) { clitool::printError(text); }
 
 // Bytes that look like line noise but never contain 0xE7, so they can
 // never form a start flag with the bytes around them.
@@ -169,7 +170,7 @@ class LinkSession {
       return true;
     }
     if (corruptEnd_.count(number)) frames.back().back() = 0xE6;
-    if (options_.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+    if (options_.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(options_.delaySeconds));
     for (const linkra::Frame& frame : frames) {
       if (options_.noise && !Write(Noise(options_.noise))) return false;
       if (!Write(frame)) return false;
@@ -239,7 +240,17 @@ bool ApplyAnnounceExtra(const std::vector<std::string>& items, rxsim::LinkReceiv
   return true;
 }
 
+// The files named exist (or can be made) before anyone connects.
+bool CheckFiles(const LinkOptions& options) {
+  common::Result r;
+  if (!options.load.empty()) r = rxsim::checkReadable(options.load, SIZE_MAX);
+  if (r && !options.save.empty()) r = rxsim::checkWritable(options.save);
+  if (!r) clitool::printError(r);
+  return bool(r);
+}
+
 int RunLink(const LinkOptions& options) {
+  if (!CheckFiles(options)) return 1;
   InstallStopHandlers();
   platform::PseudoTerminal pty;
   platform::SerialPort device;
@@ -247,20 +258,20 @@ int RunLink(const LinkOptions& options) {
   std::string path;
   if (options.device.empty()) {
     if (const common::Result r = platform::openPseudoTerminal(pty); !r) {
-      PrintError(r.error);
+      clitool::printError(r);
       return 1;
     }
     port = &pty.master;
     path = pty.slavePath;
   } else {
     if (common::Result r = device.open(options.device); !r) {
-      PrintError(r.error);
+      clitool::printError(r);
       return 1;
     }
     platform::LineSettings line;
     line.baud = options.baud;
     if (common::Result r = device.configure(line); !r) {
-      PrintError(r.error);
+      clitool::printError(r);
       return 1;
     }
     port = &device;
@@ -285,12 +296,14 @@ const clitool::Registration registration(10, [](CLI::App& app) {
   auto options = std::make_shared<LinkOptions>();
   cmd->add_option("--device", options->device,
                   "answer on this serial device (a path or COMn) instead of a new pseudo-terminal");
-  cmd->add_option("--baud", options->baud, "line speed for --device")->default_val(115200);
+  cmd->add_option("--baud", options->baud, "line speed for --device")
+      ->default_val(115200)
+      ->check(CLI::Range(1, 4000000));
   cmd->add_option("--load", options->load,
                   "start with the records of this settings file (.tcd); without it the receiver holds nothing");
   cmd->add_option("--save", options->save,
-                  "after each download, write the received records to this settings file (.tcd); the file is "
-                  "replaced only once the new one is complete");
+                  "after each download, write the received records to this settings file (.tcd); its folder must "
+                  "exist, and the file is replaced only once the new one is complete");
   cmd->add_flag("--once", options->once, "exit after the first finished download or upload");
   cmd->add_option("--drop-reply", options->dropReply,
                   "lose the reply to packet N: it is acted on but not answered (repeatable)");
@@ -298,9 +311,10 @@ const clitool::Registration registration(10, [](CLI::App& app) {
                   "answer packet N with a reply whose end mark is 7E E6 instead of 7E E7 (repeatable)");
   cmd->add_option("--noise", options->noise,
                   "send N bytes of line noise before every reply frame (the noise never forms a start flag)");
-  cmd->add_option("--delay", options->delayMs, "wait this many milliseconds before every reply");
+  rxsim::addSecondsOption(*cmd, "--delay", options->delaySeconds, 0, 60, "wait this long before every reply");
   cmd->add_option("--stop-after", options->stopAfter,
-                  "answer only the first N packets, then stay silent (0: never answer)");
+                  "answer only the first N packets, then stay silent (0: never answer)")
+      ->check(rxsim::notNegative());
   cmd->add_option("--announce-extra", options->announceExtra,
                   "KIND=N: announce N more records of KIND in UploadInfo than are sent; KIND is satellites, "
                   "transponders, channels, groups or memberships (repeatable)");

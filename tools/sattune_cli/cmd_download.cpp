@@ -19,14 +19,14 @@ int download(const DownloadOptions& options) {
   // receiver's settings by a part of them.
   if (const auto loaded = sattunecli::loadSettings(options.file, store); loaded != sattunecli::LoadOutcome::Complete) {
     if (loaded != sattunecli::LoadOutcome::Unreadable)
-      sattunecli::printError("nothing was sent: " + options.file + " was not read completely");
+      sattunecli::printError("nothing was sent: " + sattunecli::inputName(options.file) + " was not read completely");
     return 1;
   }
 
   linkra::LinkHost host(options.link.replyWait());
   if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
   const std::vector<std::string> refused = host.startDownload(store);
-  for (const std::string& reason : refused) sattunecli::printError(options.file + ": " + reason);
+  for (const std::string& reason : refused) sattunecli::printError(sattunecli::inputName(options.file) + ": " + reason);
   if (!refused.empty()) return 1;
   const bool ok = sattunecli::followTransfer(host, linkra::LinkDirection::Download, options.link.reports);
   host.waitIdle();
@@ -36,7 +36,7 @@ int download(const DownloadOptions& options) {
 const clitool::Registration registration(50, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("download", "Send a settings file to the receiver on a serial port");
   auto options = std::make_shared<DownloadOptions>();
-  cmd->add_option("FILE", options->file, "settings file (.tcd) to send")->required();
+  cmd->add_option("FILE", options->file, "settings file (.tcd) to send; - reads standard input")->required();
   sattunecli::addLinkOptions(*cmd, options->link, true);
   cmd->callback([options] { clitool::setExitCode(download(*options)); });
 });

@@ -1,5 +1,5 @@
-// sattune-cli json FILE.tcd: the whole store as JSON. References between
-// items are positions, as in the file. Names are 8-bit texts; they are
+// sattune-cli json FILE.tcd: the whole store as JSON, keys in camelCase.
+// References between items are positions from 0, as in the file. Names are 8-bit texts; they are
 // given as Latin-1 converted to UTF-8.
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -28,49 +28,49 @@ struct Positions {
 ordered_json satelliteJson(const TSatelliteItem& sat, const Positions& at) {
   ordered_json transponders = ordered_json::array();
   for (const TTransponderItem* tp : sat.Transponders()) transponders.push_back(at.transponders.Of(tp));
-  return {{"Name", common::text::latin1ToUtf8(sat.Name)},
-          {"UseFlag", sat.UseFlag},
-          {"LnbType", sat.LnbType},
-          {"MotorMode", sat.MotorMode},
-          {"Tone22k", sat.Tone22k},
-          {"DiseqcPort", sat.DiseqcPort},
-          {"MotorPosition", sat.MotorPosition},
-          {"LnbFreqHigh", sat.LnbFreqHigh},
-          {"LnbFreqLow", sat.LnbFreqLow},
-          {"Longitude", sat.Longitude},
-          {"EastWest", sat.EastWest},
-          {"SatGroup", sat.SatGroup ? ordered_json(at.groups.Of(sat.SatGroup)) : ordered_json(nullptr)},
-          {"Transponders", transponders}};
+  return {{"name", common::text::latin1ToUtf8(sat.Name)},
+          {"useFlag", sat.UseFlag},
+          {"lnbType", sat.LnbType},
+          {"motorMode", sat.MotorMode},
+          {"tone22k", sat.Tone22k},
+          {"diseqcPort", sat.DiseqcPort},
+          {"motorPosition", sat.MotorPosition},
+          {"lnbFreqHigh", sat.LnbFreqHigh},
+          {"lnbFreqLow", sat.LnbFreqLow},
+          {"longitude", sat.Longitude},
+          {"eastWest", sat.EastWest},
+          {"satGroup", sat.SatGroup ? ordered_json(at.groups.Of(sat.SatGroup)) : ordered_json(nullptr)},
+          {"transponders", transponders}};
 }
 
 ordered_json transponderJson(const TTransponderItem& tp, const Positions& at) {
-  return {{"Satellite", at.satellites.Of(tp.Satellite)},
-          {"Polarization", tp.Polarization},
-          {"Fec", tp.Fec},
-          {"Frequency", tp.Frequency},
-          {"SymbolRate", tp.SymbolRate}};
+  return {{"satellite", at.satellites.Of(tp.Satellite)},
+          {"polarization", tp.Polarization},
+          {"fec", tp.Fec},
+          {"frequency", tp.Frequency},
+          {"symbolRate", tp.SymbolRate}};
 }
 
 ordered_json channelJson(const TChannelItem& ch, const Positions& at) {
-  return {{"Number", at.channels.Of(&ch) + 1},
-          {"Transponder", at.transponders.Of(ch.Transponder)},
-          {"Name", common::text::latin1ToUtf8(ch.Name)},
-          {"ServiceId", ch.ServiceId},
-          {"VideoPid", ch.VideoPid},
-          {"AudioPid", ch.AudioPid},
-          {"PcrPid", ch.PcrPid},
-          {"PmtPid", ch.PmtPid},
-          {"AgeLimit", ch.AgeLimit},
-          {"ServiceType", ch.ServiceType},
-          {"Locked", ch.Locked},
-          {"Encrypted", ch.Encrypted},
-          {"ReservedByte", ch.ReservedByte}};
+  return {{"position", at.channels.Of(&ch)},
+          {"transponder", at.transponders.Of(ch.Transponder)},
+          {"name", common::text::latin1ToUtf8(ch.Name)},
+          {"serviceId", ch.ServiceId},
+          {"videoPid", ch.VideoPid},
+          {"audioPid", ch.AudioPid},
+          {"pcrPid", ch.PcrPid},
+          {"pmtPid", ch.PmtPid},
+          {"ageLimit", ch.AgeLimit},
+          {"serviceType", ch.ServiceType},
+          {"locked", ch.Locked},
+          {"encrypted", ch.Encrypted},
+          {"reservedByte", ch.ReservedByte}};
 }
 
 ordered_json groupJson(const TGroupItem& group, const Positions& at) {
   ordered_json channels = ordered_json::array();
   for (const TChannelItem* ch : group.Channels()) channels.push_back(at.channels.Of(ch));
-  return {{"Name", common::text::latin1ToUtf8(group.Name)}, {"Kind", group.Kind}, {"Channels", channels}};
+  return {{"name", common::text::latin1ToUtf8(group.Name)}, {"kind", group.Kind}, {"channels", channels}};
 }
 
 ordered_json storeJson(const TSatelliteStore& store) {
@@ -81,17 +81,14 @@ ordered_json storeJson(const TSatelliteStore& store) {
   for (const auto& tp : store.Transponders()) tps.push_back(transponderJson(*tp, at));
   for (const auto& ch : store.Channels()) chs.push_back(channelJson(*ch, at));
   for (const auto& group : store.Groups()) groups.push_back(groupJson(*group, at));
-  return {{"Header", store.Header},
-          {"Satellites", sats},
-          {"Transponders", tps},
-          {"Channels", chs},
-          {"Groups", groups}};
+  return {{"header", store.Header}, {"satellites", sats}, {"transponders", tps}, {"channels", chs}, {"groups", groups}};
 }
 
 const clitool::Registration registration(30, [](CLI::App& app) {
-  auto* cmd = app.add_subcommand("json", "Print the whole content of a settings file as JSON (positions as references)");
+  auto* cmd =
+      app.add_subcommand("json", "Print the whole content of a settings file as JSON (positions from 0 as references)");
   auto file = std::make_shared<std::string>();
-  cmd->add_option("FILE", *file, "settings file (.tcd)")->required();
+  cmd->add_option("FILE", *file, "settings file (.tcd); - reads standard input")->required();
   cmd->callback([file] {
     TSatelliteStore store;
     const auto outcome = sattunecli::loadSettings(*file, store);

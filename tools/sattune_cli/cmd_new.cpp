@@ -13,7 +13,9 @@ struct NewOptions {
 const clitool::Registration registration(10, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("new", "Write the settings file of an empty store (only the groups All, TV, Radio)");
   auto options = std::make_shared<NewOptions>();
-  cmd->add_option("OUT", options->out, "settings file to write (an existing file only with --force)")->required();
+  cmd->add_option("OUT", options->out, "settings file to write (an existing file only with --force)")
+      ->required()
+      ->check(sattunecli::namesAFile());
   clitool::addForceFlag(*cmd, options->force);
   cmd->callback([options] {
     if (!clitool::mayReplace(options->out, options->force)) return;

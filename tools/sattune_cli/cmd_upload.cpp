@@ -70,18 +70,24 @@ int upload(const UploadOptions& options) {
   }
   host.close();
   // Saved through a temporary file: OUT is replaced only when complete.
-  return sattunecli::saveSettings(options.out, store) ? 0 : 1;
+  if (!sattunecli::saveSettings(options.out, store)) return 1;
+  clitool::reportWritten(options.out, "settings file from the receiver");
+  return 0;
 }
 
-const clitool::Registration registration(51, [](CLI::App& app) {
-  auto* cmd = app.add_subcommand("upload", "Fetch the receiver's settings on a serial port into a settings file");
-  auto options = std::make_shared<UploadOptions>();
-  cmd->add_option("OUT", options->out,
-                  "settings file (.tcd) to write; written only when every record came and was stored, and "
-                  "replaced only once complete")
-      ->required();
-  sattunecli::addLinkOptions(*cmd, options->link, true);
-  cmd->callback([options] { clitool::setExitCode(upload(*options)); });
-});
+const clitool::Registration registration(
+    51,
+    [](CLI::App& app) {
+      auto* cmd = app.add_subcommand("upload", "Fetch the receiver's settings on a serial port into a settings file");
+      auto options = std::make_shared<UploadOptions>();
+      cmd->add_option("OUT", options->out,
+                      "settings file (.tcd) to write; written only when every record came and was stored, and "
+                      "replaced only once complete")
+          ->required()
+          ->check(sattunecli::namesAFile());
+      sattunecli::addLinkOptions(*cmd, options->link, true);
+      cmd->callback([options] { clitool::setExitCode(upload(*options)); });
+    },
+    clitool::CommandKind::Writes);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // writes it, this prints what the user must know on standard error.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <string>
 
 #include "settings_store/satellite_store.h"
@@ -15,15 +17,22 @@ enum class LoadOutcome {
   Unreadable,  // the store is empty
 };
 
-// Clears the store and reads the file into it. Refusals go to standard
+// Clears the store and reads the file into it ("-": standard input). Refusals go to standard
 // error as they happen; when the file was not read completely, its error
 // and then a last line with the records not read follow.
 LoadOutcome loadSettings(const std::string& path, settings::TSatelliteStore& store);
 
+// The file as messages name it: the path, or "standard input" for "-".
+std::string inputName(const std::string& path);
+
+// Refuses "-" where a settings file is written: the file is no text for
+// standard output, and a file named "-" would surprise whoever meant the stream.
+const CLI::Validator& namesAFile();
+
 // Saves the store; false after printing the file and the reason.
 bool saveSettings(const std::string& path, const settings::TSatelliteStore& store);
 
-// Prints "sattune-cli: <text>" on standard error.
+// Prints "sattune-cli: <text>" on standard error (clitool::printError).
 void printError(const std::string& text);
 
 }  // namespace sattunecli

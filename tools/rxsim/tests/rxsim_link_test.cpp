@@ -201,30 +201,35 @@ TEST_F(RxsimLinkTest, InjectsFaultsOnRequest) {
     return result;
   };
   const Case cases[] = {
-      {"reply to packet 2 dropped", {"--drop-reply", "2"},
+      {"reply to packet 2 dropped",
+       {"--drop-reply", "2"},
        [&](Cnavlink& l) {
          EXPECT_EQ(l.EchoPacket(), 1);
          EXPECT_EQ(failsQuickly(l, &Cnavlink::DownLoadStartPacket), 0);
          EXPECT_EQ(l.EchoPacket(), 1);
        }},
-      {"corrupt end mark on reply 1", {"--corrupt-end", "1"},
+      {"corrupt end mark on reply 1",
+       {"--corrupt-end", "1"},
        [&](Cnavlink& l) {
          EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
          EXPECT_EQ(l.EchoPacket(), 1);
        }},
-      {"stops answering after one packet", {"--stop-after", "1"},
+      {"stops answering after one packet",
+       {"--stop-after", "1"},
        [&](Cnavlink& l) {
          EXPECT_EQ(l.EchoPacket(), 1);
          EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
        }},
-      {"late replies stay queued", {"--delay", "600"},
+      {"late replies stay queued",
+       {"--delay", "0.6"},
        [&](Cnavlink& l) {
          EXPECT_EQ(failsQuickly(l, &Cnavlink::EchoPacket), 0);
          const auto late = l.ReadBuffer();
          ASSERT_TRUE(late);
          EXPECT_EQ(late->type, Ack);
        }},
-      {"noise between frames", {"--noise", "61"},
+      {"noise between frames",
+       {"--noise", "61"},
        [&](Cnavlink& l) {
          ASSERT_EQ(CopyToCommDatas(arrays, l.TransmitSet()), 1);
          EXPECT_TRUE(Download(l));
@@ -255,6 +260,8 @@ TEST_F(RxsimLinkTest, RefusesBadOptionsBeforePrintingAPath) {
 }
 
 TEST(RxsimConventions, ExitCodesUnknownCommandAndVersion) {
+  testsupport::TempDir dir;
+  const std::string noFolder = dir.file("no-such-folder/out.bin");
   struct Case {
     std::string args;
     int exitCode;
@@ -266,11 +273,32 @@ TEST(RxsimConventions, ExitCodesUnknownCommandAndVersion) {
       {"link --bogus", 2, "", "--bogus"},
       {"--version", 0, "rxsim ", ""},
       {"--help > /dev/full", 1, "", "rxsim: standard output: No space left on device"},
+      // Arguments are checked before a terminal is offered.
+      {"bootloader --image " + dir.file("missing.bin"), 1, "",
+       "rxsim: " + dir.file("missing.bin") + ": No such file or directory"},
+      {"bootloader --image " + dir.path(), 1, "", "rxsim: " + dir.path() + ": Is a directory"},
+      {"bootloader --store " + noFolder, 1, "", "rxsim: " + noFolder + ": No such file or directory"},
+      {"link --save " + noFolder, 1, "", "rxsim: " + noFolder + ": No such file or directory"},
+      {"link --load " + dir.file("missing.tcd"), 1, "",
+       "rxsim: " + dir.file("missing.tcd") + ": No such file or directory"},
+      {"link --stop-after -1", 2, "", "--stop-after: a count may not be negative"},
+      {"link --noise -1", 2, "", "--noise"},
+      {"link --drop-reply -2", 2, "", "--drop-reply"},
+      {"bootloader --silent-after -1", 2, "", "--silent-after: a count may not be negative"},
+      {"bootloader --fail-after -1", 2, "", "--fail-after: a count may not be negative"},
+      // Times in seconds, fractions allowed.
+      {"link --delay -0.5", 2, "", "--delay"},
+      {"bootloader --timeout 0", 2, "", "--timeout"},
+      {"bootloader --settle 11", 2, "", "--settle"},
   };
   for (const auto& c : cases) {
-    const auto run = testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/rxsim " + c.args);
+    // Had it accepted its arguments, rxsim would wait for a PC; the guard ends it.
+    const auto run = testsupport::runCommand("timeout 60 " + std::string(SUITE_BIN_DIR) + "/rxsim " + c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.args;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(run.out, "") << c.args << ": no terminal is offered";
+    }
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args << "\n" << run.err;
   }
 }

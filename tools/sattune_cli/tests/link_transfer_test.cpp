@@ -101,6 +101,7 @@ TEST_F(LinkTransferTest, SettingsGoToTheReceiverAndComeBackByteIdentical) {
   const std::string back = dir_.file("back.tcd");
   const CliRun up = Cli("upload " + back + " --port 3", rx.path());
   EXPECT_EQ(up.exitCode, 0) << up.err;
+  EXPECT_EQ(up.out, back + ": settings file from the receiver\n");
   // rxsim prints this only once the PC's last Ack has come.
   EXPECT_EQ(rx.nextLine(5s), "upload finished");
   EXPECT_EQ(testsupport::readBytes(back), testsupport::readBytes(sample))
@@ -131,7 +132,7 @@ TEST_F(LinkTransferTest, ReportsFollowTheProgressRulesOfEachDirection) {
             "1 0 100\n"
             "3 0 0\n");
   // Uploads count it after it is stored and divide by Count - 1.
-  const CliRun up = Cli("upload " + dir_.file("up.tcd") + " --port 3 --reports", rx.path());
+  const CliRun up = Cli("upload " + dir_.file("up.tcd") + " --port 3 --reports --quiet", rx.path());
   EXPECT_EQ(up.exitCode, 0) << up.err;
   EXPECT_EQ(up.out,
             "4 0 0\n"
@@ -207,6 +208,7 @@ TEST_F(LinkTransferTest, AnIncompleteOrRefusedUploadFailsAndWritesNothing) {
     ASSERT_FALSE(rx.path().empty());
     const CliRun run = Cli("upload " + keep + " --port 3", rx.path());
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "") << "no line claims a file was written";
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(keep + " was not written"), std::string::npos) << run.err;
     EXPECT_EQ(testsupport::readBytes(keep), testsupport::readBytes(sample));
@@ -233,6 +235,7 @@ TEST_F(LinkTransferTest, RefusalsComeBeforeAnythingIsSent) {
     const std::string device = c.args.rfind("upload", 0) == 0 ? "/dev/no-such-serial-device" : far.slavePath;
     const CliRun run = Cli(c.args, device);
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "") << "no line claims a file was written";
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << run.err;
   }
@@ -298,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"upload_no_announcement", true, {"--drop-reply", "2"}, false},
                       FaultCase{"upload_lost_record", true, {"--drop-reply", "6"}, false},
                       FaultCase{"upload_bad_record_frame", true, {"--corrupt-end", "4"}, false},
-                      FaultCase{"upload_slow_receiver_with_noise", true, {"--delay", "20", "--noise", "5"}, true}),
+                      FaultCase{"upload_slow_receiver_with_noise", true, {"--delay", "0.02", "--noise", "5"}, true}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // The library in this process: reports collected from its thread.
@@ -362,7 +365,7 @@ TEST_F(LinkTransferTest, OneProcessRecoversFromAFaultAndReopensThePort) {
 }
 
 TEST_F(LinkTransferTest, ClosingDuringATransferStopsItAndTheNextOpenWorks) {
-  Rxsim rx("link", {"--delay", "5"});
+  Rxsim rx("link", {"--delay", "0.005"});
   ASSERT_FALSE(rx.path().empty());
   ::setenv("COM2", rx.path().c_str(), 1);
   const std::vector<uint8_t> satellites = Records(200);

@@ -64,9 +64,10 @@ TEST_F(SattuneCliTest, NewWritesTheFileOfAnEmptyStore) {
 TEST_F(SattuneCliTest, ShowPrintsEveryKindOfItem) {
   const CliRun run = Cli("show " + WriteSample());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* text : {"\"Astra 19.2E\"", "LNB Universal", "longitude 192", "11778 14volt,V 2/3",
-                           "12188 14volt,V Auto", "\"Das Erste\"", "locked", "Radio", "\"TV\" (TV), channels: 1",
-                           "\"Radio\" (Radio), channels: 2", "\"Astra 19.2E\" (Satellite), channels: 1"})
+  for (const char* text :
+       {"\"Astra 19.2E\"", "LNB Universal", "longitude 192", "11778 14volt,V 2/3", "12188 14volt,V Auto",
+        "\"Das Erste\"", "locked", "Radio", "\"TV\" (TV), channels: 0", "\"Radio\" (Radio), channels: 1",
+        "\"Astra 19.2E\" (Satellite), channels: 0", "  1     \"Caf\xC3\xA9\"            Radio"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
@@ -74,16 +75,30 @@ TEST_F(SattuneCliTest, JsonHoldsTheWholeStore) {
   const CliRun run = Cli("json " + WriteSample());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out);
-  EXPECT_EQ(json["Header"], 1);
-  EXPECT_EQ(json["Satellites"][0]["Name"], "Astra 19.2E");
-  EXPECT_EQ(json["Satellites"][0]["Transponders"], nlohmann::json::parse("[0, 1]"));
-  EXPECT_EQ(json["Satellites"][0]["SatGroup"], 3);
-  EXPECT_EQ(json["Transponders"][1]["Frequency"], 12188);
-  EXPECT_EQ(json["Channels"][0]["VideoPid"], 101);
-  EXPECT_EQ(json["Channels"][1]["ServiceType"], 1);
-  EXPECT_EQ(json["Channels"][1]["Name"], "Caf\u00e9") << "8-bit names are given as Latin-1";
-  EXPECT_EQ(json["Groups"].size(), 4u);
-  EXPECT_EQ(json["Groups"][2]["Channels"], nlohmann::json::parse("[1]"));
+  EXPECT_EQ(json["header"], 1);
+  EXPECT_EQ(json["satellites"][0]["name"], "Astra 19.2E");
+  EXPECT_EQ(json["satellites"][0]["transponders"], nlohmann::json::parse("[0, 1]"));
+  EXPECT_EQ(json["satellites"][0]["satGroup"], 3);
+  EXPECT_EQ(json["transponders"][1]["frequency"], 12188);
+  EXPECT_EQ(json["channels"][0]["videoPid"], 101);
+  EXPECT_EQ(json["channels"][1]["serviceType"], 1);
+  EXPECT_EQ(json["channels"][1]["position"], 1);
+  EXPECT_EQ(json["channels"][1]["name"], "Caf\u00e9") << "8-bit names are given as Latin-1";
+  EXPECT_EQ(json["groups"].size(), 4u);
+  EXPECT_EQ(json["groups"][2]["channels"], nlohmann::json::parse("[1]"));
+  // Every key, at every depth, is camelCase.
+  std::vector<const nlohmann::json*> pending = {&json};
+  while (!pending.empty()) {
+    const nlohmann::json* node = pending.back();
+    pending.pop_back();
+    if (node->is_array())
+      for (const auto& item : *node) pending.push_back(&item);
+    if (!node->is_object()) continue;
+    for (const auto& [key, value] : node->items()) {
+      EXPECT_THAT(key, testing::MatchesRegex("[a-z][a-zA-Z0-9]*"));
+      pending.push_back(&value);
+    }
+  }
 }
 
 TEST_F(SattuneCliTest, ErrorsNameTheFileAndTheReason) {
@@ -149,6 +164,12 @@ TEST_F(SattuneCliTest, ADatabaseImageIsNoSettingsFile) {
 TEST_F(SattuneCliTest, ConventionsOfEveryCommand) {
   const std::string sample = WriteSample();
   const auto original = testsupport::readBytes(sample);
+  // A name that would clear the screen, and a Latin-1 letter.
+  settings::TSatelliteStore hostile;
+  hostile.Clear();
+  hostile.AddSatellite("Sat\x1B[2J\x85\xE9");
+  const std::string hostileFile = dir.file("hostile.tcd");
+  hostile.SaveToFile(hostileFile);
   struct Case {
     std::string args;
     int exitCode;
@@ -165,6 +186,14 @@ TEST_F(SattuneCliTest, ConventionsOfEveryCommand) {
       {"new " + sample, 1, "", "sattune-cli: " + sample + ": File exists (--force replaces it)"},
       {"new " + dir.file("empty.tcd"), 0, ".*empty.tcd: settings file of an empty store\n", ""},
       {"new -q " + dir.file("quiet.tcd"), 0, "", ""},
+      {"upload --help", 0, ".*--quiet.*", ""},
+      {"new -", 2, "", "OUT: a settings file is written to a file, not to standard output"},
+      {"upload - --port 1", 2, "", "OUT: a settings file is written to a file, not to standard output"},
+      {"show - < " + sample, 0, "Settings file standard input .*\"Astra 19.2E\".*", ""},
+      {"json - < " + sample, 0, "\\{\n  \"header\": 1,.*\"Astra 19.2E\".*", ""},
+      {"json - < /dev/null", 1, ".*", "sattune-cli: File standard input is damaged"},
+      {"download - --port 1 < /dev/null", 1, "", "nothing was sent: standard input was not read completely"},
+      {"show " + hostileFile, 0, ".*  0: \"Sat\\\\x1B\\[2J\\\\x85\xC3\xA9\"\n.*", ""},
   };
   for (const auto& c : cases) {
     const CliRun run = Cli(c.args);
