@@ -187,12 +187,12 @@ void TFForm::BuildMenus() {
   QMenu* satellite = bar->addMenu("&Satellite");
   satellite->setObjectName("MenuSatellite");
   AddCommand(satellite, "MenuAddSatellite", "&Add Satellite");
-  AddCommand(satellite, "MenuDeleteSatellite", "&Delete Satellite");
+  AddCommand(satellite, "MenuDeleteSatellite", "&Delete Satellite", [this] { DeleteSatellite(); });
   AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite");
   QMenu* transponder = bar->addMenu("&Transponder");
   transponder->setObjectName("MenuTransponder");
   AddCommand(transponder, "MenuAddTransponder", "&Add Transponder");
-  AddCommand(transponder, "MenuDeleteTransponder", "&Delete Transponder");
+  AddCommand(transponder, "MenuDeleteTransponder", "&Delete Transponder", [this] { DeleteTransponder(); });
   AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder");
   QMenu* channel = bar->addMenu("&Channel");
   channel->setObjectName("MenuChannel");
@@ -221,12 +221,12 @@ void TFForm::BuildMenus() {
   satellitePopup_ = new QMenu(this);
   satellitePopup_->setObjectName("PopupSatellite");
   AddCommand(satellitePopup_, "PopupAddSatellite", "Add Satellite");
-  AddCommand(satellitePopup_, "PopupDeleteSatellite", "Delete Satellite");
+  AddCommand(satellitePopup_, "PopupDeleteSatellite", "Delete Satellite", [this] { DeleteSatellite(); });
   AddCommand(satellitePopup_, "PopupEditSatellite", "Edit Satellite");
   transponderPopup_ = new QMenu(this);
   transponderPopup_->setObjectName("PopupTransponder");
   AddCommand(transponderPopup_, "PopupAddTransponder", "Add Transponder");
-  AddCommand(transponderPopup_, "PopupDeleteTransponder", "Delete Transponder");
+  AddCommand(transponderPopup_, "PopupDeleteTransponder", "Delete Transponder", [this] { DeleteTransponder(); });
   AddCommand(transponderPopup_, "PopupEditTransponder", "Edit Transponder");
   channelPopup_ = new QMenu(this);
   channelPopup_->setObjectName("PopupChannel");
@@ -237,7 +237,9 @@ void TFForm::BuildMenus() {
   AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)");
   const std::pair<QTreeWidget*, QMenu*> popups[] = {
       {satellites_, satellitePopup_}, {transponders_, transponderPopup_}, {channels_, channelPopup_}};
-  for (const auto& [list, popup] : popups) {
+  for (const auto& entry : popups) {
+    QTreeWidget* list = entry.first;
+    QMenu* popup = entry.second;
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
@@ -285,7 +287,7 @@ void TFForm::ConnectLists() {
     QTreeWidgetItem* row = channels_->currentItem();
     if (row && row->isSelected()) ShowChannel(RowItem<settings::TChannelItem>(row));
   });
-  channels_->installEventFilter(this);
+  for (QTreeWidget* list : {satellites_, transponders_, channels_}) list->installEventFilter(this);
   connect(favourites_, &TFavouritesPanel::channelSelected, this,
           [this](settings::TChannelItem* channel) { ShowChannel(channel); });
 }

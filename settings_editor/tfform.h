@@ -57,6 +57,8 @@ class TFForm : public QMainWindow {
   void OpenFile(const std::string& path);
 
   // --- item commands
+  void DeleteSatellite();
+  void DeleteTransponder();
   void DeleteChannel();
 
   // --- the list routines
@@ -84,6 +86,8 @@ class TFForm : public QMainWindow {
   void AskToSaveChanges();
   void ShowFileError(const std::string& text);
   void ShowCaption();
+  // SelectGroup for the selected group row, after deletions.
+  void RefreshFavourites();
   void FillSatelliteList();
   void BindGroupRows();
   std::optional<std::string> ChooseSaveFile();

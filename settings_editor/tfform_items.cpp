@@ -2,12 +2,68 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/tfform.h"
 
 namespace sattune {
+
+namespace {
+
+// After a row was deleted: the row now at its place, or the last one.
+void SelectRowAtOrLast(QTreeWidget* list, int position) {
+  const int rows = list->topLevelItemCount();
+  if (rows > 0) list->setCurrentItem(list->topLevelItem(std::min(position, rows - 1)));
+}
+
+}  // namespace
+
+void TFForm::RefreshFavourites() {
+  const auto groupRows = groups_->selectedItems();
+  if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
+}
+
+void TFForm::DeleteSatellite() {
+  QTreeWidgetItem* row = satellites_->currentItem();
+  if (!row || !row->isSelected()) return;
+  if (prompter_.ask(ApplicationTitle, "the satellite infomation is delete. OK?", platform::Buttons::YesNo) !=
+      platform::Answer::Yes)
+    return;
+  BusyCursor busy;
+  auto* satellite = RowItem<settings::TSatelliteItem>(row);
+  if (satellite->SatGroup) {
+    const int position = satellite->SatGroup->Index();
+    store_.DeleteGroupAt(position);
+    delete groups_->topLevelItem(position);
+    SelectRowAtOrLast(groups_, position);
+  }
+  store_.DeleteSatellite(satellite);
+  const int position = satellites_->indexOfTopLevelItem(row);
+  delete row;
+  SelectRowAtOrLast(satellites_, position);
+  if (satellites_->topLevelItemCount() == 0) transponders_->clear();
+  RefreshFavourites();
+  FillChannelList();
+  modified_ = true;
+}
+
+void TFForm::DeleteTransponder() {
+  QTreeWidgetItem* row = transponders_->currentItem();
+  if (!row || !row->isSelected()) return;
+  if (prompter_.ask(ApplicationTitle, "the transponder infomation is delete. OK?", platform::Buttons::YesNo) !=
+      platform::Answer::Yes)
+    return;
+  BusyCursor busy;
+  store_.DeleteTransponder(RowItem<settings::TTransponderItem>(row));
+  const int position = transponders_->indexOfTopLevelItem(row);
+  delete row;
+  SelectRowAtOrLast(transponders_, position);
+  RefreshFavourites();
+  FillChannelList();
+  modified_ = true;
+}
 
 void TFForm::DeleteChannel() {
   const int selected = int(channels_->selectedItems().size());
@@ -24,8 +80,7 @@ void TFForm::DeleteChannel() {
     store_.DeleteChannelAt(position);
     delete item;
   }
-  const auto groupRows = groups_->selectedItems();
-  if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
+  RefreshFavourites();
   FillChannelList();
   modified_ = true;
 }
@@ -33,10 +88,10 @@ void TFForm::DeleteChannel() {
 bool TFForm::eventFilter(QObject* watched, QEvent* event) {
   // The Delete key deletes in the list it was pressed in, whatever modifiers.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    if (watched == channels_) {
-      DeleteChannel();
-      return true;
-    }
+    if (watched == satellites_) DeleteSatellite();
+    if (watched == transponders_) DeleteTransponder();
+    if (watched == channels_) DeleteChannel();
+    if (watched == satellites_ || watched == transponders_ || watched == channels_) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

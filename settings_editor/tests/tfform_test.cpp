@@ -422,3 +422,65 @@ TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, DeletingASatelliteOrTransponderTakesItsChannelsAndRows) {
+  const struct {
+    const char* list;
+    int row;
+    const char* question;
+    QStringList satellites, transponders, channels, groups;
+    QString selectedGroup;
+  } cases[] = {
+      {"ListViewSat",
+       0,
+       "the satellite infomation is delete. OK?",
+       {"Hotbird 13E"},
+       {},
+       {},
+       {"All", "TV", "Radio", "Mine"},
+       "Mine"},
+      {"ListViewTP",
+       0,
+       "the transponder infomation is delete. OK?",
+       {"Astra 19.2E", "Hotbird 13E"},
+       {"12188"},
+       {"Bayern 3"},
+       {"All", "TV", "Radio", "Astra 19.2E", "Mine"},
+       "All"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    WriteSampleFile(sample);
+    window->OpenFile(sample);
+    list(c.list)->setCurrentItem(list(c.list)->topLevelItem(c.row));
+    prompter.queueAnswer(Answer::Yes);
+    QTest::keyClick(list(c.list), Qt::Key_Delete);
+
+    EXPECT_EQ(prompter.shown().at(0).text, c.question);
+    EXPECT_EQ(column("ListViewSat"), c.satellites);
+    EXPECT_EQ(column("ListViewTP"), c.transponders);
+    EXPECT_EQ(column("ListViewChannel", 1), c.channels);
+    EXPECT_EQ(column("ListViewGroups"), c.groups);
+    EXPECT_EQ(selectedText("ListViewGroups"), c.selectedGroup);
+    EXPECT_EQ(window->store().CurrentGroup->Name, c.selectedGroup.toStdString());
+    EXPECT_TRUE(window->modified());
+  }
+}
+
+TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  for (int i = 0; i < 2; ++i) {
+    prompter.queueAnswer(Answer::Yes);
+    trigger("MenuDeleteSatellite");
+  }
+  EXPECT_EQ(column("ListViewSat"), QStringList());
+  EXPECT_EQ(column("ListViewTP"), QStringList());
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+}  // namespace
