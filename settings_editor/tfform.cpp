@@ -46,7 +46,6 @@ QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> colu
   list->setHeaderLabels(captions);
   int i = 0;
   for (const Column& c : columns) list->setColumnWidth(i++, c.width);
-  list->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
   return list;
 }
 
@@ -64,6 +63,7 @@ QLineEdit* MakeInfoField(const char* objectName) {
   field->setReadOnly(true);
   field->setFrame(false);
   field->setFocusPolicy(Qt::NoFocus);
+  field->setMinimumWidth(80);
   return field;
 }
 
@@ -101,10 +101,10 @@ TFForm::~TFForm() {
 
 void TFForm::BuildLists() {
   satellites_ = MakeList("ListViewSat", {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
-  transponders_ = MakeList("ListViewTP", {{"Freq.", 42}, {"Polar.", 63}, {"Symbol", 46}, {"FEC", 40}},
+  transponders_ = MakeList("ListViewTP", {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 46}, {"FEC", 40}},
                            QAbstractItemView::SingleSelection);
   groups_ = MakeList("ListViewGroups", {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
-  channels_ = MakeList("ListViewChannel", {{"", 40}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
+  channels_ = MakeList("ListViewChannel", {{"", 58}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
   favourites_ = new TFavouritesPanel(tvPicture_, radioPicture_);
   // Rows can be dragged out of the transponder list; a drop changes nothing.
   transponders_->setDragEnabled(true);
@@ -160,6 +160,8 @@ void TFForm::BuildInformation(QGroupBox* box) {
     grid->addWidget(new QLabel(fields[i].first), i % 3, (i / 3) * 2);
     grid->addWidget(fields[i].second, i % 3, (i / 3) * 2 + 1);
   }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   grid->addWidget(infoTvRadio_, 3, 0, 1, 2);
   grid->addWidget(infoEncrypted_, 3, 2, 1, 2);
 }
