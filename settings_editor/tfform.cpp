@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,6 +75,7 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
       prompter_(prompter),
       tvPicture_(DrawPicture(Picture::Tv)),
       radioPicture_(DrawPicture(Picture::Radio)) {
+  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   setObjectName("FForm");
   store_.SetMessageReporter(settings::ReporterOnto(prompter_));
   BuildLists();
@@ -188,9 +190,9 @@ void TFForm::BuildMenus() {
   // The item commands come with the item dialogs.
   QMenu* satellite = bar->addMenu("&Satellite");
   satellite->setObjectName("MenuSatellite");
-  AddCommand(satellite, "MenuAddSatellite", "&Add Satellite");
+  AddCommand(satellite, "MenuAddSatellite", "&Add Satellite", [this] { AddSatellite(); });
   AddCommand(satellite, "MenuDeleteSatellite", "&Delete Satellite", [this] { DeleteSatellite(); });
-  AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite");
+  AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite", [this] { EditSatellite(); });
   QMenu* transponder = bar->addMenu("&Transponder");
   transponder->setObjectName("MenuTransponder");
   AddCommand(transponder, "MenuAddTransponder", "&Add Transponder");
@@ -222,9 +224,9 @@ void TFForm::BuildMenus() {
 
   satellitePopup_ = new QMenu(this);
   satellitePopup_->setObjectName("PopupSatellite");
-  AddCommand(satellitePopup_, "PopupAddSatellite", "Add Satellite");
+  AddCommand(satellitePopup_, "PopupAddSatellite", "Add Satellite", [this] { AddSatellite(); });
   AddCommand(satellitePopup_, "PopupDeleteSatellite", "Delete Satellite", [this] { DeleteSatellite(); });
-  AddCommand(satellitePopup_, "PopupEditSatellite", "Edit Satellite");
+  AddCommand(satellitePopup_, "PopupEditSatellite", "Edit Satellite", [this] { EditSatellite(); });
   transponderPopup_ = new QMenu(this);
   transponderPopup_->setObjectName("PopupTransponder");
   AddCommand(transponderPopup_, "PopupAddTransponder", "Add Transponder");
@@ -281,6 +283,7 @@ void TFForm::ConnectLists() {
     const auto selected = satellites_->selectedItems();
     if (!selected.isEmpty()) FillTransponderList(RowItem<settings::TSatelliteItem>(selected.first()));
   });
+  connect(satellites_, &QTreeWidget::itemDoubleClicked, this, [this] { EditSatellite(); });
   connect(groups_, &QTreeWidget::itemSelectionChanged, this, [this] {
     const auto selected = groups_->selectedItems();
     if (!selected.isEmpty()) SelectGroup(selected.first());

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +57,14 @@ class TFForm : public QMainWindow {
   // the command line.
   void OpenFile(const std::string& path);
 
+  // How the window runs its modal dialogs (QDialog::exec by default). Tests
+  // put in a runner that fills the dialog and returns how it ended.
+  using DialogRunner = std::function<int(QDialog&)>;
+  void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+
   // --- item commands
+  void AddSatellite();
+  void EditSatellite();
   void DeleteSatellite();
   void DeleteTransponder();
   void DeleteChannel();
@@ -100,6 +108,7 @@ class TFForm : public QMainWindow {
   bool skipNextDrag_ = false;  // used by drag and drop
   bool dragStarted_ = false;   // used by drag and drop
   std::string lastFolder_;     // where the file dialogs start, for this session
+  DialogRunner runDialog_;
 
   QIcon tvPicture_, radioPicture_;
   QTreeWidget* satellites_ = nullptr;

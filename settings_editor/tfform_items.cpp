@@ -6,6 +6,7 @@
 
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/list_rows.h"
+#include "settings_editor/satellite_dialog.h"
 #include "settings_editor/tfform.h"
 
 namespace sattune {
@@ -23,6 +24,37 @@ void SelectRowAtOrLast(QTreeWidget* list, int position) {
 void TFForm::RefreshFavourites() {
   const auto groupRows = groups_->selectedItems();
   if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
+}
+
+void TFForm::AddSatellite() {
+  TSatelliteDlg dialog(this);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  settings::TSatelliteItem* satellite = nullptr;
+  try {
+    satellite = store_.AddSatellite(dialog.Name());
+  } catch (const settings::TSatelliteException& refusal) {
+    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    return;
+  }
+  dialog.CopyToSatellite(*satellite);
+  auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(satellite->Name)});
+  SetRowItem(row, satellite);
+  satellites_->addTopLevelItem(row);
+  satellites_->setCurrentItem(row);
+  modified_ = true;
+}
+
+void TFForm::EditSatellite() {
+  QTreeWidgetItem* row = satellites_->currentItem();
+  if (!row || !row->isSelected()) return;
+  auto* satellite = RowItem<settings::TSatelliteItem>(row);
+  TSatelliteDlg dialog(this);
+  dialog.FillFromSatellite(*satellite);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  dialog.CopyToSatellite(*satellite);
+  row->setText(0, QString::fromStdString(satellite->Name));
+  satellites_->setCurrentItem(row);
+  modified_ = true;
 }
 
 void TFForm::DeleteSatellite() {

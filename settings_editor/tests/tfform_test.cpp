@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -481,6 +482,56 @@ TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
   EXPECT_EQ(column("ListViewSat"), QStringList());
   EXPECT_EQ(column("ListViewTP"), QStringList());
   EXPECT_TRUE(prompter.scriptDone());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog runner that types into the dialog's fields and presses a key.
+sattune::TFForm::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
+                                     std::vector<bool>* nameEnabled = nullptr) {
+  return [fields, key, nameEnabled](QDialog& dialog) {
+    dialog.show();
+    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
+    if (nameEnabled) nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
+    QTest::keyClick(&dialog, key);
+    return dialog.result();
+  };
+}
+
+TEST_F(TFFormTest, AddingAndEditingSatellites) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}, {"EditLongitude", "8"}}, Qt::Key_Return));
+  trigger("MenuAddSatellite");
+  EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E", "Thor 0.8W"}));
+  EXPECT_EQ(selectedText("ListViewSat"), "Thor 0.8W");
+  EXPECT_EQ(column("ListViewTP"), QStringList());
+  EXPECT_EQ(window->store().FindSatellite("Thor 0.8W")->Longitude, 8);
+  EXPECT_TRUE(window->modified());
+
+  // A name already used: the store's refusal in a plain box, nothing added.
+  window->setDialogRunner(Typing({{"EditSatName", "Hotbird 13E"}}, Qt::Key_Return));
+  trigger("PopupAddSatellite");
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>({"a satelite name already exist"}));
+  EXPECT_EQ(prompter.shown().back().kind, MessageKind::Information);
+  EXPECT_EQ(column("ListViewSat").size(), 3);
+
+  // Escape adds nothing.
+  window->setDialogRunner(Typing({{"EditSatName", "Other"}}, Qt::Key_Escape));
+  trigger("MenuAddSatellite");
+  EXPECT_EQ(column("ListViewSat").size(), 3);
+
+  // Double-click edits the selected satellite; its name cannot change.
+  std::vector<bool> nameEnabled;
+  window->setDialogRunner(Typing({{"EditLongitude", "$10"}}, Qt::Key_Return, &nameEnabled));
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));
+  emit satellites->itemDoubleClicked(satellites->topLevelItem(1), 0);
+  EXPECT_EQ(nameEnabled, std::vector<bool>({false}));
+  EXPECT_EQ(window->store().FindSatellite("Hotbird 13E")->Longitude, 16);
+  EXPECT_EQ(selectedText("ListViewSat"), "Hotbird 13E");
 }
 
 }  // namespace
