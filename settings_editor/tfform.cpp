@@ -214,13 +214,13 @@ void TFForm::BuildMenus() {
   AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels");
   QMenu* communicate = bar->addMenu("C&ommunicate");
   communicate->setObjectName("MenuCommunicate");
-  AddCommand(communicate, "MenuConfig", "&Config...");
+  AddCommand(communicate, "MenuConfig", "&Config...", [this] { Config(); });
   communicate->addSeparator();
   AddCommand(communicate, "MenuDownload", "&Download...");
   AddCommand(communicate, "MenuUpload", "&Upload...");
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
-  AddCommand(help, "MenuAbout", "&About...");
+  AddCommand(help, "MenuAbout", "&About...", [this] { About(); });
 
   satellitePopup_ = new QMenu(this);
   satellitePopup_->setObjectName("PopupSatellite");

@@ -63,6 +63,8 @@ class TFForm : public QMainWindow {
   void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
 
   // --- item commands
+  void Config();
+  void About();
   void AddSatellite();
   void EditSatellite();
   void DeleteSatellite();

@@ -7,6 +7,7 @@
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/satellite_dialog.h"
+#include "settings_editor/small_dialogs.h"
 #include "settings_editor/tfform.h"
 
 namespace sattune {
@@ -24,6 +25,17 @@ void SelectRowAtOrLast(QTreeWidget* list, int position) {
 void TFForm::RefreshFavourites() {
   const auto groupRows = groups_->selectedItems();
   if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
+}
+
+void TFForm::Config() {
+  TConfigDlg dialog(this);
+  dialog.SetPort(portNumber_);
+  if (runDialog_(dialog) == QDialog::Accepted) portNumber_ = dialog.Port();
+}
+
+void TFForm::About() {
+  TAboutDlg dialog(this);
+  runDialog_(dialog);
 }
 
 void TFForm::AddSatellite() {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -532,6 +534,51 @@ TEST_F(TFFormTest, AddingAndEditingSatellites) {
   EXPECT_EQ(nameEnabled, std::vector<bool>({false}));
   EXPECT_EQ(window->store().FindSatellite("Hotbird 13E")->Longitude, 16);
   EXPECT_EQ(selectedText("ListViewSat"), "Hotbird 13E");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, ConfigChoosesThePortOnlyThroughItsButtons) {
+  const struct {
+    const char* entry;
+    std::vector<Qt::Key> keys;  // pressed first; neither ends the dialog
+    const char* button;
+    int port;
+  } cases[] = {
+      {"Com3", {Qt::Key_Return, Qt::Key_Escape}, "ButtonOK", 3},
+      {"Com2", {}, "ButtonCancel", 3},
+      {"Com4", {}, "ButtonOK", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    bool stayedOpen = true;
+    window->setDialogRunner([&](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QComboBox*>("ComboComPort")->setCurrentText(c.entry);
+      for (Qt::Key key : c.keys) QTest::keyClick(&dialog, key);
+      stayedOpen = dialog.isVisible();
+      QTest::mouseClick(dialog.findChild<QPushButton*>(c.button), Qt::LeftButton);
+      return dialog.result();
+    });
+    trigger("MenuConfig");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(window->portNumber(), c.port);
+  }
+  EXPECT_FALSE(window->modified());
+}
+
+TEST_F(TFFormTest, AboutShowsTheVersion) {
+  QStringList lines;
+  window->setDialogRunner([&](QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) lines << label->text();
+    lines << dialog.windowTitle();
+    return int(QDialog::Accepted);
+  });
+  trigger("MenuAbout");
+  EXPECT_EQ(lines, QStringList({"Sattune Version 3.1", "Build Date : 01.09.2005", "About..."}));
 }
 
 }  // namespace
