@@ -195,9 +195,9 @@ void TFForm::BuildMenus() {
   AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite", [this] { EditSatellite(); });
   QMenu* transponder = bar->addMenu("&Transponder");
   transponder->setObjectName("MenuTransponder");
-  AddCommand(transponder, "MenuAddTransponder", "&Add Transponder");
+  AddCommand(transponder, "MenuAddTransponder", "&Add Transponder", [this] { AddTransponder(); });
   AddCommand(transponder, "MenuDeleteTransponder", "&Delete Transponder", [this] { DeleteTransponder(); });
-  AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder");
+  AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder", [this] { EditTransponder(); });
   QMenu* channel = bar->addMenu("&Channel");
   channel->setObjectName("MenuChannel");
   AddCommand(channel, "MenuAddChannel", "&Add Channel");
@@ -229,9 +229,9 @@ void TFForm::BuildMenus() {
   AddCommand(satellitePopup_, "PopupEditSatellite", "Edit Satellite", [this] { EditSatellite(); });
   transponderPopup_ = new QMenu(this);
   transponderPopup_->setObjectName("PopupTransponder");
-  AddCommand(transponderPopup_, "PopupAddTransponder", "Add Transponder");
+  AddCommand(transponderPopup_, "PopupAddTransponder", "Add Transponder", [this] { AddTransponder(); });
   AddCommand(transponderPopup_, "PopupDeleteTransponder", "Delete Transponder", [this] { DeleteTransponder(); });
-  AddCommand(transponderPopup_, "PopupEditTransponder", "Edit Transponder");
+  AddCommand(transponderPopup_, "PopupEditTransponder", "Edit Transponder", [this] { EditTransponder(); });
   channelPopup_ = new QMenu(this);
   channelPopup_->setObjectName("PopupChannel");
   AddCommand(channelPopup_, "PopupAddChannel", "&Add Channel");
@@ -284,6 +284,7 @@ void TFForm::ConnectLists() {
     if (!selected.isEmpty()) FillTransponderList(RowItem<settings::TSatelliteItem>(selected.first()));
   });
   connect(satellites_, &QTreeWidget::itemDoubleClicked, this, [this] { EditSatellite(); });
+  connect(transponders_, &QTreeWidget::itemDoubleClicked, this, [this] { EditTransponder(); });
   connect(groups_, &QTreeWidget::itemSelectionChanged, this, [this] {
     const auto selected = groups_->selectedItems();
     if (!selected.isEmpty()) SelectGroup(selected.first());

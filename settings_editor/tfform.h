@@ -68,6 +68,8 @@ class TFForm : public QMainWindow {
   void AddSatellite();
   void EditSatellite();
   void DeleteSatellite();
+  void AddTransponder();
+  void EditTransponder();
   void DeleteTransponder();
   void DeleteChannel();
 
@@ -98,6 +100,7 @@ class TFForm : public QMainWindow {
   void ShowCaption();
   // SelectGroup for the selected group row, after deletions.
   void RefreshFavourites();
+  void ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec);
   void FillSatelliteList();
   void BindGroupRows();
   std::optional<std::string> ChooseSaveFile();

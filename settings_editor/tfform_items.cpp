@@ -9,6 +9,7 @@
 #include "settings_editor/satellite_dialog.h"
 #include "settings_editor/small_dialogs.h"
 #include "settings_editor/tfform.h"
+#include "settings_editor/transponder_dialog.h"
 
 namespace sattune {
 
@@ -91,6 +92,69 @@ void TFForm::DeleteSatellite() {
   RefreshFavourites();
   FillChannelList();
   modified_ = true;
+}
+
+void TFForm::AddTransponder() {
+  QTreeWidgetItem* satelliteRow = satellites_->currentItem();
+  if (!satelliteRow || !satelliteRow->isSelected()) {
+    prompter_.tell(ApplicationTitle, "you must be selected Satellite Infomation", platform::MessageKind::Information);
+    return;
+  }
+  auto* satellite = RowItem<settings::TSatelliteItem>(satelliteRow);
+  TTransponderDlg dialog(this);
+  dialog.Fill(satellite->Name, nullptr);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  // The same four values on any satellite make a duplicate.
+  if (store_.FindTransponder(dialog.Polarization(), dialog.Fec(), dialog.Frequency(), dialog.SymbolRate())) {
+    prompter_.tell(ApplicationTitle, "it already exist a same Transponder Infomation",
+                   platform::MessageKind::Information);
+    return;
+  }
+  settings::TTransponderItem* transponder = nullptr;
+  try {
+    transponder = store_.AddTransponder(satellite);
+  } catch (const settings::TSatelliteException& refusal) {
+    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    return;
+  }
+  transponder->Frequency = dialog.Frequency();
+  transponder->SymbolRate = dialog.SymbolRate();
+  transponder->Polarization = dialog.Polarization();
+  transponder->Fec = dialog.Fec();
+  auto* row = new QTreeWidgetItem;
+  SetRowItem(row, transponder);
+  ShowTransponderRow(row, dialog.PolarizationText(), dialog.FecText());
+  transponders_->addTopLevelItem(row);
+  transponders_->setCurrentItem(row);
+  modified_ = true;
+}
+
+void TFForm::EditTransponder() {
+  QTreeWidgetItem* row = transponders_->currentItem();
+  if (!row || !row->isSelected()) {
+    prompter_.tell(ApplicationTitle, "you must be selected Transponder. Infomation",
+                   platform::MessageKind::Information);
+    return;
+  }
+  auto* transponder = RowItem<settings::TTransponderItem>(row);
+  TTransponderDlg dialog(this);
+  dialog.Fill(transponder->Satellite->Name, transponder);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  // Edited values are not checked for duplicates.
+  transponder->Frequency = dialog.Frequency();
+  transponder->SymbolRate = dialog.SymbolRate();
+  transponder->Polarization = dialog.Polarization();
+  transponder->Fec = dialog.Fec();
+  ShowTransponderRow(row, dialog.PolarizationText(), dialog.FecText());
+  modified_ = true;
+}
+
+void TFForm::ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec) {
+  const auto* transponder = RowItem<settings::TTransponderItem>(row);
+  row->setText(0, QString::number(transponder->Frequency));
+  row->setText(1, QString::fromStdString(polarization));
+  row->setText(2, QString::number(transponder->SymbolRate));
+  row->setText(3, QString::fromStdString(fec));
 }
 
 void TFForm::DeleteTransponder() {

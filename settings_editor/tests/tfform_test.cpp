@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -579,6 +580,68 @@ TEST_F(TFFormTest, AboutShowsTheVersion) {
   });
   trigger("MenuAbout");
   EXPECT_EQ(lines, QStringList({"Sattune Version 3.1", "Build Date : 01.09.2005", "About..."}));
+}
+
+}  // namespace
+
+namespace {
+
+// A runner for the transponder dialog: frequency, symbol rate, the
+// polarisation button and the FEC text.
+sattune::TFForm::DialogRunner TransponderValues(QString frequency, QString symbolRate, int polarization, QString fec) {
+  return [=](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QLineEdit*>("EditFreq")->setText(frequency);
+    dialog.findChild<QLineEdit*>("EditSymbolRate")->setText(symbolRate);
+    dialog.findChild<QGroupBox*>("RadioGroupPolar")->findChildren<QRadioButton*>()[polarization]->click();
+    dialog.findChild<QComboBox*>("ComboFEC")->setEditText(fec);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  };
+}
+
+TEST_F(TFFormTest, AddingAndEditingTransponders) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird, no transponders yet
+
+  window->setDialogRunner(TransponderValues("10971", "$7404", 1, "2/3"));
+  trigger("MenuAddTransponder");
+  EXPECT_EQ(column("ListViewTP"), QStringList({"10971"}));
+  EXPECT_EQ(column("ListViewTP", 1), QStringList({"18volt,H"}));
+  EXPECT_EQ(column("ListViewTP", 2), QStringList({"29700"}));
+  EXPECT_EQ(column("ListViewTP", 3), QStringList({"2/3"}));
+  EXPECT_EQ(selectedText("ListViewTP"), "10971");
+  EXPECT_TRUE(window->modified());
+
+  // The same four values as a transponder of another satellite: refused.
+  window->setDialogRunner(TransponderValues("11836", "27500", 1, "3/4"));
+  trigger("PopupAddTransponder");
+  EXPECT_EQ(prompter.messages().back(), "it already exist a same Transponder Infomation");
+  EXPECT_EQ(column("ListViewTP").size(), 1);
+
+  // Editing into a duplicate is accepted; typed FEC text chooses no entry.
+  list("ListViewTP")->setCurrentItem(list("ListViewTP")->topLevelItem(0));
+  window->setDialogRunner(TransponderValues("11836", "27500", 0, "9/10"));
+  emit list("ListViewTP")->itemDoubleClicked(list("ListViewTP")->topLevelItem(0), 0);
+  EXPECT_EQ(column("ListViewTP", 1), QStringList({"14volt,V"}));
+  EXPECT_EQ(column("ListViewTP", 3), QStringList({""}));
+  EXPECT_EQ(window->store().GetSatellite(1)->GetTransponder(0)->Fec, -1);
+
+  // Without a selected row: the messages, and no dialog.
+  window->setDialogRunner([](QDialog&) -> int {
+    ADD_FAILURE() << "no dialog expected";
+    return QDialog::Rejected;
+  });
+  satellites->clearSelection();
+  list("ListViewTP")->clearSelection();
+  trigger("MenuAddTransponder");
+  trigger("MenuEditTransponder");
+  const auto& m = prompter.messages();
+  EXPECT_EQ(std::vector<std::string>(m.end() - 2, m.end()),
+            std::vector<std::string>(
+                {"you must be selected Satellite Infomation", "you must be selected Transponder. Infomation"}));
 }
 
 }  // namespace
