@@ -200,9 +200,9 @@ void TFForm::BuildMenus() {
   AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder", [this] { EditTransponder(); });
   QMenu* channel = bar->addMenu("&Channel");
   channel->setObjectName("MenuChannel");
-  AddCommand(channel, "MenuAddChannel", "&Add Channel");
+  AddCommand(channel, "MenuAddChannel", "&Add Channel", [this] { AddChannel(); });
   AddCommand(channel, "MenuDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
-  AddCommand(channel, "MenuEditChannel", "&Edit Channel");
+  AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); });
   QMenu* group = bar->addMenu("&Group");
   group->setObjectName("MenuGroup");
   AddCommand(group, "MenuAddGroup", "&Add Favorite Grop");
@@ -234,9 +234,9 @@ void TFForm::BuildMenus() {
   AddCommand(transponderPopup_, "PopupEditTransponder", "Edit Transponder", [this] { EditTransponder(); });
   channelPopup_ = new QMenu(this);
   channelPopup_->setObjectName("PopupChannel");
-  AddCommand(channelPopup_, "PopupAddChannel", "&Add Channel");
+  AddCommand(channelPopup_, "PopupAddChannel", "&Add Channel", [this] { AddChannel(); });
   AddCommand(channelPopup_, "PopupDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
-  AddCommand(channelPopup_, "PopupEditChannel", "&Edit Channel");
+  AddCommand(channelPopup_, "PopupEditChannel", "&Edit Channel", [this] { EditChannel(); });
   channelPopup_->addSeparator();
   AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)");
   const std::pair<QTreeWidget*, QMenu*> popups[] = {
@@ -285,6 +285,7 @@ void TFForm::ConnectLists() {
   });
   connect(satellites_, &QTreeWidget::itemDoubleClicked, this, [this] { EditSatellite(); });
   connect(transponders_, &QTreeWidget::itemDoubleClicked, this, [this] { EditTransponder(); });
+  connect(channels_, &QTreeWidget::itemDoubleClicked, this, [this] { EditChannel(); });
   connect(groups_, &QTreeWidget::itemSelectionChanged, this, [this] {
     const auto selected = groups_->selectedItems();
     if (!selected.isEmpty()) SelectGroup(selected.first());

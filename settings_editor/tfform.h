@@ -71,6 +71,8 @@ class TFForm : public QMainWindow {
   void AddTransponder();
   void EditTransponder();
   void DeleteTransponder();
+  void AddChannel();
+  void EditChannel();
   void DeleteChannel();
 
   // --- the list routines

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings_editor/busy_cursor.h"
+#include "settings_editor/channel_dialog.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_editor/small_dialogs.h"
@@ -170,6 +171,67 @@ void TFForm::DeleteTransponder() {
   SelectRowAtOrLast(transponders_, position);
   RefreshFavourites();
   FillChannelList();
+  modified_ = true;
+}
+
+void TFForm::AddChannel() {
+  if (store_.SatelliteCount() == 0) return;
+  const auto selectedSatellites = satellites_->selectedItems();
+  const auto selectedTransponders = transponders_->selectedItems();
+  TChannelDialog dialog(this);
+  dialog.FillLists(
+      store_, selectedSatellites.isEmpty() ? nullptr : RowItem<settings::TSatelliteItem>(selectedSatellites.first()),
+      selectedTransponders.isEmpty() ? nullptr : RowItem<settings::TTransponderItem>(selectedTransponders.first()));
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  settings::TChannelItem* channel = nullptr;
+  try {
+    channel = store_.AddChannel(dialog.Name(), dialog.Transponder());
+  } catch (const settings::TSatelliteException& refusal) {
+    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    return;
+  }
+  if (!channel) return;  // no transponder chosen
+  dialog.CopyToChannel(*channel);
+  settings::TGroupItem* satelliteGroup = store_.AddChannelToGroups(channel);
+  auto* row =
+      new QTreeWidgetItem(QStringList{QString::number(channel->Number()), QString::fromStdString(channel->Name)});
+  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+  SetRowItem(row, channel);
+  channels_->addTopLevelItem(row);
+  channels_->setCurrentItem(row);
+  // The first channel of a satellite brings its group.
+  if (satelliteGroup && satelliteGroup->Index() >= groups_->topLevelItemCount()) {
+    auto* groupRow = new QTreeWidgetItem(QStringList{QString::fromStdString(satelliteGroup->Name)});
+    SetRowItem(groupRow, satelliteGroup);
+    groups_->addTopLevelItem(groupRow);
+  }
+  modified_ = true;
+}
+
+void TFForm::EditChannel() {
+  skipNextDrag_ = true;
+  QTreeWidgetItem* row = channels_->currentItem();
+  if (!row || !row->isSelected()) return;
+  auto* channel = RowItem<settings::TChannelItem>(row);
+  const uint8_t oldType = channel->ServiceType;
+  TChannelDialog dialog(this);
+  dialog.FillFromChannel(store_, *channel);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  dialog.CopyToChannel(*channel);
+  row->setText(0, QString::number(channel->Number()));
+  row->setText(1, QString::fromStdString(channel->Name));
+  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+  channels_->setCurrentItem(row);
+  ShowChannel(channel);
+  FillFavourites();
+  if (channel->ServiceType != oldType) {
+    settings::TGroupItem* tv = store_.GetGroup(1);
+    settings::TGroupItem* radio = store_.GetGroup(2);
+    (oldType == 0 ? tv : radio)->RemoveChannel(channel->Index());
+    (channel->ServiceType == 0 ? tv : radio)->AppendChannel(channel, true);
+    const settings::TGroupItem* current = store_.CurrentGroup;
+    if (current && (current->Kind == settings::GroupTv || current->Kind == settings::GroupRadio)) RefreshFavourites();
+  }
   modified_ = true;
 }
 

@@ -645,3 +645,62 @@ TEST_F(TFFormTest, AddingAndEditingTransponders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, AddingAChannelFilesItUnderItsGroups) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird
+  window->setDialogRunner(TransponderValues("10971", "27500", 0, "3/4"));
+  trigger("MenuAddTransponder");
+
+  // Two channels on Hotbird: only the first brings a group row.
+  for (const char* name : {"Rai Uno", "Rai Due"}) {
+    window->setDialogRunner([name](QDialog& dialog) {
+      dialog.show();
+      EXPECT_EQ(dialog.findChild<QComboBox*>("ComboSatellite")->currentText(), "Hotbird 13E");
+      EXPECT_EQ(dialog.findChild<QComboBox*>("ComboTransponder")->currentText(), "10971 14volt,V 3/4");
+      dialog.findChild<QLineEdit*>("EditName")->setText(name);
+      dialog.findChild<QLineEdit*>("EditServiceId")->setText("$10");
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      return dialog.result();
+    });
+    trigger("PopupAddChannel");
+  }
+  EXPECT_EQ(column("ListViewChannel"), QStringList({"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(selectedText("ListViewChannel"), "5");
+  EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "Rai Due");
+  EXPECT_EQ(find<QLineEdit>("InfoServiceId")->text(), "16");
+  EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio", "Astra 19.2E", "Mine", "Hotbird 13E"}));
+}
+
+TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* groups = list("ListViewGroups");
+  groups->setCurrentItem(groups->topLevelItem(2));  // Radio
+  QTreeWidget* channels = list("ListViewChannel");
+  channels->setCurrentItem(channels->topLevelItem(0));
+  std::vector<bool> listsEnabled;
+  window->setDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    listsEnabled = {dialog.findChild<QComboBox*>("ComboSatellite")->isEnabled(),
+                    dialog.findChild<QComboBox*>("ComboTransponder")->isEnabled()};
+    dialog.findChild<QLineEdit*>("EditName")->setText("Das Erste Radio");  // 15 characters
+    dialog.findChild<QGroupBox*>("RGGroup")->findChildren<QRadioButton*>()[1]->click();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  });
+  emit channels->itemDoubleClicked(channels->topLevelItem(0), 0);
+
+  EXPECT_EQ(listsEnabled, std::vector<bool>({false, false}));
+  EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste Radio", "ZDF", "Bayern 3"}));
+  EXPECT_EQ(favourites(), QStringList({"1 Bayern 3", "2 Das Erste Radio"}));
+  EXPECT_EQ(window->store().GetGroup(1)->ChannelCount(), 1);
+  EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio");
+  EXPECT_TRUE(window->modified());
+}
+
+}  // namespace
