@@ -43,10 +43,16 @@ test-tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target link_checks
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600 -L link --no-tests=ignore
 
+# The settings editor with a display; without one, the command-line tool.
 run: build
-	@mkdir -p $(BUILD)/run
-	$(BUILD)/bin/sattune-cli new --force $(BUILD)/run/default.tcd
-	$(BUILD)/bin/sattune-cli show $(BUILD)/run/default.tcd
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  exec $(BUILD)/bin/sattune; \
+	else \
+	  echo "No display (DISPLAY or WAYLAND_DISPLAY): showing the command-line tool instead of the editor."; \
+	  mkdir -p $(BUILD)/run; \
+	  $(BUILD)/bin/sattune-cli new --force $(BUILD)/run/default.tcd; \
+	  $(BUILD)/bin/sattune-cli show $(BUILD)/run/default.tcd; \
+	fi
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Takes the pictures of the programs shown in the README: starts each under a
+# virtual X display with a settings file made here, and saves its main window
+# to docs/screenshots/. Needs a built tree (make build); installs the virtual
+# display and ImageMagick when missing (these are needed for nothing else).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${BUILD:-$root/build}/bin"
+out="$root/docs/screenshots"
+work="$(mktemp -d)"
+trap 'kill "${app_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+need=()
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v import >/dev/null || need+=(imagemagick)
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" xauth
+fi
+
+# --- a settings file: little-endian 32-bit numbers, bytes, and texts as a
+# length followed by the characters.
+file="$work/example.tcd"
+i32() { local v=$(($1 & 0xffffffff)); printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))"; }
+u8() { printf "$(printf '\\x%02x' $(($1 & 255)))"; }
+text() { i32 "${#1}"; printf '%s' "$1"; }
+
+# name lnb motor port position high low longitude
+satellites=(
+  "Astra 19.2E|1|0|1|0|10600|9750|192"
+  "Hotbird 13E|1|0|2|0|10600|9750|130"
+  "Astra 28.2E|1|0|3|0|10600|9750|282"
+  "Thor 0.8W|0|2|0|0|0|9750|8"
+  "Eutelsat 5W|1|1|0|4|10600|9750|50"
+)
+# satellite polarisation fec frequency symbol-rate
+transponders=(
+  "0|1|3|11836|27500" "0|1|3|11953|27500" "0|0|3|12109|27500" "0|1|5|12188|27500" "0|0|2|12551|22000"
+  "1|0|2|10971|29700" "1|1|3|11034|27500" "1|0|3|12597|27500"
+  "2|1|4|10773|22000" "2|0|4|11426|27500"
+  "3|1|5|11216|24500"
+)
+# transponder name type service-id video audio pcr pmt
+channels=(
+  "0|Evening News|0|28106|101|102|101|100" "0|Channel Two|0|28006|110|120|110|100"
+  "1|Kids Corner|0|28007|310|320|310|300" "1|Science Now|0|28011|410|420|410|400"
+  "2|Mountain TV|0|28113|510|520|510|500" "3|Classic Radio|1|28403|0|130|130|131"
+  "3|Jazz Night|1|28404|0|140|140|141" "4|Sports Live|0|17501|160|161|160|170"
+  "5|Arte Plus|0|6801|201|202|201|200" "6|World Report|0|7001|301|302|301|300"
+  "7|Music Box|0|7101|401|402|401|400" "8|North Radio|1|5001|0|601|601|600"
+  "9|Movie Night|0|5101|701|702|701|700" "10|Nordic News|0|4001|801|802|801|800"
+)
+
+{
+  i32 1
+  i32 ${#satellites[@]}
+  for s in "${satellites[@]}"; do
+    IFS='|' read -r name lnb motor port pos high low lon <<<"$s"
+    text "$name"; u8 0; i32 "$lnb"; i32 "$motor"; u8 0; i32 "$port"; i32 "$pos"; i32 "$high"; i32 "$low"
+    i32 "$lon"; u8 1
+  done
+  i32 ${#transponders[@]}
+  for t in "${transponders[@]}"; do
+    IFS='|' read -r sat pol fec freq sr <<<"$t"
+    i32 "$sat"; i32 "$pol"; i32 "$fec"; i32 "$freq"; i32 "$sr"
+  done
+  i32 ${#channels[@]}
+  tv=() radio=()
+  n=0
+  for c in "${channels[@]}"; do
+    IFS='|' read -r tp name type sid v a pcr pmt <<<"$c"
+    i32 "$tp"; text "$name"
+    i32 "$sid"; i32 "$v"; i32 "$a"; i32 "$pcr"; i32 "$pmt"; i32 0
+    # type, lock, encryption, reserved, then lock and encryption again
+    u8 "$type"; u8 0; u8 $((n % 3 == 1)); u8 0; u8 0; u8 $((n % 3 == 1))
+    if [ "$type" = 0 ]; then tv+=("$n"); else radio+=("$n"); fi
+    n=$((n + 1))
+  done
+  i32 5
+  text "All"; i32 0; i32 0
+  text "TV"; i32 1; i32 ${#tv[@]}; for m in "${tv[@]}"; do i32 "$m"; done
+  text "Radio"; i32 2; i32 ${#radio[@]}; for m in "${radio[@]}"; do i32 "$m"; done
+  text "Astra 19.2E"; i32 3; i32 8; for m in 0 1 2 3 4 5 6 7; do i32 "$m"; done
+  text "Evening"; i32 4; i32 3; for m in 0 12 5; do i32 "$m"; done
+} >"$file"
+
+# --- the picture
+Xvfb :96 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+export DISPLAY=:96
+"$bin/sattune" "$file" &
+app_pid=$!
+title="Sattune : $file"
+mkdir -p "$out"
+for _ in $(seq 100); do
+  if timeout 5 import -window "$title" "$work/shot.png" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+sleep 1  # let the first paint finish before the real picture
+timeout 10 import -window "$title" "$out/sattune.png"
+echo "wrote $out/sattune.png"

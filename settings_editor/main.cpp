@@ -1,0 +1,26 @@
+// Sattune, the settings editor: one main window over one settings store.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "settings_editor/qt_prompter.h"
+#include "settings_editor/tfform.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(sattune::ApplicationTitle);
+  QApplication::setApplicationVersion(SUITE_VERSION);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Edits the satellites, transponders, channels and favourite groups of a receiver.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("file", "A settings file (.tcd) to open at start.", "[file]");
+  parser.process(app);
+
+  sattune::QtPrompter prompter;
+  sattune::TFForm window(prompter);
+  prompter.setParent(&window);
+  if (!parser.positionalArguments().isEmpty()) window.OpenFile(parser.positionalArguments().first().toStdString());
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,75 @@
+#include "settings_editor/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace sattune {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QMessageBox::Icon IconFor(platform::MessageKind kind) {
+  switch (kind) {
+    case platform::MessageKind::Information:
+      return QMessageBox::NoIcon;  // a plain box
+    case platform::MessageKind::Warning:
+      return QMessageBox::Warning;
+    case platform::MessageKind::Error:
+      return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void QtPrompter::tell(const std::string& caption, const std::string& text, platform::MessageKind kind) {
+  QMessageBox box(IconFor(kind), qs(caption), qs(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+platform::Answer QtPrompter::ask(const std::string& caption, const std::string& text, platform::Buttons buttons) {
+  const auto offered = buttons == platform::Buttons::YesNoCancel
+                           ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                           : QMessageBox::Yes | QMessageBox::No;
+  QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), offered, parent_);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return platform::Answer::Yes;
+    case QMessageBox::No:
+      return platform::Answer::No;
+    default:
+      return platform::Answer::Cancel;
+  }
+}
+
+std::optional<std::string> QtPrompter::chooseOpenFile(const std::string& filter, const std::string& start) {
+  const QString path = QFileDialog::getOpenFileName(parent_, QString(), qs(start), QtFileFilter(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+std::optional<std::string> QtPrompter::chooseSaveFile(const std::string& filter, const std::string& start) {
+  QFileDialog dialog(parent_, QString(), qs(start), QtFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The first pattern's extension is added to a name typed without one.
+  const QString first = QtFileFilter(filter).section('(', 1).section(')', 0, 0).section(' ', 0, 0);
+  if (first.startsWith("*.")) dialog.setDefaultSuffix(first.mid(2));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
+QString QtFileFilter(const std::string& filter) {
+  const QStringList parts = qs(filter).split('|', Qt::SkipEmptyParts);
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    entries << (name.contains('(') ? name : name + " (" + patterns + ")");
+  }
+  return entries.join(";;");
+}
+
+}  // namespace sattune

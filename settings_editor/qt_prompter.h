@@ -1,0 +1,33 @@
+// The Prompter shown with Qt: message boxes and the desktop's file dialogs,
+// each modal over the window given.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "platform/prompter.h"
+
+namespace sattune {
+
+class QtPrompter : public platform::Prompter {
+ public:
+  // `parent` may be set later (the window is made after its prompter).
+  explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget* parent) { parent_ = parent; }
+
+  void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override;
+  platform::Answer ask(const std::string& caption, const std::string& text, platform::Buttons buttons) override;
+  std::optional<std::string> chooseOpenFile(const std::string& filter, const std::string& start) override;
+  std::optional<std::string> chooseSaveFile(const std::string& filter, const std::string& start) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+// "Name|*.ext|Other|*.a;*.b||" as Qt's file dialogs take it:
+// "Name (*.ext);;Other (*.a *.b)". A name that already shows its patterns in
+// parentheses keeps them as they are.
+QString QtFileFilter(const std::string& filter);
+
+}  // namespace sattune

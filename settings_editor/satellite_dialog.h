@@ -1,0 +1,59 @@
+// The satellite dialog: a satellite's name and dish settings, edited on a
+// copy and written back by CopyToSatellite after OK.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace settings {
+class TSatelliteItem;
+}
+
+namespace sattune {
+
+class TSatelliteDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSatelliteDlg(QWidget* parent = nullptr);
+
+  // Shows the satellite; its name can then no longer be changed.
+  void FillFromSatellite(const settings::TSatelliteItem& satellite);
+  void CopyToSatellite(settings::TSatelliteItem& satellite) const;
+  // The name kept by OK.
+  const std::string& Name() const { return name_; }
+
+  // OK: ends only with an accepted name (see CheckDialogName).
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ApplyLnbRule(int lnbType);
+  void ApplyMotorRule(int motorMode);
+
+  std::string name_;
+  QLineEdit* name_field_;
+  QButtonGroup* lnbType_;
+  QLineEdit* freqHigh_;
+  QLineEdit* freqLow_;
+  QComboBox* motor_;
+  QComboBox* port_;
+  QLineEdit* motorPosition_;
+  QCheckBox* use_;
+  QCheckBox* tone22k_;
+  QLineEdit* longitude_;
+  QCheckBox* eastWest_;
+};
+
+// The chosen entry of a drop-down list that also takes typed text: -1 when
+// the text is not one of its entries.
+int ListIndex(const QComboBox* list);
+
+}  // namespace sattune

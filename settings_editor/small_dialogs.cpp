@@ -1,0 +1,66 @@
+#include "settings_editor/small_dialogs.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings_editor/pictures.h"
+
+namespace sattune {
+
+TConfigDlg::TConfigDlg(QWidget* parent) : QDialog(parent), port_(new QComboBox) {
+  setObjectName("ConfigDlg");
+  setWindowTitle("Config");
+  port_->setObjectName("ComboComPort");
+  port_->addItems({"Com1", "Com2", "Com3", "Com4"});
+  auto* box = new QGroupBox("Port");
+  (new QVBoxLayout(box))->addWidget(port_);
+  auto* ok = new QPushButton("OK");
+  ok->setObjectName("ButtonOK");
+  auto* cancel = new QPushButton("Cancel");
+  cancel->setObjectName("ButtonCancel");
+  for (QPushButton* button : {ok, cancel}) button->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(box);
+  layout->addLayout(buttons);
+}
+
+void TConfigDlg::SetPort(int port) { port_->setCurrentIndex(port - 1); }
+
+int TConfigDlg::Port() const { return port_->currentIndex() + 1; }
+
+void TConfigDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;  // only Cancel and the close box cancel
+  QDialog::keyPressEvent(event);
+}
+
+TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutDlg");
+  setWindowTitle("About...");
+  auto* picture = new QLabel;
+  picture->setPixmap(DrawPicture(Picture::Tv).pixmap(33, 33));
+  auto* lines = new QVBoxLayout;
+  lines->addWidget(new QLabel("Sattune Version 3.1"));
+  lines->addWidget(new QLabel("Build Date : 01.09.2005"));
+  auto* top = new QHBoxLayout;
+  top->addWidget(picture);
+  top->addLayout(lines);
+  auto* ok = new QPushButton("OK");
+  ok->setObjectName("ButtonOK");
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+}  // namespace sattune

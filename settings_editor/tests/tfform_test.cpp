@@ -1,0 +1,706 @@
+// The main window driven through its object names, with every box and file
+// dialog answered by a ScriptedPrompter.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <memory>
+
+#include "common/test_support/test_support.h"
+#include "platform/scripted_prompter.h"
+#include "settings_editor/tfform.h"
+#include "settings_store/settings_file.h"
+
+namespace {
+
+using platform::Answer;
+using platform::MessageKind;
+using platform::ScriptedPrompter;
+using sattune::TFForm;
+
+// Two satellites (the second without transponders), three channels of which
+// the last is a radio channel, a satellite group and a user group.
+void WriteSampleFile(const std::string& path) {
+  settings::TSatelliteStore store;
+  store.Clear();
+  auto* astra = store.AddSatellite("Astra 19.2E");
+  store.AddSatellite("Hotbird 13E");
+  auto* tp1 = store.AddTransponder(astra);
+  tp1->Frequency = 11836;
+  tp1->SymbolRate = 27500;
+  tp1->Polarization = 1;
+  tp1->Fec = 3;
+  auto* tp2 = store.AddTransponder(astra);
+  tp2->Frequency = 12188;
+  tp2->SymbolRate = 27500;
+  tp2->Fec = 9;  // outside the table: shown as an empty text
+  const struct {
+    const char* name;
+    settings::TTransponderItem* transponder;
+    uint8_t type;
+    int32_t serviceId;
+  } channels[] = {{"Das Erste", tp1, 0, 28106}, {"ZDF", tp1, 0, 28006}, {"Bayern 3", tp2, 1, 28403}};
+  for (const auto& c : channels) {
+    auto* channel = store.AddChannel(c.name, c.transponder);
+    channel->ServiceType = c.type;
+    channel->ServiceId = c.serviceId;
+    channel->VideoPid = 101;
+    channel->AudioPid = 102;
+    channel->PcrPid = 103;
+    channel->PmtPid = 104;
+    channel->Encrypted = 0;
+    store.AddChannelToGroups(channel);
+  }
+  store.AddGroup("Mine", settings::GroupUser)->AppendChannel(store.GetChannel(1), true);
+  ASSERT_FALSE(settings::SaveSettingsFile(store, path));
+}
+
+// Puts a folder where the file is, so that no file can be written there.
+void MakeUnwritable(const std::string& path) {
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+}
+
+class TFFormTest : public ::testing::Test {
+ protected:
+  template <class T>
+  T* find(const char* name) {
+    T* widget = window->findChild<T*>(name);
+    if (!widget) ADD_FAILURE() << "no " << name;
+    return widget;
+  }
+  QTreeWidget* list(const char* name) { return find<QTreeWidget>(name); }
+  void trigger(const char* action) { find<QAction>(action)->trigger(); }
+
+  // The texts of one column of a list, top to bottom.
+  QStringList column(const char* listName, int col = 0) {
+    QStringList texts;
+    QTreeWidget* tree = list(listName);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(col);
+    return texts;
+  }
+  QString selectedText(const char* listName) {
+    const auto rows = list(listName)->selectedItems();
+    return rows.size() == 1 ? rows.first()->text(0) : QString("<%1 rows>").arg(rows.size());
+  }
+  QStringList favourites() {
+    QStringList texts;
+    auto* fav = find<QListWidget>("ListViewGroup");
+    for (int i = 0; i < fav->count(); ++i) texts << fav->item(i)->text();
+    return texts;
+  }
+  QString caption() { return window->windowTitle(); }
+
+  // The sample file opened, then one channel deleted.
+  void openModifiedSample() {
+    WriteSampleFile(sample);
+    prompter.queueFile(sample);
+    trigger("MenuOpen");
+    list("ListViewChannel")->setCurrentItem(list("ListViewChannel")->topLevelItem(0));
+    prompter.queueAnswer(Answer::Yes);
+    trigger("MenuDeleteChannel");
+    ASSERT_TRUE(window->modified());
+  }
+
+  testsupport::TempDir dir;
+  std::string sample = dir.file("sample.tcd");
+  ScriptedPrompter prompter;
+  std::unique_ptr<TFForm> window = std::make_unique<TFForm>(prompter);
+};
+
+TEST_F(TFFormTest, StartsWithAnEmptyDocumentAndTheRadioGroupCurrent) {
+  EXPECT_EQ(caption(), "Sattune");
+  EXPECT_EQ(window->portNumber(), 1);
+  EXPECT_EQ(window->fileName(), "");
+  EXPECT_FALSE(window->modified());
+  EXPECT_FALSE(window->skipNextDrag());
+  EXPECT_FALSE(window->dragStarted());
+  EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
+  EXPECT_EQ(selectedText("ListViewGroups"), "Radio");
+  EXPECT_EQ(window->store().CurrentGroup, window->store().GetGroup(2));
+  EXPECT_EQ(find<QGroupBox>("GroupBoxFavorites")->title(), "Radio Favorite Channels");
+  for (const char* name : {"ListViewSat", "ListViewTP", "ListViewChannel"})
+    EXPECT_EQ(column(name), QStringList()) << name;
+  EXPECT_EQ(favourites(), QStringList());
+  EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : TV");
+  EXPECT_TRUE(find<QCheckBox>("InfoEncrypted")->isChecked());
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(TFFormTest, ListsHaveTheirColumnsAndSelectionModes) {
+  const struct {
+    const char* name;
+    QStringList columns;
+    QAbstractItemView::SelectionMode mode;
+  } lists[] = {
+      {"ListViewSat", {"Sat. Name"}, QAbstractItemView::SingleSelection},
+      {"ListViewTP", {"Freq.", "Polar.", "Symbol", "FEC"}, QAbstractItemView::SingleSelection},
+      {"ListViewGroups", {"Group Name"}, QAbstractItemView::SingleSelection},
+      {"ListViewChannel", {"", "Channel Name"}, QAbstractItemView::ExtendedSelection},
+  };
+  for (const auto& l : lists) {
+    QTreeWidget* tree = list(l.name);
+    QStringList captions;
+    for (int i = 0; i < tree->columnCount(); ++i) captions << tree->headerItem()->text(i);
+    EXPECT_EQ(captions, l.columns) << l.name;
+    EXPECT_EQ(tree->selectionMode(), l.mode) << l.name;
+  }
+  EXPECT_EQ(find<QListWidget>("ListViewGroup")->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+// Each menu's entries in order, a separator as "-".
+QStringList Entries(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+  return texts;
+}
+
+TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
+  const struct {
+    const char* menu;
+    QStringList entries;
+  } menus[] = {
+      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
+      {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
+      {"MenuChannel", {"&Add Channel", "&Delete Channel", "&Edit Channel"}},
+      {"MenuGroup",
+       {"&Add Favorite Grop", "&Delete Favorite Group", "&Edit Favorite Group", "-", "Add &Favorite Channels",
+        "Delete Fa&vorite Channels", "Edit Fav&orite Channels"}},
+      {"MenuCommunicate", {"&Config...", "-", "&Download...", "&Upload..."}},
+      {"MenuHelp", {"&About..."}},
+      {"PopupSatellite", {"Add Satellite", "Delete Satellite", "Edit Satellite"}},
+      {"PopupTransponder", {"Add Transponder", "Delete Transponder", "Edit Transponder"}},
+      {"PopupChannel",
+       {"&Add Channel", "&Delete Channel", "&Edit Channel", "-", "Add Favorite Channels (Enabled Drag&Drop)"}},
+  };
+  for (const auto& m : menus) EXPECT_EQ(Entries(find<QMenu>(m.menu)), m.entries) << m.menu;
+
+  QStringList bar;
+  for (const QAction* action : window->menuBar()->actions()) bar << action->text();
+  EXPECT_EQ(bar, QStringList({"&File", "&Satellite", "&Transponder", "&Channel", "&Group", "C&ommunicate", "&Help"}));
+}
+
+TEST_F(TFFormTest, OpenShowsTheFileWithTheFirstSatelliteLastChannelAndAllGroup) {
+  WriteSampleFile(sample);
+  prompter.queueFile(sample);
+  trigger("ToolButtonOpen");
+
+  EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + sample));
+  EXPECT_EQ(window->fileName(), sample);
+  EXPECT_FALSE(window->modified());
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].caption, "Transponder Channel Data(*.tcd)|*.tcd");
+
+  EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E"}));
+  EXPECT_EQ(selectedText("ListViewSat"), "Astra 19.2E");
+  EXPECT_EQ(column("ListViewTP"), QStringList({"11836", "12188"}));
+  EXPECT_EQ(column("ListViewTP", 1), QStringList({"18volt,H", "14volt,V"}));
+  EXPECT_EQ(column("ListViewTP", 2), QStringList({"27500", "27500"}));
+  EXPECT_EQ(column("ListViewTP", 3), QStringList({"3/4", ""}));
+  EXPECT_EQ(column("ListViewChannel"), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste", "ZDF", "Bayern 3"}));
+  EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio", "Astra 19.2E", "Mine"}));
+  EXPECT_EQ(selectedText("ListViewGroups"), "All");
+  EXPECT_EQ(window->store().CurrentGroup, window->store().GetGroup(0));
+  EXPECT_EQ(find<QGroupBox>("GroupBoxFavorites")->title(), "All Favorite Channels");
+  EXPECT_EQ(favourites(), QStringList({"1 Das Erste", "2 ZDF", "3 Bayern 3"}));
+
+  // The last channel in the Information panel.
+  EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "Bayern 3");
+  EXPECT_EQ(find<QLineEdit>("InfoServiceId")->text(), "28403");
+  EXPECT_EQ(find<QLineEdit>("InfoPmtPid")->text(), "104");
+  EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio");
+  EXPECT_FALSE(find<QCheckBox>("InfoEncrypted")->isChecked());
+}
+
+TEST_F(TFFormTest, SelectingRowsFollowsIntoTheOtherLists) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  list("ListViewSat")->setCurrentItem(list("ListViewSat")->topLevelItem(1));
+  EXPECT_EQ(column("ListViewTP"), QStringList());
+
+  QTreeWidget* groups = list("ListViewGroups");
+  const struct {
+    int row;
+    QString title;
+    QStringList rows;
+  } cases[] = {
+      {1, "TV Favorite Channels", {"1 Das Erste", "2 ZDF"}},
+      {2, "Radio Favorite Channels", {"1 Bayern 3"}},
+      {4, "Mine Favorite Channels", {"1 ZDF"}},
+  };
+  for (const auto& c : cases) {
+    groups->setCurrentItem(groups->topLevelItem(c.row));
+    EXPECT_EQ(find<QGroupBox>("GroupBoxFavorites")->title(), c.title);
+    EXPECT_EQ(favourites(), c.rows) << c.title.toStdString();
+  }
+  list("ListViewChannel")->setCurrentItem(list("ListViewChannel")->topLevelItem(1));
+  EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "ZDF");
+  EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : TV");
+}
+
+TEST_F(TFFormTest, OpenOfAMissingFileShowsTheErrorAndEmptyLists) {
+  const std::string missing = dir.file("missing.tcd");
+  prompter.queueFile(missing);
+  trigger("MenuOpen");
+
+  ASSERT_EQ(prompter.shown().size(), 2u);
+  EXPECT_EQ(prompter.shown()[1].caption, "Sattune");
+  EXPECT_EQ(prompter.shown()[1].text, "Cannot open file " + missing);
+  EXPECT_EQ(prompter.shown()[1].kind, MessageKind::Error);
+  EXPECT_EQ(window->fileName(), missing);
+  EXPECT_EQ(column("ListViewSat"), QStringList());
+  EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
+  // The rows still stand for the store's groups.
+  list("ListViewGroups")->setCurrentItem(list("ListViewGroups")->topLevelItem(0));
+  EXPECT_EQ(window->store().CurrentGroup, window->store().GetGroup(0));
+}
+
+TEST_F(TFFormTest, ADamagedFileIsReportedAndWhatWasReadIsShown) {
+  WriteSampleFile(sample);
+  auto bytes = testsupport::readBytes(sample);
+  bytes.resize(bytes.size() - 3);  // ends inside the last group record
+  testsupport::writeBytes(sample, bytes);
+  prompter.queueFile(sample);
+  trigger("MenuOpen");
+
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.messages()[0], "File " + sample + " is damaged");
+  EXPECT_EQ(prompter.shown().back().caption, "Sattune");
+  EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E"}));
+  EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste", "ZDF", "Bayern 3"}));
+  EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + sample));
+}
+
+TEST_F(TFFormTest, TheQuestionBeforeReplacingAModifiedDocument) {
+  // Yes stands for the box's OK.
+  const struct {
+    const char* command;
+    Answer answer;
+    bool saved;
+  } cases[] = {
+      {"MenuNew", Answer::No, false},
+      {"MenuNew", Answer::Yes, true},
+      {"MenuOpen", Answer::No, false},
+      {"MenuOpen", Answer::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.saved ? " saved" : " not saved"));
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    openModifiedSample();
+    prompter = ScriptedPrompter();
+    prompter.queueAnswer(c.answer);
+    prompter.queueFile(std::nullopt);  // Open's dialog cancelled
+    trigger(c.command);
+
+    ASSERT_GE(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, "Do you want save?");
+    settings::TSatelliteStore onDisk;
+    settings::LoadSettingsFile(onDisk, sample);
+    EXPECT_EQ(onDisk.ChannelCount(), c.saved ? 2 : 3);
+    EXPECT_FALSE(window->modified());
+    if (std::string(c.command) == "MenuNew") {
+      EXPECT_EQ(caption(), "Sattune : ");
+      EXPECT_EQ(window->fileName(), "");
+      EXPECT_EQ(column("ListViewSat"), QStringList());
+      EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
+    } else {
+      // The cancelled dialog leaves the document as it was.
+      EXPECT_EQ(column("ListViewChannel", 1), QStringList({"ZDF", "Bayern 3"}));
+    }
+  }
+}
+
+TEST_F(TFFormTest, SaveAsksForANameOnlyWhenThereIsNone) {
+  const std::string chosen = dir.file("chosen.tcd");
+  prompter.queueFile(chosen);
+  trigger("MenuSave");
+  EXPECT_EQ(window->fileName(), chosen);
+  EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + chosen));
+  EXPECT_EQ(testsupport::readBytes(chosen), settings::EncodeSettings(window->store()));
+
+  trigger("ToolButtonSave");  // no dialog this time
+  EXPECT_EQ(prompter.shown().size(), 1u);
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(TFFormTest, CancelledSaveDialogsStillClearTheModifiedMark) {
+  openModifiedSample();
+  prompter.queueFile(std::nullopt);
+  trigger("MenuSaveAs");
+  EXPECT_FALSE(window->modified());
+  EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + sample));
+  EXPECT_EQ(window->fileName(), sample);
+}
+
+TEST_F(TFFormTest, AFileThatCannotBeCreatedKeepsTheDocumentModified) {
+  openModifiedSample();
+  MakeUnwritable(sample);
+  for (const char* command : {"MenuSave", "MenuSaveAs"}) {
+    SCOPED_TRACE(command);
+    prompter = ScriptedPrompter();
+    if (std::string(command) == "MenuSaveAs") prompter.queueFile(sample);
+    trigger(command);
+    ASSERT_FALSE(prompter.shown().empty());
+    EXPECT_EQ(prompter.shown().back().text, "Cannot create file " + sample);
+    EXPECT_EQ(prompter.shown().back().caption, "Sattune");
+    EXPECT_EQ(prompter.shown().back().kind, MessageKind::Error);
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(window->fileName(), sample);
+  }
+}
+
+TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
+  // Yes stands for the box's OK.
+  const struct {
+    const char* name;
+    bool modify;
+    std::optional<Answer> answer;
+    bool unwritable;
+    bool closes;
+    size_t shown;
+  } cases[] = {
+      {"unmodified", false, std::nullopt, false, true, 0},
+      {"not saved", true, Answer::No, false, true, 1},
+      {"saved", true, Answer::Yes, false, true, 1},
+      {"save failed", true, Answer::Yes, true, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    if (c.modify) openModifiedSample();
+    if (c.unwritable) MakeUnwritable(sample);
+    prompter = ScriptedPrompter();
+    if (c.answer) prompter.queueAnswer(*c.answer);
+    EXPECT_EQ(window->close(), c.closes);
+    EXPECT_EQ(prompter.shown().size(), c.shown);
+    EXPECT_TRUE(prompter.scriptDone());
+    std::filesystem::remove_all(sample);
+  }
+}
+
+TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* channels = list("ListViewChannel");
+  const struct {
+    const char* how;
+    Answer answer;
+    QStringList names;
+  } cases[] = {
+      {"menu", Answer::No, {"Das Erste", "ZDF", "Bayern 3"}},
+      {"key", Answer::Yes, {"Das Erste", "Bayern 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    prompter = ScriptedPrompter();
+    channels->setCurrentItem(channels->topLevelItem(1));
+    prompter.queueAnswer(c.answer);
+    if (std::string(c.how) == "key")
+      QTest::keyClick(channels, Qt::Key_Delete, Qt::ShiftModifier);
+    else
+      trigger("PopupDeleteChannel");
+    EXPECT_EQ(prompter.shown().at(0).text, "1 channel(s) are delete. OK?");
+    EXPECT_EQ(column("ListViewChannel", 1), c.names);
+    EXPECT_EQ(window->modified(), c.answer == Answer::Yes);
+  }
+  EXPECT_EQ(column("ListViewChannel"), QStringList({"1", "2"}));
+  EXPECT_EQ(window->store().FindGroup("Mine")->ChannelCount(), 0);
+  EXPECT_EQ(favourites(), QStringList({"1 Das Erste", "2 Bayern 3"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, DeletingASatelliteOrTransponderTakesItsChannelsAndRows) {
+  const struct {
+    const char* list;
+    int row;
+    const char* question;
+    QStringList satellites, transponders, channels, groups;
+    QString selectedGroup;
+  } cases[] = {
+      {"ListViewSat",
+       0,
+       "the satellite infomation is delete. OK?",
+       {"Hotbird 13E"},
+       {},
+       {},
+       {"All", "TV", "Radio", "Mine"},
+       "Mine"},
+      {"ListViewTP",
+       0,
+       "the transponder infomation is delete. OK?",
+       {"Astra 19.2E", "Hotbird 13E"},
+       {"12188"},
+       {"Bayern 3"},
+       {"All", "TV", "Radio", "Astra 19.2E", "Mine"},
+       "All"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    WriteSampleFile(sample);
+    window->OpenFile(sample);
+    list(c.list)->setCurrentItem(list(c.list)->topLevelItem(c.row));
+    prompter.queueAnswer(Answer::Yes);
+    QTest::keyClick(list(c.list), Qt::Key_Delete);
+
+    EXPECT_EQ(prompter.shown().at(0).text, c.question);
+    EXPECT_EQ(column("ListViewSat"), c.satellites);
+    EXPECT_EQ(column("ListViewTP"), c.transponders);
+    EXPECT_EQ(column("ListViewChannel", 1), c.channels);
+    EXPECT_EQ(column("ListViewGroups"), c.groups);
+    EXPECT_EQ(selectedText("ListViewGroups"), c.selectedGroup);
+    EXPECT_EQ(window->store().CurrentGroup->Name, c.selectedGroup.toStdString());
+    EXPECT_TRUE(window->modified());
+  }
+}
+
+TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  for (int i = 0; i < 2; ++i) {
+    prompter.queueAnswer(Answer::Yes);
+    trigger("MenuDeleteSatellite");
+  }
+  EXPECT_EQ(column("ListViewSat"), QStringList());
+  EXPECT_EQ(column("ListViewTP"), QStringList());
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog runner that types into the dialog's fields and presses a key.
+sattune::TFForm::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
+                                     std::vector<bool>* nameEnabled = nullptr) {
+  return [fields, key, nameEnabled](QDialog& dialog) {
+    dialog.show();
+    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
+    if (nameEnabled) nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
+    QTest::keyClick(&dialog, key);
+    return dialog.result();
+  };
+}
+
+TEST_F(TFFormTest, AddingAndEditingSatellites) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}, {"EditLongitude", "8"}}, Qt::Key_Return));
+  trigger("MenuAddSatellite");
+  EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E", "Thor 0.8W"}));
+  EXPECT_EQ(selectedText("ListViewSat"), "Thor 0.8W");
+  EXPECT_EQ(column("ListViewTP"), QStringList());
+  EXPECT_EQ(window->store().FindSatellite("Thor 0.8W")->Longitude, 8);
+  EXPECT_TRUE(window->modified());
+
+  // A name already used: the store's refusal in a plain box, nothing added.
+  window->setDialogRunner(Typing({{"EditSatName", "Hotbird 13E"}}, Qt::Key_Return));
+  trigger("PopupAddSatellite");
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>({"a satelite name already exist"}));
+  EXPECT_EQ(prompter.shown().back().kind, MessageKind::Information);
+  EXPECT_EQ(column("ListViewSat").size(), 3);
+
+  // Escape adds nothing.
+  window->setDialogRunner(Typing({{"EditSatName", "Other"}}, Qt::Key_Escape));
+  trigger("MenuAddSatellite");
+  EXPECT_EQ(column("ListViewSat").size(), 3);
+
+  // Double-click edits the selected satellite; its name cannot change.
+  std::vector<bool> nameEnabled;
+  window->setDialogRunner(Typing({{"EditLongitude", "$10"}}, Qt::Key_Return, &nameEnabled));
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));
+  emit satellites->itemDoubleClicked(satellites->topLevelItem(1), 0);
+  EXPECT_EQ(nameEnabled, std::vector<bool>({false}));
+  EXPECT_EQ(window->store().FindSatellite("Hotbird 13E")->Longitude, 16);
+  EXPECT_EQ(selectedText("ListViewSat"), "Hotbird 13E");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, ConfigChoosesThePortOnlyThroughItsButtons) {
+  const struct {
+    const char* entry;
+    std::vector<Qt::Key> keys;  // pressed first; neither ends the dialog
+    const char* button;
+    int port;
+  } cases[] = {
+      {"Com3", {Qt::Key_Return, Qt::Key_Escape}, "ButtonOK", 3},
+      {"Com2", {}, "ButtonCancel", 3},
+      {"Com4", {}, "ButtonOK", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    bool stayedOpen = true;
+    window->setDialogRunner([&](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QComboBox*>("ComboComPort")->setCurrentText(c.entry);
+      for (Qt::Key key : c.keys) QTest::keyClick(&dialog, key);
+      stayedOpen = dialog.isVisible();
+      QTest::mouseClick(dialog.findChild<QPushButton*>(c.button), Qt::LeftButton);
+      return dialog.result();
+    });
+    trigger("MenuConfig");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(window->portNumber(), c.port);
+  }
+  EXPECT_FALSE(window->modified());
+}
+
+TEST_F(TFFormTest, AboutShowsTheVersion) {
+  QStringList lines;
+  window->setDialogRunner([&](QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) lines << label->text();
+    lines << dialog.windowTitle();
+    return int(QDialog::Accepted);
+  });
+  trigger("MenuAbout");
+  EXPECT_EQ(lines, QStringList({"Sattune Version 3.1", "Build Date : 01.09.2005", "About..."}));
+}
+
+}  // namespace
+
+namespace {
+
+// A runner for the transponder dialog: frequency, symbol rate, the
+// polarisation button and the FEC text.
+sattune::TFForm::DialogRunner TransponderValues(QString frequency, QString symbolRate, int polarization, QString fec) {
+  return [=](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QLineEdit*>("EditFreq")->setText(frequency);
+    dialog.findChild<QLineEdit*>("EditSymbolRate")->setText(symbolRate);
+    dialog.findChild<QGroupBox*>("RadioGroupPolar")->findChildren<QRadioButton*>()[polarization]->click();
+    dialog.findChild<QComboBox*>("ComboFEC")->setEditText(fec);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  };
+}
+
+TEST_F(TFFormTest, AddingAndEditingTransponders) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird, no transponders yet
+
+  window->setDialogRunner(TransponderValues("10971", "$7404", 1, "2/3"));
+  trigger("MenuAddTransponder");
+  EXPECT_EQ(column("ListViewTP"), QStringList({"10971"}));
+  EXPECT_EQ(column("ListViewTP", 1), QStringList({"18volt,H"}));
+  EXPECT_EQ(column("ListViewTP", 2), QStringList({"29700"}));
+  EXPECT_EQ(column("ListViewTP", 3), QStringList({"2/3"}));
+  EXPECT_EQ(selectedText("ListViewTP"), "10971");
+  EXPECT_TRUE(window->modified());
+
+  // The same four values as a transponder of another satellite: refused.
+  window->setDialogRunner(TransponderValues("11836", "27500", 1, "3/4"));
+  trigger("PopupAddTransponder");
+  EXPECT_EQ(prompter.messages().back(), "it already exist a same Transponder Infomation");
+  EXPECT_EQ(column("ListViewTP").size(), 1);
+
+  // Editing into a duplicate is accepted; typed FEC text chooses no entry.
+  list("ListViewTP")->setCurrentItem(list("ListViewTP")->topLevelItem(0));
+  window->setDialogRunner(TransponderValues("11836", "27500", 0, "9/10"));
+  emit list("ListViewTP")->itemDoubleClicked(list("ListViewTP")->topLevelItem(0), 0);
+  EXPECT_EQ(column("ListViewTP", 1), QStringList({"14volt,V"}));
+  EXPECT_EQ(column("ListViewTP", 3), QStringList({""}));
+  EXPECT_EQ(window->store().GetSatellite(1)->GetTransponder(0)->Fec, -1);
+
+  // Without a selected row: the messages, and no dialog.
+  window->setDialogRunner([](QDialog&) -> int {
+    ADD_FAILURE() << "no dialog expected";
+    return QDialog::Rejected;
+  });
+  satellites->clearSelection();
+  list("ListViewTP")->clearSelection();
+  trigger("MenuAddTransponder");
+  trigger("MenuEditTransponder");
+  const auto& m = prompter.messages();
+  EXPECT_EQ(std::vector<std::string>(m.end() - 2, m.end()),
+            std::vector<std::string>(
+                {"you must be selected Satellite Infomation", "you must be selected Transponder. Infomation"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TFFormTest, AddingAChannelFilesItUnderItsGroups) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* satellites = list("ListViewSat");
+  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird
+  window->setDialogRunner(TransponderValues("10971", "27500", 0, "3/4"));
+  trigger("MenuAddTransponder");
+
+  // Two channels on Hotbird: only the first brings a group row.
+  for (const char* name : {"Rai Uno", "Rai Due"}) {
+    window->setDialogRunner([name](QDialog& dialog) {
+      dialog.show();
+      EXPECT_EQ(dialog.findChild<QComboBox*>("ComboSatellite")->currentText(), "Hotbird 13E");
+      EXPECT_EQ(dialog.findChild<QComboBox*>("ComboTransponder")->currentText(), "10971 14volt,V 3/4");
+      dialog.findChild<QLineEdit*>("EditName")->setText(name);
+      dialog.findChild<QLineEdit*>("EditServiceId")->setText("$10");
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      return dialog.result();
+    });
+    trigger("PopupAddChannel");
+  }
+  EXPECT_EQ(column("ListViewChannel"), QStringList({"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(selectedText("ListViewChannel"), "5");
+  EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "Rai Due");
+  EXPECT_EQ(find<QLineEdit>("InfoServiceId")->text(), "16");
+  EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio", "Astra 19.2E", "Mine", "Hotbird 13E"}));
+}
+
+TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QTreeWidget* groups = list("ListViewGroups");
+  groups->setCurrentItem(groups->topLevelItem(2));  // Radio
+  QTreeWidget* channels = list("ListViewChannel");
+  channels->setCurrentItem(channels->topLevelItem(0));
+  std::vector<bool> listsEnabled;
+  window->setDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    listsEnabled = {dialog.findChild<QComboBox*>("ComboSatellite")->isEnabled(),
+                    dialog.findChild<QComboBox*>("ComboTransponder")->isEnabled()};
+    dialog.findChild<QLineEdit*>("EditName")->setText("Das Erste Radio");  // 15 characters
+    dialog.findChild<QGroupBox*>("RGGroup")->findChildren<QRadioButton*>()[1]->click();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  });
+  emit channels->itemDoubleClicked(channels->topLevelItem(0), 0);
+
+  EXPECT_EQ(listsEnabled, std::vector<bool>({false, false}));
+  EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste Radio", "ZDF", "Bayern 3"}));
+  EXPECT_EQ(favourites(), QStringList({"1 Bayern 3", "2 Das Erste Radio"}));
+  EXPECT_EQ(window->store().GetGroup(1)->ChannelCount(), 1);
+  EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio");
+  EXPECT_TRUE(window->modified());
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "settings_editor/tfform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "settings_editor/favourites_panel.h"
+#include "settings_editor/list_rows.h"
+#include "settings_editor/pictures.h"
+#include "settings_store/store_prompter.h"
+
+namespace sattune {
+
+namespace {
+
+struct Column {
+  const char* caption;
+  int width;
+};
+
+QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> columns,
+                      QAbstractItemView::SelectionMode mode) {
+  auto* list = new QTreeWidget;
+  list->setObjectName(objectName);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setAllColumnsShowFocus(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(mode);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setColumnCount(int(columns.size()));
+  QStringList captions;
+  for (const Column& c : columns) captions << c.caption;
+  list->setHeaderLabels(captions);
+  int i = 0;
+  for (const Column& c : columns) list->setColumnWidth(i++, c.width);
+  return list;
+}
+
+QGroupBox* Boxed(const char* title, QWidget* content) {
+  auto* box = new QGroupBox(title);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(content);
+  return box;
+}
+
+QLineEdit* MakeInfoField(const char* objectName) {
+  auto* field = new QLineEdit;
+  field->setObjectName(objectName);
+  field->setReadOnly(true);
+  field->setFrame(false);
+  field->setFocusPolicy(Qt::NoFocus);
+  field->setMinimumWidth(80);
+  return field;
+}
+
+}  // namespace
+
+TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent),
+      prompter_(prompter),
+      tvPicture_(DrawPicture(Picture::Tv)),
+      radioPicture_(DrawPicture(Picture::Radio)) {
+  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
+  setObjectName("FForm");
+  store_.SetMessageReporter(settings::ReporterOnto(prompter_));
+  BuildLists();
+  BuildMenus();
+  BuildToolBar();
+  statusPanel_ = new QLabel;
+  statusPanel_->setObjectName("StatusPanel");
+  statusPanel_->setFixedWidth(300);
+  statusBar()->setObjectName("StatusBar");
+  statusBar()->addWidget(statusPanel_);
+  ConnectLists();
+  ResetLists();
+  setWindowTitle(ApplicationTitle);
+  resize(751, 500 + menuBar()->sizeHint().height() + 29 + 19);
+}
+
+TFForm::~TFForm() {
+  // The rows refer to the store's items: let them go before the store.
+  blockSignals(true);
+  for (QTreeWidget* list : {satellites_, transponders_, groups_, channels_}) {
+    list->blockSignals(true);
+    list->clear();
+  }
+}
+
+void TFForm::BuildLists() {
+  satellites_ = MakeList("ListViewSat", {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
+  transponders_ = MakeList("ListViewTP", {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 46}, {"FEC", 40}},
+                           QAbstractItemView::SingleSelection);
+  groups_ = MakeList("ListViewGroups", {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
+  channels_ = MakeList("ListViewChannel", {{"", 58}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
+  favourites_ = new TFavouritesPanel(tvPicture_, radioPicture_);
+  // Rows can be dragged out of the transponder list; a drop changes nothing.
+  transponders_->setDragEnabled(true);
+  transponders_->setDragDropMode(QAbstractItemView::DragOnly);
+
+  auto* information = new QGroupBox("Information");
+  information->setObjectName("GroupBoxInformation");
+  BuildInformation(information);
+
+  auto* central = new QWidget;
+  auto* grid = new QGridLayout(central);
+  grid->setContentsMargins(7, 5, 5, 5);
+  grid->addWidget(Boxed("Satellites ----------------- Mouse Right Button", satellites_), 0, 0, 2, 1);
+  grid->addWidget(Boxed("Transponders ---------- Mouse Right Button", transponders_), 2, 0, 2, 1);
+  grid->addWidget(Boxed("Favorite Groups - Mouse Right Button", groups_), 0, 1, 1, 1);
+  grid->addWidget(Boxed("All Channels ------ Mouse Right Button", channels_), 1, 1, 3, 1);
+  grid->addWidget(favourites_, 0, 2, 3, 1);
+  grid->addWidget(information, 3, 2, 1, 1);
+  // The starting proportions of the columns and rows; all grow with the window.
+  grid->setColumnStretch(0, 223);
+  grid->setColumnStretch(1, 193);
+  grid->setColumnStretch(2, 315);
+  grid->setRowStretch(0, 172);
+  grid->setRowStretch(1, 55);
+  grid->setRowStretch(2, 132);
+  grid->setRowStretch(3, 84);
+  setCentralWidget(central);
+}
+
+void TFForm::BuildInformation(QGroupBox* box) {
+  infoName_ = MakeInfoField("InfoName");
+  infoServiceId_ = MakeInfoField("InfoServiceId");
+  infoVideoId_ = MakeInfoField("InfoVideoId");
+  infoAudioPid_ = MakeInfoField("InfoAudioPid");
+  infoPcrPid_ = MakeInfoField("InfoPcrPid");
+  infoPmtPid_ = MakeInfoField("InfoPmtPid");
+  infoTvRadio_ = new QLabel("TV/Radio : TV");
+  infoTvRadio_->setObjectName("InfoTvRadio");
+  infoEncrypted_ = new QCheckBox("Encrypted");
+  infoEncrypted_->setObjectName("InfoEncrypted");
+  infoEncrypted_->setChecked(true);
+  // Shows a value only: the user cannot change it.
+  infoEncrypted_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  infoEncrypted_->setFocusPolicy(Qt::NoFocus);
+
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(0);
+  const std::pair<const char*, QLineEdit*> fields[] = {{"Name", infoName_},        {"Service ID", infoServiceId_},
+                                                       {"Video ID", infoVideoId_}, {"Audio PID", infoAudioPid_},
+                                                       {"PCR PID", infoPcrPid_},   {"PMT PID", infoPmtPid_}};
+  for (int i = 0; i < 6; ++i) {
+    grid->addWidget(new QLabel(fields[i].first), i % 3, (i / 3) * 2);
+    grid->addWidget(fields[i].second, i % 3, (i / 3) * 2 + 1);
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  grid->addWidget(infoTvRadio_, 3, 0, 1, 2);
+  grid->addWidget(infoEncrypted_, 3, 2, 1, 2);
+}
+
+QAction* TFForm::AddCommand(QMenu* menu, const char* objectName, const char* text, std::function<void()> command) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(objectName);
+  if (command) connect(action, &QAction::triggered, this, std::move(command));
+  return action;
+}
+
+void TFForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+  QMenu* file = bar->addMenu("&File");
+  file->setObjectName("MenuFile");
+  AddCommand(file, "MenuNew", "&New", [this] { New(); });
+  AddCommand(file, "MenuOpen", "&Open...", [this] { Open(); });
+  AddCommand(file, "MenuSave", "&Save", [this] { Save(); });
+  AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); });
+  file->addSeparator();
+  AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
+
+  // The item commands come with the item dialogs.
+  QMenu* satellite = bar->addMenu("&Satellite");
+  satellite->setObjectName("MenuSatellite");
+  AddCommand(satellite, "MenuAddSatellite", "&Add Satellite", [this] { AddSatellite(); });
+  AddCommand(satellite, "MenuDeleteSatellite", "&Delete Satellite", [this] { DeleteSatellite(); });
+  AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite", [this] { EditSatellite(); });
+  QMenu* transponder = bar->addMenu("&Transponder");
+  transponder->setObjectName("MenuTransponder");
+  AddCommand(transponder, "MenuAddTransponder", "&Add Transponder", [this] { AddTransponder(); });
+  AddCommand(transponder, "MenuDeleteTransponder", "&Delete Transponder", [this] { DeleteTransponder(); });
+  AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder", [this] { EditTransponder(); });
+  QMenu* channel = bar->addMenu("&Channel");
+  channel->setObjectName("MenuChannel");
+  AddCommand(channel, "MenuAddChannel", "&Add Channel", [this] { AddChannel(); });
+  AddCommand(channel, "MenuDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
+  AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); });
+  QMenu* group = bar->addMenu("&Group");
+  group->setObjectName("MenuGroup");
+  AddCommand(group, "MenuAddGroup", "&Add Favorite Grop");
+  AddCommand(group, "MenuDeleteGroup", "&Delete Favorite Group");
+  AddCommand(group, "MenuEditGroup", "&Edit Favorite Group");
+  group->addSeparator();
+  AddCommand(group, "MenuAddFavorites", "Add &Favorite Channels");
+  AddCommand(group, "MenuDeleteFavorites", "Delete Fa&vorite Channels");
+  AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels");
+  QMenu* communicate = bar->addMenu("C&ommunicate");
+  communicate->setObjectName("MenuCommunicate");
+  AddCommand(communicate, "MenuConfig", "&Config...", [this] { Config(); });
+  communicate->addSeparator();
+  AddCommand(communicate, "MenuDownload", "&Download...");
+  AddCommand(communicate, "MenuUpload", "&Upload...");
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("MenuHelp");
+  AddCommand(help, "MenuAbout", "&About...", [this] { About(); });
+
+  satellitePopup_ = new QMenu(this);
+  satellitePopup_->setObjectName("PopupSatellite");
+  AddCommand(satellitePopup_, "PopupAddSatellite", "Add Satellite", [this] { AddSatellite(); });
+  AddCommand(satellitePopup_, "PopupDeleteSatellite", "Delete Satellite", [this] { DeleteSatellite(); });
+  AddCommand(satellitePopup_, "PopupEditSatellite", "Edit Satellite", [this] { EditSatellite(); });
+  transponderPopup_ = new QMenu(this);
+  transponderPopup_->setObjectName("PopupTransponder");
+  AddCommand(transponderPopup_, "PopupAddTransponder", "Add Transponder", [this] { AddTransponder(); });
+  AddCommand(transponderPopup_, "PopupDeleteTransponder", "Delete Transponder", [this] { DeleteTransponder(); });
+  AddCommand(transponderPopup_, "PopupEditTransponder", "Edit Transponder", [this] { EditTransponder(); });
+  channelPopup_ = new QMenu(this);
+  channelPopup_->setObjectName("PopupChannel");
+  AddCommand(channelPopup_, "PopupAddChannel", "&Add Channel", [this] { AddChannel(); });
+  AddCommand(channelPopup_, "PopupDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
+  AddCommand(channelPopup_, "PopupEditChannel", "&Edit Channel", [this] { EditChannel(); });
+  channelPopup_->addSeparator();
+  AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)");
+  const std::pair<QTreeWidget*, QMenu*> popups[] = {
+      {satellites_, satellitePopup_}, {transponders_, transponderPopup_}, {channels_, channelPopup_}};
+  for (const auto& entry : popups) {
+    QTreeWidget* list = entry.first;
+    QMenu* popup = entry.second;
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
+  }
+}
+
+void TFForm::BuildToolBar() {
+  QToolBar* bar = addToolBar("Tools");
+  bar->setObjectName("ToolBar");
+  bar->setMovable(false);
+  bar->setIconSize(QSize(16, 16));
+  const struct {
+    const char* objectName;
+    const char* hint;
+    Picture picture;
+    std::function<void()> command;
+    bool separatorBefore;
+  } buttons[] = {
+      {"ToolButtonNew", "New", Picture::New, [this] { New(); }, true},
+      {"ToolButtonOpen", "Open", Picture::Open, [this] { Open(); }, true},
+      {"ToolButtonSave", "Save", Picture::Save, [this] { Save(); }, false},
+      // The transfer commands come with the transfer dialog.
+      {"ToolButtonDownload", "Download", Picture::Download, {}, true},
+      {"ToolButtonUpload", "Upload", Picture::Upload, {}, false},
+  };
+  for (const auto& b : buttons) {
+    if (b.separatorBefore) bar->addSeparator();
+    QAction* action = bar->addAction(DrawPicture(b.picture), b.hint);
+    action->setObjectName(b.objectName);
+    action->setToolTip(b.hint);
+    if (b.command) connect(action, &QAction::triggered, this, b.command);
+  }
+}
+
+void TFForm::ConnectLists() {
+  connect(satellites_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const auto selected = satellites_->selectedItems();
+    if (!selected.isEmpty()) FillTransponderList(RowItem<settings::TSatelliteItem>(selected.first()));
+  });
+  connect(satellites_, &QTreeWidget::itemDoubleClicked, this, [this] { EditSatellite(); });
+  connect(transponders_, &QTreeWidget::itemDoubleClicked, this, [this] { EditTransponder(); });
+  connect(channels_, &QTreeWidget::itemDoubleClicked, this, [this] { EditChannel(); });
+  connect(groups_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const auto selected = groups_->selectedItems();
+    if (!selected.isEmpty()) SelectGroup(selected.first());
+  });
+  connect(channels_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    QTreeWidgetItem* row = channels_->currentItem();
+    if (row && row->isSelected()) ShowChannel(RowItem<settings::TChannelItem>(row));
+  });
+  for (QTreeWidget* list : {satellites_, transponders_, channels_}) list->installEventFilter(this);
+  connect(favourites_, &TFavouritesPanel::channelSelected, this,
+          [this](settings::TChannelItem* channel) { ShowChannel(channel); });
+}
+
+void TFForm::closeEvent(QCloseEvent* event) {
+  if (modified_ &&
+      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNo) == platform::Answer::Yes) {
+    // A file that cannot be written keeps the window open.
+    if (!Save()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+}  // namespace sattune
