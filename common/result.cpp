@@ -28,7 +28,8 @@ Result Result::fromErrno(const std::string& path, int systemError) {
   if (r.kind == ErrorKind::None) r.kind = ErrorKind::Other;
   r.path = path;
   r.systemError = systemError;
-  r.error = (path.empty() ? std::string() : path + ": ") + std::strerror(systemError);
+  r.reason = std::strerror(systemError);
+  r.error = (path.empty() ? std::string() : path + ": ") + r.reason;
   return r;
 }
 
@@ -37,6 +38,7 @@ Result Result::failure(ErrorKind kind, const std::string& path, const std::strin
   r.ok = false;
   r.kind = kind;
   r.path = path;
+  r.reason = reason;
   r.error = path.empty() ? reason : path + ": " + reason;
   return r;
 }

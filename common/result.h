@@ -30,6 +30,7 @@ struct Result {
   ErrorKind kind = ErrorKind::None;
   std::string path;      // the file or device concerned, when there is one
   int systemError = 0;   // errno, or 0 when the system reported nothing
+  std::string reason;    // what went wrong, without the path
   std::string error;     // the text to show, "<path>: <reason>"; empty on success
   explicit operator bool() const { return ok; }
 

@@ -177,7 +177,10 @@ SerialPort::~SerialPort() {
 
 common::Result SerialPort::failure(const std::string& what, int err) const {
   common::Result r = common::Result::fromErrno(path_, err);
-  if (!what.empty()) r.error = path_ + ": " + what + ": " + std::strerror(err);
+  if (!what.empty()) {
+    r.reason = what + ": " + r.reason;
+    r.error = path_ + ": " + r.reason;
+  }
   return r;
 }
 

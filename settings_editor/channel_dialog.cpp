@@ -12,20 +12,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/satellite_store.h"
 
 namespace sattune {
 
 namespace {
-
-QLineEdit* MakeField(const char* objectName, const char* text = "0") {
-  auto* field = new QLineEdit(text);
-  field->setObjectName(objectName);
-  return field;
-}
-
-int32_t ReadNumber(const QLineEdit* field) { return settings::ReadDialogInteger(field->text().toStdString()); }
 
 }  // namespace
 
@@ -156,14 +149,9 @@ void TChannelDialog::CopyToChannel(settings::TChannelItem& channel) const {
 }
 
 void TChannelDialog::accept() {
-  const settings::NameCheck check =
-      settings::CheckDialogName(nameField_->text().toStdString(), settings::ChannelNameLimit);
-  nameField_->setText(QString::fromStdString(check.field));
-  if (check.verdict != settings::NameCheck::Accepted) {
-    nameField_->setFocus();
-    return;
-  }
-  name_ = check.field;
+  const std::optional<std::string> name = AcceptName(nameField_, settings::ChannelNameLimit);
+  if (!name) return;
+  name_ = *name;
   QDialog::accept();
 }
 

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/display_tables.h"
 #include "settings_store/satellite_item.h"
@@ -30,36 +31,26 @@ QComboBox* MakeList(const char* objectName, const std::array<std::string_view, N
   return list;
 }
 
-QLineEdit* MakeNumberField(const char* objectName) {
-  auto* field = new QLineEdit("0");
-  field->setObjectName(objectName);
-  return field;
-}
-
 QCheckBox* MakeCheck(const char* objectName, const char* text) {
   auto* check = new QCheckBox(text);
   check->setObjectName(objectName);
   return check;
 }
 
-int32_t ReadNumber(const QLineEdit* field) { return settings::ReadDialogInteger(field->text().toStdString()); }
-
 }  // namespace
-
-int ListIndex(const QComboBox* list) { return list->findText(list->currentText(), Qt::MatchExactly); }
 
 TSatelliteDlg::TSatelliteDlg(QWidget* parent)
     : QDialog(parent),
       name_field_(new QLineEdit),
       lnbType_(new QButtonGroup(this)),
-      freqHigh_(MakeNumberField("EditFreqHigh")),
-      freqLow_(MakeNumberField("EditFreqLow")),
+      freqHigh_(MakeField("EditFreqHigh")),
+      freqLow_(MakeField("EditFreqLow")),
       motor_(MakeList("ComboDiseQcMotor", settings::MotorModeNames)),
       port_(MakeList("ComboDiseQcPort", settings::DiseqcPortNames)),
-      motorPosition_(MakeNumberField("EditMotorPos")),
+      motorPosition_(MakeField("EditMotorPos")),
       use_(MakeCheck("CheckUse", "Use")),
       tone22k_(MakeCheck("CheckKhz", "22KHz")),
-      longitude_(MakeNumberField("EditLongitude")),
+      longitude_(MakeField("EditLongitude")),
       eastWest_(MakeCheck("CheckEastWest", "East/West")) {
   setObjectName("SatelliteDlg");
   setWindowTitle("Satellite Information");
@@ -148,14 +139,9 @@ void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
 }
 
 void TSatelliteDlg::accept() {
-  const settings::NameCheck check =
-      settings::CheckDialogName(name_field_->text().toStdString(), settings::SatelliteNameLimit);
-  name_field_->setText(QString::fromStdString(check.field));
-  if (check.verdict != settings::NameCheck::Accepted) {
-    name_field_->setFocus();
-    return;
-  }
-  name_ = check.field;
+  const std::optional<std::string> name = AcceptName(name_field_, settings::SatelliteNameLimit);
+  if (!name) return;
+  name_ = *name;
   QDialog::accept();
 }
 

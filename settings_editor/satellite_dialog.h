@@ -52,8 +52,4 @@ class TSatelliteDlg : public QDialog {
   QCheckBox* eastWest_;
 };
 
-// The chosen entry of a drop-down list that also takes typed text: -1 when
-// the text is not one of its entries.
-int ListIndex(const QComboBox* list);
-
 }  // namespace sattune

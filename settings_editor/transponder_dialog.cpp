@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "settings_editor/satellite_dialog.h"
+#include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/display_tables.h"
 #include "settings_store/transponder_item.h"
@@ -20,8 +20,8 @@ namespace sattune {
 TTransponderDlg::TTransponderDlg(QWidget* parent)
     : QDialog(parent),
       satellite_(new QLineEdit),
-      frequencyField_(new QLineEdit("0")),
-      symbolRateField_(new QLineEdit("0")),
+      frequencyField_(MakeField("EditFreq")),
+      symbolRateField_(MakeField("EditSymbolRate")),
       polarizationGroup_(new QButtonGroup(this)),
       fecList_(new QComboBox) {
   setObjectName("TransponderDlg");
@@ -30,8 +30,6 @@ TTransponderDlg::TTransponderDlg(QWidget* parent)
   satellite_->setReadOnly(true);
   satellite_->setFocusPolicy(Qt::NoFocus);
   satellite_->setBackgroundRole(QPalette::Button);
-  frequencyField_->setObjectName("EditFreq");
-  symbolRateField_->setObjectName("EditSymbolRate");
 
   auto* polarization = new QGroupBox;
   polarization->setObjectName("RadioGroupPolar");
@@ -82,8 +80,8 @@ std::string TTransponderDlg::FecText() const {
 }
 
 void TTransponderDlg::accept() {
-  frequency_ = settings::ReadDialogInteger(frequencyField_->text().toStdString());
-  symbolRate_ = settings::ReadDialogInteger(symbolRateField_->text().toStdString());
+  frequency_ = ReadNumber(frequencyField_);
+  symbolRate_ = ReadNumber(symbolRateField_);
   polarization_ = polarizationGroup_->checkedId();
   fec_ = ListIndex(fecList_);
   QDialog::accept();

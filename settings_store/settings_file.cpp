@@ -299,12 +299,10 @@ SettingsReadReport ReadSettings(TSatelliteStore& store, std::span<const uint8_t>
 }
 
 // The system's reason for a failed file operation.
-std::string ReasonOf(const common::Result& r) { return r.systemError != 0 ? std::strerror(r.systemError) : r.error; }
-
 std::optional<SettingsFileError> ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& data) {
   const common::Result r = common::fileio::readFile(fileName, data);
   if (r) return std::nullopt;
-  return SettingsFileError(SettingsFileProblem::CannotOpen, "Cannot open file " + fileName, ReasonOf(r), r.systemError);
+  return SettingsFileError(SettingsFileProblem::CannotOpen, "Cannot open file " + fileName, r.reason, r.systemError);
 }
 
 }  // namespace
@@ -375,18 +373,26 @@ SettingsReadReport DecodeSettings(TSatelliteStore& store, std::span<const uint8_
 }
 
 SettingsLoadOutcome LoadSettingsFile(TSatelliteStore& store, const std::string& fileName) {
+  std::vector<uint8_t> data;
+  if (auto unreadable = ReadFileBytes(fileName, data)) {
+    store.Clear();
+    return {unreadable, {}};
+  }
+  return LoadSettingsBytes(store, data, fileName);
+}
+
+SettingsLoadOutcome LoadSettingsBytes(TSatelliteStore& store, std::span<const uint8_t> data,
+                                      const std::string& fileName) {
   SettingsLoadOutcome outcome;
   store.Clear();
-  std::vector<uint8_t> data;
-  outcome.error = ReadFileBytes(fileName, data);
-  if (!outcome.error) outcome.report = ReadSettings(store, data, fileName, outcome.error);
+  outcome.report = ReadSettings(store, data, fileName, outcome.error);
   return outcome;
 }
 
 std::optional<SettingsFileError> SaveSettingsFile(const TSatelliteStore& store, const std::string& fileName) {
   const common::Result r = common::fileio::writeFileAtomically(fileName, EncodeSettings(store));
   if (r) return std::nullopt;
-  return SettingsFileError(SettingsFileProblem::CannotCreate, "Cannot create file " + fileName, ReasonOf(r),
+  return SettingsFileError(SettingsFileProblem::CannotCreate, "Cannot create file " + fileName, r.reason,
                            r.systemError);
 }
 

@@ -72,6 +72,10 @@ struct SettingsLoadOutcome {
 
 // Clears the store, then reads the file into it.
 SettingsLoadOutcome LoadSettingsFile(TSatelliteStore& store, const std::string& fileName);
+// The same for a file's bytes already in memory (standard input, say);
+// `fileName` stands for them in messages.
+SettingsLoadOutcome LoadSettingsBytes(TSatelliteStore& store, std::span<const uint8_t> data,
+                                      const std::string& fileName);
 
 // Writes the store safely; the error (CannotCreate) when it could not.
 std::optional<SettingsFileError> SaveSettingsFile(const TSatelliteStore& store, const std::string& fileName);

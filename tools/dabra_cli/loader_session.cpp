@@ -81,13 +81,6 @@ int speedIndexOf(int speed) {
 
 std::string portText(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
-// The system's reason of a failure, without the path in front.
-std::string reasonOf(const common::Result& result) {
-  const std::string prefix = result.path + ": ";
-  if (!result.path.empty() && result.error.rfind(prefix, 0) == 0) return result.error.substr(prefix.size());
-  return result.error;
-}
-
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -115,7 +108,7 @@ std::string failureText(const LoaderRequest& request, const loader::TransferOutc
   switch (outcome.end) {
     case TransferEnd::PortOpenError:
     case TransferEnd::PortWriteError:
-      return portText(request.port) + ": " + reasonOf(outcome.failure);
+      return portText(request.port) + ": " + outcome.failure.reason;
     case TransferEnd::FileWriteError:
       return outcome.failure.error;
     case TransferEnd::Closed:
@@ -227,7 +220,7 @@ bool runLoader(const LoaderRequest& request) {
   }
   prompter.printOthers("");
   if (const auto& written = controller.link().writeFailure(); !written) {
-    fail(portText(request.port) + ": " + reasonOf(written));
+    fail(portText(request.port) + ": " + written.reason);
   } else if (const auto code = controller.unknownReply()) {
     fail(controller.path() + ": unexpected reply " + std::to_string(*code) + " from the receiver");
   } else {

@@ -1,6 +1,5 @@
 #include "tools/sattune_cli/settings_loading.h"
 
-#include <cstring>
 #include <vector>
 
 #include "settings_store/settings_file.h"
@@ -13,21 +12,16 @@ namespace {
 
 // "-": the bytes of standard input, read as the core reads a file's.
 settings::SettingsLoadOutcome loadStandardInput(settings::TSatelliteStore& store) {
-  settings::SettingsLoadOutcome outcome;
-  store.Clear();
   std::vector<uint8_t> data;
   if (const common::Result read = clitool::readInput("-", data); !read) {
-    outcome.error = settings::SettingsFileError(
-        settings::SettingsFileProblem::CannotOpen, std::string("Cannot open file ") + clitool::kStandardInputName,
-        read.systemError != 0 ? std::strerror(read.systemError) : read.error, read.systemError);
-    return outcome;
+    store.Clear();
+    settings::SettingsLoadOutcome unreadable;
+    unreadable.error = settings::SettingsFileError(settings::SettingsFileProblem::CannotOpen,
+                                                   std::string("Cannot open file ") + clitool::kStandardInputName,
+                                                   read.reason, read.systemError);
+    return unreadable;
   }
-  try {
-    outcome.report = settings::DecodeSettings(store, data, clitool::kStandardInputName);
-  } catch (const settings::SettingsFileError& damaged) {
-    outcome.error = damaged;
-  }
-  return outcome;
+  return settings::LoadSettingsBytes(store, data, clitool::kStandardInputName);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// What the item dialogs' fields have in common: number fields read the way
+// the dialogs read numbers, and the name check on OK.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+
+namespace sattune {
+
+// A text field named for the tests, starting at `text` (number fields at "0").
+QLineEdit* MakeField(const char* objectName, const char* text = "0");
+
+// The field's text as the dialogs read numbers ("$1F" is 31, "42 " is 0).
+int32_t ReadNumber(const QLineEdit* field);
+
+// The chosen entry of a drop-down list that also takes typed text: -1 when
+// the text is not one of its entries.
+int ListIndex(const QComboBox* list);
+
+// The name check on OK: the field shows the checked text; the accepted name,
+// or nothing when the dialog must stay open (the field then has the focus).
+std::optional<std::string> AcceptName(QLineEdit* field, size_t limit);
+
+}  // namespace sattune
