@@ -12,10 +12,10 @@ namespace platform {
 
 enum class MessageKind { Information, Warning, Error };
 
-enum class Answer { Yes, No, Cancel };
+enum class Answer { Yes, No, Cancel, Ok };
 
 // Which buttons a question offers.
-enum class Buttons { YesNo, YesNoCancel };
+enum class Buttons { YesNo, YesNoCancel, OkCancel };
 
 class Prompter {
  public:

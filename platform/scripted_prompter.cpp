@@ -8,12 +8,36 @@ void ScriptedPrompter::tell(const std::string& caption, const std::string& text,
   shown_.push_back({Shown::What::Message, caption, text, kind, false});
 }
 
-Answer ScriptedPrompter::ask(const std::string& caption, const std::string& text, Buttons) {
+namespace {
+
+bool Offers(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::YesNo:
+      return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel:
+      return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+    case Buttons::OkCancel:
+      return answer == Answer::Ok || answer == Answer::Cancel;
+  }
+  return false;
+}
+
+}  // namespace
+
+// An answer the box does not offer is a fault of the test, recorded like a
+// missing one.
+Answer ScriptedPrompter::ask(const std::string& caption, const std::string& text, Buttons buttons) {
   Shown shown{Shown::What::Question, caption, text, MessageKind::Information, answers_.empty()};
+  Answer answer = Answer::Cancel;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+    if (!Offers(buttons, answer)) {
+      shown.unanswered = true;
+      answer = Answer::Cancel;
+    }
+  }
   shown_.push_back(shown);
-  if (answers_.empty()) return Answer::Cancel;
-  const Answer answer = answers_.front();
-  answers_.pop_front();
   return answer;
 }
 

@@ -30,15 +30,17 @@ void QtPrompter::tell(const std::string& caption, const std::string& text, platf
 }
 
 platform::Answer QtPrompter::ask(const std::string& caption, const std::string& text, platform::Buttons buttons) {
-  const auto offered = buttons == platform::Buttons::YesNoCancel
-                           ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                           : QMessageBox::Yes | QMessageBox::No;
+  QMessageBox::StandardButtons offered = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == platform::Buttons::YesNoCancel) offered |= QMessageBox::Cancel;
+  if (buttons == platform::Buttons::OkCancel) offered = QMessageBox::Ok | QMessageBox::Cancel;
   QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), offered, parent_);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return platform::Answer::Yes;
     case QMessageBox::No:
       return platform::Answer::No;
+    case QMessageBox::Ok:
+      return platform::Answer::Ok;
     default:
       return platform::Answer::Cancel;
   }

@@ -301,7 +301,7 @@ void TFForm::ConnectLists() {
 
 void TFForm::closeEvent(QCloseEvent* event) {
   if (modified_ &&
-      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNo) == platform::Answer::Yes) {
+      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::OkCancel) == platform::Answer::Ok) {
     // A file that cannot be written keeps the window open.
     if (!Save()) {
       event->ignore();

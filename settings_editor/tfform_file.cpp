@@ -101,7 +101,7 @@ void TFForm::Exit() { close(); }
 // The question before the document is replaced: OK saves it first.
 void TFForm::AskToSaveChanges() {
   if (modified_ &&
-      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNo) == platform::Answer::Yes) {
+      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::OkCancel) == platform::Answer::Ok) {
     Save();
   }
 }

@@ -74,8 +74,8 @@ void TFForm::EditSatellite() {
 void TFForm::DeleteSatellite() {
   QTreeWidgetItem* row = satellites_->currentItem();
   if (!row || !row->isSelected()) return;
-  if (prompter_.ask(ApplicationTitle, "the satellite infomation is delete. OK?", platform::Buttons::YesNo) !=
-      platform::Answer::Yes)
+  if (prompter_.ask(ApplicationTitle, "the satellite infomation is delete. OK?", platform::Buttons::OkCancel) !=
+      platform::Answer::Ok)
     return;
   BusyCursor busy;
   auto* satellite = RowItem<settings::TSatelliteItem>(row);
@@ -161,8 +161,8 @@ void TFForm::ShowTransponderRow(QTreeWidgetItem* row, const std::string& polariz
 void TFForm::DeleteTransponder() {
   QTreeWidgetItem* row = transponders_->currentItem();
   if (!row || !row->isSelected()) return;
-  if (prompter_.ask(ApplicationTitle, "the transponder infomation is delete. OK?", platform::Buttons::YesNo) !=
-      platform::Answer::Yes)
+  if (prompter_.ask(ApplicationTitle, "the transponder infomation is delete. OK?", platform::Buttons::OkCancel) !=
+      platform::Answer::Ok)
     return;
   BusyCursor busy;
   store_.DeleteTransponder(RowItem<settings::TTransponderItem>(row));
@@ -239,7 +239,7 @@ void TFForm::DeleteChannel() {
   const int selected = int(channels_->selectedItems().size());
   if (selected == 0) return;
   if (prompter_.ask(ApplicationTitle, std::to_string(selected) + " channel(s) are delete. OK?",
-                    platform::Buttons::YesNo) != platform::Answer::Yes)
+                    platform::Buttons::OkCancel) != platform::Answer::Ok)
     return;
   BusyCursor busy;
   for (int row = channels_->topLevelItemCount() - 1; row >= 0; --row) {

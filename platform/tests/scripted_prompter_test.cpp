@@ -30,5 +30,15 @@ TEST(ScriptedPrompterTest, AnUnscriptedQuestionIsCancelledAndFlagged) {
   EXPECT_FALSE(prompter.scriptDone());
 }
 
+// A script that answers Yes to an OK/Cancel box tests nothing the user can do.
+TEST(ScriptedPrompterTest, AnAnswerTheBoxDoesNotOfferIsCancelledAndFlagged) {
+  ScriptedPrompter prompter;
+  prompter.queueAnswer(Answer::Yes);
+  prompter.queueAnswer(Answer::Ok);
+  EXPECT_EQ(prompter.ask("Sattune", "Do you want save?", Buttons::OkCancel), Answer::Cancel);
+  EXPECT_EQ(prompter.ask("Sattune", "Do you want save?", Buttons::OkCancel), Answer::Ok);
+  EXPECT_FALSE(prompter.scriptDone());
+}
+
 }  // namespace
 }  // namespace platform

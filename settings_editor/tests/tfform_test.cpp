@@ -110,7 +110,7 @@ class TFFormTest : public ::testing::Test {
     prompter.queueFile(sample);
     trigger("MenuOpen");
     list("ListViewChannel")->setCurrentItem(list("ListViewChannel")->topLevelItem(0));
-    prompter.queueAnswer(Answer::Yes);
+    prompter.queueAnswer(Answer::Ok);
     trigger("MenuDeleteChannel");
     ASSERT_TRUE(window->modified());
   }
@@ -293,10 +293,10 @@ TEST_F(TFFormTest, TheQuestionBeforeReplacingAModifiedDocument) {
     Answer answer;
     bool saved;
   } cases[] = {
-      {"MenuNew", Answer::No, false},
-      {"MenuNew", Answer::Yes, true},
-      {"MenuOpen", Answer::No, false},
-      {"MenuOpen", Answer::Yes, true},
+      {"MenuNew", Answer::Cancel, false},
+      {"MenuNew", Answer::Ok, true},
+      {"MenuOpen", Answer::Cancel, false},
+      {"MenuOpen", Answer::Ok, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.saved ? " saved" : " not saved"));
@@ -376,9 +376,9 @@ TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
     size_t shown;
   } cases[] = {
       {"unmodified", false, std::nullopt, false, true, 0},
-      {"not saved", true, Answer::No, false, true, 1},
-      {"saved", true, Answer::Yes, false, true, 1},
-      {"save failed", true, Answer::Yes, true, false, 2},
+      {"not saved", true, Answer::Cancel, false, true, 1},
+      {"saved", true, Answer::Ok, false, true, 1},
+      {"save failed", true, Answer::Ok, true, false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -404,8 +404,8 @@ TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
     Answer answer;
     QStringList names;
   } cases[] = {
-      {"menu", Answer::No, {"Das Erste", "ZDF", "Bayern 3"}},
-      {"key", Answer::Yes, {"Das Erste", "Bayern 3"}},
+      {"menu", Answer::Cancel, {"Das Erste", "ZDF", "Bayern 3"}},
+      {"key", Answer::Ok, {"Das Erste", "Bayern 3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -418,7 +418,7 @@ TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
       trigger("PopupDeleteChannel");
     EXPECT_EQ(prompter.shown().at(0).text, "1 channel(s) are delete. OK?");
     EXPECT_EQ(column("ListViewChannel", 1), c.names);
-    EXPECT_EQ(window->modified(), c.answer == Answer::Yes);
+    EXPECT_EQ(window->modified(), c.answer == Answer::Ok);
   }
   EXPECT_EQ(column("ListViewChannel"), QStringList({"1", "2"}));
   EXPECT_EQ(window->store().FindGroup("Mine")->ChannelCount(), 0);
@@ -461,7 +461,7 @@ TEST_F(TFFormTest, DeletingASatelliteOrTransponderTakesItsChannelsAndRows) {
     WriteSampleFile(sample);
     window->OpenFile(sample);
     list(c.list)->setCurrentItem(list(c.list)->topLevelItem(c.row));
-    prompter.queueAnswer(Answer::Yes);
+    prompter.queueAnswer(Answer::Ok);
     QTest::keyClick(list(c.list), Qt::Key_Delete);
 
     EXPECT_EQ(prompter.shown().at(0).text, c.question);
@@ -479,7 +479,7 @@ TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
   for (int i = 0; i < 2; ++i) {
-    prompter.queueAnswer(Answer::Yes);
+    prompter.queueAnswer(Answer::Ok);
     trigger("MenuDeleteSatellite");
   }
   EXPECT_EQ(column("ListViewSat"), QStringList());
