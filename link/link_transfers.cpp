@@ -87,6 +87,7 @@ void LinkLibrary::ResetObject() {
   message_ = 0;
   downloadRunning_ = false;
   uploadRunning_ = false;
+  transferKind_ = 0;
 }
 
 void LinkLibrary::patchmessage(const LinkHostWindow* window, uint32_t message) {
@@ -184,6 +185,7 @@ void LinkLibrary::StartTransfer(Direction direction) {
     return;  // no thread: nothing runs, nothing is reported
   }
   running = true;
+  transferKind_ = 0;
   threads_.push_back(std::move(record));
 }
 
@@ -271,6 +273,7 @@ void LinkLibrary::DownLoadThread(TransferThread& self) {
     for (size_t k = 0; ok && k < kRecordKinds.size(); ++k) {
       const RecordKind kind = kRecordKinds[k];
       const uint16_t count = counts[k];
+      transferKind_ = int(kind);
       for (uint16_t i = 0; ok && i < count; ++i) {
         ok = Locked(self, [&] {
           const CommArray& records = navlink_.TransmitSet().Of(kind);
@@ -334,6 +337,7 @@ void LinkLibrary::UpLoadThread(TransferThread& self) {
         }
         if (outcome == StoredRecord::Stored) {
           ++stored;
+          transferKind_ = int(record.kind);
           const uint16_t count = navlink_.ReceiveSet().Of(record.kind).Count();
           part = count == 1 ? 0 : Percent(record.position, count - 1u);
           overall = Percent(stored, SumStructs(navlink_.ReceiveSet()));

@@ -51,6 +51,9 @@ class LinkLibrary {
   NavlinkState GetNavStat() const { return navlink_.GetNavStat(); }
   // Records of `kind` stored into the receive set during the last upload.
   uint16_t Received(RecordKind kind) const;
+  // The record kind the running transfer is moving (1 to 5), 0 before its
+  // first record and once the port was opened or closed.
+  int TransferKind() const { return transferKind_.load(); }
   void SetErrorReporter(ErrorReporter reporter) { port_.SetErrorReporter(std::move(reporter)); }
 
   // Tests shorten the reply wait; the receiver's rule is 5000 ms.
@@ -116,6 +119,7 @@ class LinkLibrary {
   bool downloadRunning_ = false;
   bool uploadRunning_ = false;
   std::list<std::unique_ptr<TransferThread>> threads_;
+  std::atomic<int> transferKind_{0};
 };
 
 }  // namespace linkra

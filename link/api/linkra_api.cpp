@@ -119,6 +119,10 @@ LINKRA_API int fnStGetReceived(int kind) {
   return guarded([&] { return int(library().Received(RecordKind(kind))); }, 0);
 }
 
+LINKRA_API int fnStGetTransferKind(void) {
+  return guarded([] { return library().TransferKind(); }, 0);
+}
+
 LINKRA_API void fnStSetReplyWait(int milliseconds) {
   constexpr int kLongest = 60000;
   const int wait = milliseconds <= 0 ? LINKRA_REPLY_WAIT_MS : std::min(milliseconds, kLongest);

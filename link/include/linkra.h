@@ -182,6 +182,12 @@ LINKRA_API int fnStGetNavStat(void);
  * has ended (report 5, or fnStGetNavStat() back at 0). */
 LINKRA_API int fnStGetReceived(int kind);
 
+/* The record kind (1 satellites ... 5 memberships) the running transfer is
+ * moving: the kind of the record just sent or stored, so a host reading it
+ * inside a progress report learns which part that report is about. 0 before
+ * the transfer's first record and after opening or closing the port. */
+LINKRA_API int fnStGetTransferKind(void);
+
 /* Sets how long every transfer step waits for the receiver's reply, in
  * milliseconds (1 to 60000); 0 or less restores LINKRA_REPLY_WAIT_MS. It
  * stays set across opening and closing. Call it while no transfer or echo

@@ -223,6 +223,10 @@ class TransferTest : public ::testing::Test {
 
 TEST_F(TransferTest, DownloadSendsEveryRecordAndReportsProgressAfterEach) {
   const RecordCounts counts = {2, 3, 1, 0, 1};
+  std::vector<int> kinds;  // the kind each progress report is about
+  host_.onReport = [&](const Report& r) {
+    if (r.wParam == 1) kinds.push_back(lib_.TransferKind());
+  };
   openAndRegister();
   handOver(counts);
   lib_.startdownload();
@@ -240,6 +244,7 @@ TEST_F(TransferTest, DownloadSendsEveryRecordAndReportsProgressAfterEach) {
       Plain(3),
   };
   EXPECT_EQ(host_.reports(), expected);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 5}));
 
   // Echo, the announcement, the records in kind order, End.
   const auto packets = far_.packets();
@@ -274,10 +279,15 @@ TEST_F(TransferTest, UploadStoresAnnouncedRecordsAndReportsProgressAfterEachStor
                          data(RecordKind::Channel, 0, chs),     data(RecordKind::Channel, 1, chs),
                          data(RecordKind::Channel, 4, chs),     data(RecordKind::Channel, 9, chs)};
   far_.setScript(script);
+  std::vector<int> kinds;
+  host_.onReport = [&](const Report& r) {
+    if (r.wParam == 1) kinds.push_back(lib_.TransferKind());
+  };
   openAndRegister();
   lib_.startupload();
   ASSERT_TRUE(host_.waitFor(5));
   ASSERT_TRUE(lib_.WaitUntilThreadsEnd(kPatience));
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 2, 2, 3, 3, 3}));
 
   const std::vector<Report> expected = {
       Plain(4),

@@ -20,7 +20,7 @@ TEST(LinkraApiTest, ExportsTheCFunctionsAndHidesTheClasses) {
        {"fnStopenport", "fnStcloseport", "fnStpatchmessage", "fnStStartDownload", "fnStStartUpload", "fnStEchoTest",
         "fnDownSatellite", "fnDownTransponder", "fnDownChannel", "fnDownFav", "fnDownFavRec", "fnUpSatellite",
         "fnUpTransponder", "fnUpChannel", "fnUpFav", "fnUpFavRec", "fnSetst", "fnGetst", "fnstGetMessage",
-        "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait"})
+        "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait", "fnStGetTransferKind"})
     EXPECT_NE(::dlsym(library, name), nullptr) << name;
   // The C++ inside (here linkra::defaultErrorReporter) stays private.
   EXPECT_EQ(::dlsym(library,
@@ -49,6 +49,7 @@ TEST(LinkraApiTest, CallsWithoutAnOpenPortAreHarmless) {
   EXPECT_EQ(fnDownSatellite(nullptr, 0), 1);
   EXPECT_EQ(fnStGetNavStat(), 0);
   for (int kind : {-1, 0, 1, 5, 6}) EXPECT_EQ(fnStGetReceived(kind), 0) << kind;
+  EXPECT_EQ(fnStGetTransferKind(), 0);
 }
 
 TEST(LinkraApiTest, ReportsGoThroughTheHostWindowAndTheErrorReporter) {
