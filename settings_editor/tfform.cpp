@@ -216,8 +216,8 @@ void TFForm::BuildMenus() {
   communicate->setObjectName("MenuCommunicate");
   AddCommand(communicate, "MenuConfig", "&Config...", [this] { Config(); });
   communicate->addSeparator();
-  AddCommand(communicate, "MenuDownload", "&Download...");
-  AddCommand(communicate, "MenuUpload", "&Upload...");
+  AddCommand(communicate, "MenuDownload", "&Download...", [this] { Download(); });
+  AddCommand(communicate, "MenuUpload", "&Upload...", [this] { Upload(); });
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
   AddCommand(help, "MenuAbout", "&About...", [this] { About(); });
@@ -265,9 +265,8 @@ void TFForm::BuildToolBar() {
       {"ToolButtonNew", "New", Picture::New, [this] { New(); }, true},
       {"ToolButtonOpen", "Open", Picture::Open, [this] { Open(); }, true},
       {"ToolButtonSave", "Save", Picture::Save, [this] { Save(); }, false},
-      // The transfer commands come with the transfer dialog.
-      {"ToolButtonDownload", "Download", Picture::Download, {}, true},
-      {"ToolButtonUpload", "Upload", Picture::Upload, {}, false},
+      {"ToolButtonDownload", "Download", Picture::Download, [this] { Download(); }, true},
+      {"ToolButtonUpload", "Upload", Picture::Upload, [this] { Upload(); }, false},
   };
   for (const auto& b : buttons) {
     if (b.separatorBefore) bar->addSeparator();

@@ -62,6 +62,10 @@ class TFForm : public QMainWindow {
   using DialogRunner = std::function<int(QDialog&)>;
   void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
 
+  // --- transfer commands (tfform_transfer.cpp)
+  void Download();
+  void Upload();
+
   // --- item commands
   void Config();
   void About();
@@ -106,6 +110,8 @@ class TFForm : public QMainWindow {
   void FillSatelliteList();
   void BindGroupRows();
   std::optional<std::string> ChooseSaveFile();
+  // The lists after an upload replaced the store.
+  void ShowUploadedStore();
 
   platform::Prompter& prompter_;
   settings::TSatelliteStore store_;

@@ -174,7 +174,11 @@ std::string LinkHost::echo() {
   return "Fail....";
 }
 
-LinkRecordView LinkHost::uploaded() const {
+LinkRecordView LinkHost::uploaded() const { return UploadedRecords(); }
+
+std::string LinkHost::missingRecords() const { return MissingRecords(); }
+
+LinkRecordView UploadedRecords() {
   LinkRecordView view;
   view.satellites = Take<_Satellites>(fnUpSatellite);
   view.transponders = Take<_Transponders>(fnUpTransponder);
@@ -184,8 +188,8 @@ LinkRecordView LinkHost::uploaded() const {
   return view;
 }
 
-std::string LinkHost::missingRecords() const {
-  const LinkRecordView view = uploaded();
+std::string MissingRecords() {
+  const LinkRecordView view = UploadedRecords();
   const size_t announced[] = {view.satellites.size(), view.transponders.size(), view.channels.size(),
                               view.groups.size(), view.memberships.size()};
   std::string missing;

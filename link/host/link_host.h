@@ -98,6 +98,13 @@ class LinkHost {
   bool open_ = false;
 };
 
+// After an upload: the arrays the library hands out (valid until the port
+// is next opened or closed).
+LinkRecordView UploadedRecords();
+// "" when every record the receiver announced in the last upload came, else
+// for example "incomplete upload: 3 of 8 channels received".
+std::string MissingRecords();
+
 // Sends the library's serial error reports to `prompter` (the library's
 // caption, kind Error) while the object lives; standard error again after.
 // The prompter is called on the thread that met the failure, often the

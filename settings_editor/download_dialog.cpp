@@ -1,0 +1,267 @@
+#include "settings_editor/download_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "link/host/link_host.h"
+#include "link/include/linkra.h"
+#include "link/mapping/name_collisions.h"
+#include "link/mapping/record_mapping.h"
+#include "platform/prompter.h"
+#include "settings_editor/busy_cursor.h"
+#include "settings_editor/link_report_relay.h"
+#include "settings_store/satellite_store.h"
+#include "settings_store/store_prompter.h"
+
+namespace sattune {
+
+namespace {
+
+// What the library is moving, by record kind (fnStGetTransferKind).
+constexpr const char* kPartNames[] = {"", "Satellites", "Transponders", "Channels", "Favorite Groups",
+                                      "Favorite Channels"};
+
+// A transfer that has not even started is given up on after one reply
+// wait of the library, with some room for the thread to get going.
+constexpr int kStartGraceMs = LINKRA_REPLY_WAIT_MS + 1000;
+constexpr int kWatchIntervalMs = 100;
+constexpr int kIdlePollMs = 5;
+
+QString PercentText(int value) { return QString::asprintf("%d%%", value); }
+
+void Tell(platform::Prompter& prompter, const std::string& text) {
+  prompter.tell(settings::StoreMessageCaption, text, platform::MessageKind::Information);
+}
+
+}  // namespace
+
+TDownloadDlg::TDownloadDlg(platform::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
+  setObjectName("DownloadDlg");
+  Build();
+  watch_.setInterval(kWatchIntervalMs);
+  connect(&watch_, &QTimer::timeout, this, [this] { CheckLibrary(); });
+  LinkReportRelay::instance().ShowErrorsWith(&prompter_);
+}
+
+TDownloadDlg::~TDownloadDlg() {
+  watch_.stop();
+  fnStcloseport();
+  LinkReportRelay::instance().Forget();
+  LinkReportRelay::instance().ShowErrorsWith(nullptr);
+}
+
+void TDownloadDlg::Build() {
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  progressPart_ = new QProgressBar;
+  progressPart_->setObjectName("ProgressPart");
+  progressAll_ = new QProgressBar;
+  progressAll_->setObjectName("ProgressAll");
+  for (QProgressBar* bar : {progressPart_, progressAll_}) {
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+  }
+  partName_ = new QLabel;
+  partName_->setObjectName("PartName");
+  partName_->setMinimumWidth(100);
+  partPercent_ = new QLabel("  0%");
+  partPercent_->setObjectName("PartPercent");
+  totalPercent_ = new QLabel("  0%");
+  totalPercent_->setObjectName("TotalPercent");
+  for (QLabel* percent : {partPercent_, totalPercent_}) {
+    percent->setMinimumWidth(36);
+    percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  buttonDownload_ = new QPushButton("Download");
+  buttonDownload_->setObjectName("ButtonDownload");
+  buttonDownload_->setDefault(true);
+  btnCnacel_ = new QPushButton("Cancel");
+  btnCnacel_->setObjectName("BtnCnacel");
+  statusBar_ = new QStatusBar;
+  statusBar_->setObjectName("StatusBar");
+  statusBar_->setSizeGripEnabled(false);
+
+  auto* bars = new QGridLayout;
+  bars->addWidget(partName_, 0, 0);
+  bars->addWidget(progressPart_, 0, 1);
+  bars->addWidget(partPercent_, 0, 2);
+  bars->addWidget(new QLabel("All"), 1, 0);
+  bars->addWidget(progressAll_, 1, 1);
+  bars->addWidget(totalPercent_, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(buttonDownload_);
+  buttons->addWidget(btnCnacel_);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 0);
+  layout->addLayout(bars);
+  layout->addLayout(buttons);
+  layout->addWidget(statusBar_);
+  resize(274 + 100, 117);
+
+  connect(buttonDownload_, &QPushButton::clicked, this, [this] { ButtonDownloadClick(); });
+  // The hourglass of a transfer lasts only while records are stored, so
+  // nothing is left to put back when Cancel closes the dialog.
+  connect(btnCnacel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TDownloadDlg::Execute(int port, settings::TSatelliteStore& store, bool download,
+                          const std::function<int(QDialog&)>& run) {
+  port_ = port;
+  store_ = &store;
+  download_ = download;
+  const char* caption = download ? "Download" : "Upload";
+  setWindowTitle(caption);
+  buttonDownload_->setText(caption);
+  return run(*this);
+}
+
+void TDownloadDlg::ButtonDownloadClick() {
+  if (download_)
+    StartDownload();
+  else
+    StartUpload();
+}
+
+bool TDownloadDlg::OpenPort() {
+  if ((fnStopenport(port_, kBaud) & 0xFF) == 0) {
+    Tell(prompter_, "already open port");
+    return false;
+  }
+  const LinkHostWindow window =
+      LinkReportRelay::instance().Register([this](uintptr_t wParam, intptr_t lParam) { WMTransfer(wParam, lParam); });
+  fnStpatchmessage(&window, kTransferMessage);
+  return true;
+}
+
+void TDownloadDlg::StartDownload() {
+  if (store_->SatelliteCount() == 0) return;
+  // Names that become equal in their records would make the receiver
+  // refuse the second one and drop what follows it: send nothing then.
+  if (const std::vector<std::string> collisions = linkra::FindNameCollisions(*store_); !collisions.empty()) {
+    std::string text;
+    for (const std::string& line : collisions) text += line + "\n";
+    Tell(prompter_, text + "Nothing was sent.");
+    return;
+  }
+  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(*store_);
+  if (!OpenPort()) return;
+  // The library copies the arrays; a copy that fails starts nothing, which
+  // the watch reports like any transfer that never finished.
+  if (fnDownSatellite(arrays.satellites.data(), linkra::LinkCount(arrays.satellites)) &&
+      fnDownTransponder(arrays.transponders.data(), linkra::LinkCount(arrays.transponders)) &&
+      fnDownChannel(arrays.channels.data(), linkra::LinkCount(arrays.channels)) &&
+      fnDownFav(arrays.groups.data(), linkra::LinkCount(arrays.groups)) &&
+      fnDownFavRec(arrays.memberships.data(), linkra::LinkCount(arrays.memberships)))
+    fnStStartDownload();
+  Watch();
+}
+
+void TDownloadDlg::StartUpload() {
+  if (!OpenPort()) return;
+  fnStStartUpload();
+  Watch();
+}
+
+void TDownloadDlg::WMTransfer(uintptr_t wParam, intptr_t lParam) {
+  switch (wParam) {
+    case LINKRA_REPORT_PROGRESS: {
+      const auto value = uintptr_t(lParam);
+      ShowProgress(uint16_t(value & 0xFFFF), uint16_t((value >> 16) & 0xFFFF));
+      break;
+    }
+    case LINKRA_REPORT_DOWNLOAD_STARTED:
+    case LINKRA_REPORT_UPLOAD_STARTED:
+      sawStart_ = true;
+      break;
+    case LINKRA_REPORT_DOWNLOAD_FINISHED:
+      finished_ = true;
+      sinceFinish_.start();
+      QMetaObject::invokeMethod(this, [this] { WMTransfer(9, 0); }, Qt::QueuedConnection);
+      break;
+    case LINKRA_REPORT_UPLOAD_FINISHED:
+      finished_ = true;
+      sinceFinish_.start();
+      StoreUploaded();
+      break;
+    case 9:
+      Finish();
+      break;
+    default:
+      break;  // the echo result and anything else
+  }
+  emit reported(unsigned(wParam));
+}
+
+void TDownloadDlg::ShowProgress(uint16_t part, uint16_t overall) {
+  if (progressPart_->value() > part) progressPart_->setValue(0);
+  progressPart_->setValue(part);
+  partPercent_->setText(PercentText(part));
+  progressAll_->setValue(overall);
+  totalPercent_->setText(PercentText(overall));
+  const int kind = fnStGetTransferKind();
+  partName_->setText(kind >= 1 && kind <= 5 ? kPartNames[kind] : "");
+}
+
+// Runs inside the library's finished report: the received arrays stay
+// valid until it returns.
+void TDownloadDlg::StoreUploaded() {
+  // A receiver that announced more than it sent would leave the store with
+  // a part of its settings: keep the store as it is then.
+  if (const std::string missing = linkra::MissingRecords(); !missing.empty()) {
+    watch_.stop();
+    Tell(prompter_, missing + ". Your settings were not changed.");
+    return;
+  }
+  bool stored = false;
+  {
+    BusyCursor busy;
+    storeReplaced_ = true;
+    stored = linkra::StoreUploadedRecords(*store_, linkra::UploadedRecords());
+  }
+  // A refused group ends the storing and leaves the dialog open.
+  if (stored) QMetaObject::invokeMethod(this, [this] { WMTransfer(9, 0); }, Qt::QueuedConnection);
+}
+
+void TDownloadDlg::Watch() {
+  sawStart_ = false;
+  finished_ = false;
+  sinceStart_.start();
+  watch_.start();
+}
+
+// The library's last packet of an upload (the Ack of the receiver's End)
+// goes out after the finished report, and closing the port would cut it
+// off: close once the library is idle, or has had one reply wait for it.
+void TDownloadDlg::Finish() {
+  watch_.stop();
+  if (fnStGetNavStat() != 0 && sinceFinish_.isValid() && sinceFinish_.elapsed() < LINKRA_REPLY_WAIT_MS) {
+    QTimer::singleShot(kIdlePollMs, this, [this] { Finish(); });
+    return;
+  }
+  accept();
+}
+
+// A transfer that fails in the library simply stops reporting. Once the
+// library is idle without the finished report, tell the user instead of
+// sitting still.
+void TDownloadDlg::CheckLibrary() {
+  if (finished_) {
+    watch_.stop();
+    return;
+  }
+  if (fnStGetNavStat() != 0) return;
+  if (!sawStart_ && sinceStart_.elapsed() < kStartGraceMs) return;
+  watch_.stop();
+  Tell(prompter_, std::string(download_ ? "The download" : "The upload") +
+                      " did not finish: the receiver did not answer in time or answered wrongly. Your settings were "
+                      "not changed.");
+}
+
+}  // namespace sattune

@@ -1,0 +1,318 @@
+// The transfer dialog from the main window against the simulated receiver
+// on a pseudo-terminal, the way a user runs it: press the action button and
+// watch the reports until the dialog closes.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "common/test_support/rxsim_process.h"
+#include "common/test_support/test_support.h"
+#include "link/include/linkra.h"
+#include "link/mapping/record_mapping.h"
+#include "platform/scripted_prompter.h"
+#include "settings_editor/download_dialog.h"
+#include "settings_editor/tfform.h"
+#include "settings_store/settings_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Answer;
+using sattune::TDownloadDlg;
+using sattune::TFForm;
+
+// Three satellites, six transponders, twelve channels (a third of them
+// radio) and a user group with members.
+void WriteStore(const std::string& path) {
+  settings::TSatelliteStore store;
+  store.Clear();
+  int serviceId = 1000;
+  for (const char* satName : {"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}) {
+    settings::TSatelliteItem* sat = store.AddSatellite(satName);
+    sat->LnbFreqLow = 9750;
+    sat->LnbFreqHigh = 10600;
+    for (int t = 0; t < 2; ++t) {
+      settings::TTransponderItem* tp = store.AddTransponder(sat);
+      tp->Frequency = 11000 + 100 * store.TransponderCount();
+      tp->SymbolRate = 27500;
+      tp->Polarization = uint8_t(t);
+      for (int c = 0; c < 2; ++c) {
+        const std::string name = std::string(satName).substr(0, 6) + " " + std::to_string(store.ChannelCount());
+        settings::TChannelItem* ch = store.AddChannel(name, tp);
+        ch->ServiceId = ++serviceId;
+        ch->ServiceType = store.ChannelCount() % 3 == 0 ? 1 : 0;
+        ch->VideoPid = ch->ServiceType ? 0 : 101;
+        ch->AudioPid = 102;
+        store.AddChannelToGroups(ch);
+      }
+    }
+  }
+  settings::TGroupItem* mine = store.AddGroup("Mine", settings::GroupUser);
+  for (int i : {4, 0, 7}) mine->AppendChannel(store.GetChannel(i), true);
+  ASSERT_FALSE(settings::SaveSettingsFile(store, path));
+}
+
+// What the store would send: its five record arrays, byte for byte.
+std::vector<uint8_t> LinkBytes(const settings::TSatelliteStore& store) {
+  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
+  std::vector<uint8_t> bytes;
+  auto append = [&](const auto& records) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(records.data());
+    bytes.insert(bytes.end(), begin, begin + records.size() * sizeof(records[0]));
+  };
+  append(arrays.satellites);
+  append(arrays.transponders);
+  append(arrays.channels);
+  append(arrays.groups);
+  append(arrays.memberships);
+  return bytes;
+}
+
+std::vector<uint8_t> StoreBytes(settings::TSatelliteStore& store, const std::string& path) {
+  EXPECT_FALSE(settings::SaveSettingsFile(store, path));
+  return testsupport::readBytes(path);
+}
+
+// A prompter that also wakes the test when a message is shown.
+class WatchedPrompter : public platform::ScriptedPrompter {
+ public:
+  std::function<void()> onMessage;
+  void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
+    ScriptedPrompter::tell(caption, text, kind);
+    if (onMessage) onMessage();
+  }
+};
+
+class TransferDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fnStSetReplyWait(500); }
+  void TearDown() override {
+    ::unsetenv("COM1");
+    fnStSetReplyWait(0);
+  }
+
+  // The receiver on COM1.
+  std::unique_ptr<testsupport::RxsimProcess> StartReceiver(const std::vector<std::string>& args) {
+    auto rxsim = std::make_unique<testsupport::RxsimProcess>("link", args);
+    EXPECT_FALSE(rxsim->path().empty()) << "rxsim did not start";
+    ::setenv("COM1", rxsim->path().c_str(), 1);
+    return rxsim;
+  }
+
+  void OpenStore() {
+    WriteStore(storeFile);
+    window->OpenFile(storeFile);
+    ASSERT_TRUE(prompter.messages().empty());
+  }
+
+  // Runs the next transfer dialog: presses its action button, hands each
+  // report to `onReport` and waits until the dialog closes or a message
+  // box is shown. The dialog's result, Rejected when it is still open.
+  using ReportHook = std::function<void(TDownloadDlg&, unsigned wParam)>;
+  void RunTransfers(ReportHook onReport = {}, bool expectStart = true) {
+    window->setDialogRunner([this, onReport, expectStart](QDialog& dialog) {
+      auto& transfer = dynamic_cast<TDownloadDlg&>(dialog);
+      dialogs.push_back(&transfer);
+      QEventLoop loop;
+      QObject::connect(&transfer, &QDialog::finished, &loop, &QEventLoop::quit);
+      QObject::connect(&transfer, &TDownloadDlg::reported, &loop, [&](unsigned wParam) {
+        if (wParam == LINKRA_REPORT_PROGRESS) texts.push_back(Texts(transfer));
+        if (onReport) onReport(transfer, wParam);
+      });
+      prompter.onMessage = [&] { loop.quit(); };
+      QTimer::singleShot(30s, &loop, [&] {
+        ADD_FAILURE() << "the transfer neither ended nor said why";
+        loop.quit();
+      });
+      transfer.show();
+      const size_t shownBefore = prompter.shown().size();
+      QTest::mouseClick(transfer.findChild<QPushButton*>("ButtonDownload"), Qt::LeftButton);
+      // Nothing to wait for when the button said why it started nothing, or
+      // when it had nothing to start.
+      const bool started = prompter.shown().size() == shownBefore;
+      if (transfer.isVisible() && started && expectStart) loop.exec();
+      prompter.onMessage = nullptr;
+      const int result = transfer.isVisible() ? int(QDialog::Rejected) : transfer.result();
+      results.push_back(result);
+      return result;
+    });
+  }
+
+  static QString Texts(TDownloadDlg& d) {
+    return d.findChild<QLabel*>("PartName")->text() + " " + d.findChild<QLabel*>("PartPercent")->text() + " " +
+           d.findChild<QLabel*>("TotalPercent")->text();
+  }
+
+  QStringList SatelliteRows() {
+    QStringList rows;
+    auto* list = window->findChild<QTreeWidget*>("ListViewSat");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
+    return rows;
+  }
+
+  testsupport::TempDir dir;
+  std::string storeFile = dir.file("store.tcd");
+  WatchedPrompter prompter;
+  std::unique_ptr<TFForm> window = std::make_unique<TFForm>(prompter);
+  std::vector<TDownloadDlg*> dialogs;
+  std::vector<int> results;
+  std::vector<QString> texts;  // part name and the two percentages after each progress report
+};
+
+TEST_F(TransferDialogTest, ADownloadArrivesAtTheReceiverAsTheCommandLineSendsIt) {
+  OpenStore();
+  const std::string viaWindow = dir.file("window.tcd"), viaCli = dir.file("cli.tcd");
+  auto rxsim = StartReceiver({"--save", viaWindow, "--once"});
+  RunTransfers();
+  window->Download();
+  ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
+  EXPECT_EQ(rxsim->nextLine(5s), "download finished");
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_FALSE(window->modified());
+
+  // The progress texts follow the reports: parts in kind order, overall up.
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Satellites 0% 0%");
+  EXPECT_EQ(texts.back(), "Favorite Channels 100% 100%");
+  QStringList parts;
+  for (const QString& t : texts)
+    if (const QString part = t.section(' ', 0, -3); parts.isEmpty() || parts.back() != part) parts << part;
+  EXPECT_EQ(parts, (QStringList{"Satellites", "Transponders", "Channels", "Favorite Groups", "Favorite Channels"}));
+
+  auto second = StartReceiver({"--save", viaCli, "--once"});
+  const auto cli = testsupport::runCommand(testsupport::binDir() + "/sattune-cli download " + storeFile +
+                                           " --port 1 --timeout 2 2>&1");
+  ASSERT_EQ(cli.exitCode, 0) << cli.out;
+  ASSERT_EQ(second->nextLine(5s), "download finished");
+  EXPECT_EQ(testsupport::readBytes(viaWindow), testsupport::readBytes(viaCli));
+}
+
+TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {
+  WriteStore(storeFile);
+  auto rxsim = StartReceiver({"--load", storeFile, "--once"});
+  RunTransfers();
+  window->Upload();
+  ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
+  EXPECT_EQ(rxsim->nextLine(5s), "upload finished");  // the library's last Ack went out before the port closed
+  EXPECT_TRUE(prompter.shown().empty());
+
+  EXPECT_EQ(SatelliteRows(), (QStringList{"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}));
+  EXPECT_EQ(window->findChild<QTreeWidget*>("ListViewChannel")->topLevelItemCount(), 12);
+  // All, TV, Radio, a group per satellite and the user group.
+  EXPECT_EQ(window->findChild<QTreeWidget*>("ListViewGroups")->topLevelItemCount(), 7);
+  // The store no longer matches any file: closing would ask.
+  EXPECT_TRUE(window->modified());
+  settings::TSatelliteStore receivers;
+  ASSERT_TRUE(settings::LoadSettingsFile(receivers, storeFile).Complete());
+  EXPECT_EQ(LinkBytes(window->store()), LinkBytes(receivers));
+  EXPECT_EQ(texts.back(), "Favorite Channels 100% 100%");
+}
+
+TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
+  OpenStore();
+  auto rxsim = StartReceiver({"--load", storeFile, "--once"});  // twelve channels
+  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
+  channels->setCurrentItem(channels->topLevelItem(0));
+  prompter.queueAnswer(Answer::Ok);  // the deletion
+  window->DeleteChannel();
+  prompter.queueAnswer(Answer::Ok);  // "Do you want save?"
+  RunTransfers();
+  window->Upload();
+  ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
+  EXPECT_TRUE(prompter.scriptDone());
+  settings::TSatelliteStore saved;
+  ASSERT_TRUE(settings::LoadSettingsFile(saved, storeFile).Complete());
+  EXPECT_EQ(saved.ChannelCount(), 11);
+  EXPECT_EQ(window->store().ChannelCount(), 12);
+}
+
+// Cancel pressed from inside a report, and the main window closed while a
+// transfer runs: the port closes with the dialog, without waiting for the
+// transfer, and the next transfer works.
+TEST_F(TransferDialogTest, ATransferEndedHalfwayLeavesTheLinkReadyForTheNext) {
+  OpenStore();
+  const std::string saved = dir.file("saved.tcd");
+  const struct {
+    const char* how;
+    std::function<void(TFForm&, TDownloadDlg&)> end;
+  } cases[] = {
+      {"cancel", [](TFForm&, TDownloadDlg& d) { QTest::mouseClick(d.findChild<QPushButton*>("BtnCnacel"), Qt::LeftButton); }},
+      {"close window", [](TFForm& w, TDownloadDlg& d) {
+         w.close();
+         d.reject();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    results.clear();
+    auto rxsim = StartReceiver({"--save", saved, "--delay", "0.01"});
+    int progress = 0;
+    RunTransfers([&](TDownloadDlg& d, unsigned wParam) {
+      if (wParam == LINKRA_REPORT_PROGRESS && ++progress == 5) c.end(*window, d);
+    });
+    window->Download();
+    RunTransfers();
+    window->Download();
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    EXPECT_EQ(rxsim->nextLine(5s), "download finished");
+    EXPECT_TRUE(prompter.shown().empty());
+  }
+}
+
+// The library sends no finished report when a transfer fails: the dialog
+// says so once the library is idle, stays open, and the store is unchanged.
+TEST_F(TransferDialogTest, ASilentReceiverEndsWithAMessageAndAnUnchangedStore) {
+  const struct {
+    bool download;
+    const char* message;
+  } cases[] = {
+      {true, "The download did not finish: the receiver did not answer in time or answered wrongly. Your settings "
+             "were not changed."},
+      {false, "The upload did not finish: the receiver did not answer in time or answered wrongly. Your settings "
+              "were not changed."},
+  };
+  OpenStore();
+  const std::vector<uint8_t> before = StoreBytes(window->store(), dir.file("before.tcd"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.download ? "download" : "upload");
+    prompter = WatchedPrompter();
+    auto rxsim = StartReceiver({"--load", storeFile, "--stop-after", "3"});
+    RunTransfers();
+    c.download ? window->Download() : window->Upload();
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
+    EXPECT_EQ(StoreBytes(window->store(), dir.file("after.tcd")), before);
+    EXPECT_FALSE(window->modified());
+    results.clear();
+  }
+}
+
+TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
+  OpenStore();
+  ::setenv("COM1", dir.file("missing-device").c_str(), 1);
+  RunTransfers();
+  window->Download();
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"already open port"});
+  EXPECT_EQ(fnStGetNavStat(), 0);
+
+  // An empty store sends nothing and opens nothing.
+  prompter = WatchedPrompter();
+  window->New();
+  auto rxsim = StartReceiver({});
+  RunTransfers({}, false);
+  window->Download();
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_EQ(rxsim->nextLine(300ms), "");
+}
+
+}  // namespace
