@@ -407,9 +407,16 @@ TEST_F(FavouritesTest, DeletingFavouritesFromAUserGroupOrFromTheStore) {
 
 TEST_F(FavouritesTest, EditingAFavouriteAndTheDragThatFollows) {
   selectGroup(Mine);
-  selectFavourites({1});
+  // The press of the double-click asks for a drag; the edit cancels it.
+  auto* favouriteSource = dynamic_cast<sattune::TDragSource<QListWidget>*>(favourites());
+  ASSERT_TRUE(favouriteSource);
+  const QPoint onFavourite = favourites()->visualItemRect(favourites()->item(1)).center();
+  QTest::mousePress(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
+  EXPECT_TRUE(favouriteSource->dragPending());
   window->setDialogRunner(TypingName("Bee", Qt::Key_Return));
   emit favourites()->itemDoubleClicked(favourites()->item(1));
+  QTest::mouseRelease(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
+  EXPECT_FALSE(favouriteSource->dragPending());
   EXPECT_EQ(favouriteRows(), "1 A, 2 Bee, 3 C, 4 E, 5 F");
   EXPECT_EQ(channelRows(), "1 A, 2 Bee, 3 C, 4 D, 5 E, 6 F");
   EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "Bee");
