@@ -2,7 +2,8 @@
 # Takes the pictures of the programs shown in the README: starts each under a
 # virtual X display with a settings file made here, and saves its main window
 # to docs/screenshots/. Needs a built tree (make build); installs the virtual
-# display and ImageMagick when missing (these are needed for nothing else).
+# display, ImageMagick and xdotool when missing (these are needed for
+# nothing else).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,6 +15,7 @@ trap 'kill "${app_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v import >/dev/null || need+=(imagemagick)
+command -v xdotool >/dev/null || need+=(xdotool)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -102,3 +104,46 @@ done
 sleep 1  # let the first paint finish before the real picture
 timeout 10 import -window "$title" "$out/sattune.png"
 echo "wrote $out/sattune.png"
+
+# --- the favourites panel filled by drag and drop: three channels dragged
+# from the channel list onto the second row of the user group "Evening",
+# then its last row dragged to the top. The places are those of the
+# window's starting layout, relative to the window.
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+"$bin/sattune" "$file" &
+app_pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --name "^Sattune : " 2>/dev/null | head -1 || true)"
+  if [ -n "$wid" ] && timeout 5 import -window "$wid" "$work/shot.png" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+sleep 1
+at() { xdotool mousemove --window "$wid" "$1" "$2"; }
+# Presses at one place and lets go at another, moving in steps as a hand does.
+drag() {
+  at "$1" "$2"
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6; do
+    at $(($1 + ($3 - $1) * step / 6)) $(($2 + ($4 - $2) * step / 6))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 0.5
+}
+at 333 160 && xdotool click 1 # the group "Evening"
+at 400 320 && xdotool click 1 # Kids Corner, then Sports Live and Arte Plus
+xdotool keydown ctrl
+at 400 410 && xdotool click 1
+at 400 428 && xdotool click 1
+xdotool keyup ctrl
+sleep 0.8 # so that the next press is no double-click
+drag 400 320 625 111
+at 640 183 && xdotool click 1 # the last favourite alone
+sleep 0.8
+drag 640 183 635 95
+at 700 300
+sleep 0.5
+timeout 10 import -window "$wid" "$out/sattune-favourites.png"
+echo "wrote $out/sattune-favourites.png"

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "settings_editor/drag_source.h"
+#include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/pictures.h"
@@ -33,7 +35,7 @@ struct Column {
 
 QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> columns,
                       QAbstractItemView::SelectionMode mode) {
-  auto* list = new QTreeWidget;
+  auto* list = new TDragSource<QTreeWidget>;
   list->setObjectName(objectName);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
@@ -87,6 +89,7 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
   statusBar()->setObjectName("StatusBar");
   statusBar()->addWidget(statusPanel_);
   ConnectLists();
+  favouriteCommands_ = new TFavouritesCommands(*this);
   ResetLists();
   setWindowTitle(ApplicationTitle);
   resize(751, 500 + menuBar()->sizeHint().height() + 29 + 19);
@@ -109,8 +112,11 @@ void TFForm::BuildLists() {
   channels_ = MakeList("ListViewChannel", {{"", 58}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
   favourites_ = new TFavouritesPanel(tvPicture_, radioPicture_);
   // Rows can be dragged out of the transponder list; a drop changes nothing.
-  transponders_->setDragEnabled(true);
-  transponders_->setDragDropMode(QAbstractItemView::DragOnly);
+  // Channel rows are dragged onto the favourites list.
+  for (QTreeWidget* list : {transponders_, channels_}) {
+    list->setDragEnabled(true);
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+  }
 
   auto* information = new QGroupBox("Information");
   information->setObjectName("GroupBoxInformation");

@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 
 namespace sattune {
 
+class TFavouritesCommands;
 class TFavouritesPanel;
 
 inline constexpr const char* ApplicationTitle = "Sattune";
@@ -92,6 +93,9 @@ class TFForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The group list's and favourites list's commands and drag and drop.
+  friend class TFavouritesCommands;
+
   // Building the window (tfform.cpp).
   void BuildLists();
   void BuildInformation(QGroupBox* box);
@@ -141,6 +145,7 @@ class TFForm : public QMainWindow {
   QMenu* satellitePopup_ = nullptr;
   QMenu* transponderPopup_ = nullptr;
   QMenu* channelPopup_ = nullptr;
+  TFavouritesCommands* favouriteCommands_ = nullptr;
 };
 
 }  // namespace sattune

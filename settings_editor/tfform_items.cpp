@@ -6,6 +6,7 @@
 
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/channel_dialog.h"
+#include "settings_editor/favourites_commands.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_editor/small_dialogs.h"
@@ -209,6 +210,8 @@ void TFForm::AddChannel() {
 }
 
 void TFForm::EditChannel() {
+  // The double-click that asked for this must not turn into a drag.
+  favouriteCommands_->CancelPendingDrags();
   skipNextDrag_ = true;
   QTreeWidgetItem* row = channels_->currentItem();
   if (!row || !row->isSelected()) return;
@@ -225,14 +228,12 @@ void TFForm::EditChannel() {
   ShowChannel(channel);
   FillFavourites();
   if (channel->ServiceType != oldType) {
-    settings::TGroupItem* tv = store_.GetGroup(1);
-    settings::TGroupItem* radio = store_.GetGroup(2);
-    (oldType == 0 ? tv : radio)->RemoveChannel(channel->Index());
-    (channel->ServiceType == 0 ? tv : radio)->AppendChannel(channel, true);
+    settings::FollowServiceType(store_, *channel, oldType);
     const settings::TGroupItem* current = store_.CurrentGroup;
     if (current && (current->Kind == settings::GroupTv || current->Kind == settings::GroupRadio)) RefreshFavourites();
   }
   modified_ = true;
+  favouriteCommands_->CancelPendingDrags();
 }
 
 void TFForm::DeleteChannel() {

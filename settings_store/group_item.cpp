@@ -30,10 +30,7 @@ bool TGroupItem::Contains(const TChannelItem* channel) const {
 bool TGroupItem::AppendChannel(TChannelItem* channel, bool checkDuplicates) {
   if (!channel) return false;
   if (checkDuplicates && Contains(channel)) throw TSatelliteException("a channel already exist in the group");
-  if (Kind == GroupTv && channel->ServiceType != 0)
-    throw wrongServiceType("this Channel's ServiceType is not a TV   : ", *channel);
-  if (Kind == GroupRadio && channel->ServiceType != 1)
-    throw wrongServiceType("this Channel's ServiceType is not a Radio  : ", *channel);
+  CheckServiceType(*channel);
   // A channel of another satellite moves that satellite's link here too.
   if (Kind == GroupSatellite && channel->Satellite) channel->Satellite->SatGroup = this;
   channels_.push_back(channel);
@@ -47,6 +44,13 @@ bool TGroupItem::InsertChannel(int position, TChannelItem* channel) {
     throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
   channels_.insert(channels_.begin() + position, channel);
   return true;
+}
+
+void TGroupItem::CheckServiceType(const TChannelItem& channel) const {
+  if (Kind == GroupTv && channel.ServiceType != 0)
+    throw wrongServiceType("this Channel's ServiceType is not a TV   : ", channel);
+  if (Kind == GroupRadio && channel.ServiceType != 1)
+    throw wrongServiceType("this Channel's ServiceType is not a Radio  : ", channel);
 }
 
 void TGroupItem::RemoveChannel(int channelPosition) {

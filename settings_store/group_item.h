@@ -42,6 +42,9 @@ class TGroupItem : public CollectionItem<TGroupItem> {
   // Removes every entry of the channel at `channelPosition` in the store, so
   // duplicates go too.
   void RemoveChannel(int channelPosition);
+  // Refuses a non-TV channel for the TV group and a non-radio channel for the
+  // Radio group, with the texts AppendChannel uses; other groups take any.
+  void CheckServiceType(const TChannelItem& channel) const;
 
  private:
   friend class TSatelliteStore;

@@ -1,0 +1,30 @@
+// The name of a favourite group, asked for when a group is added or renamed.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+
+namespace sattune {
+
+class TGroupNameDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TGroupNameDlg(QWidget* parent = nullptr);
+
+  // The text the field starts with (a group's current name when renaming).
+  void SetName(const std::string& name);
+  // The name kept by OK: 1 to 10 characters.
+  const std::string& Name() const { return name_; }
+
+  // OK: ends only with an accepted name (see CheckDialogName).
+  void accept() override;
+
+ private:
+  std::string name_;
+  QLineEdit* field_;
+};
+
+}  // namespace sattune
