@@ -1,0 +1,111 @@
+// The settings editor's window with the largest store the limits allow:
+// opening the file until its lists are shown, and selecting a satellite
+// (300 transponders at full size) until its transponder list is shown. Three
+// sizes show that the cost grows linearly; the goal is 100 ms for each at
+// full size.
+//
+// Counters: ns_per_row (rows put into the lists), rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/store_fill.h"
+#include "platform/scripted_prompter.h"
+#include "settings_editor/tfform.h"
+#include "settings_store/settings_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string WriteFilledStore(int percent) {
+  settings::TSatelliteStore store;
+  benchsupport::FillStore(store, percent);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("bench-window-" + std::to_string(percent) + ".tcd")).string();
+  if (settings::SaveSettingsFile(store, path)) throw std::runtime_error("cannot write " + path);
+  return path;
+}
+
+int RowCount(sattune::TFForm& window) {
+  int rows = 0;
+  for (QTreeWidget* list : window.findChildren<QTreeWidget*>()) rows += list->topLevelItemCount();
+  return rows;
+}
+
+// Until what the command put into the lists has been laid out and drawn.
+void ShowNow(sattune::TFForm& window) {
+  QCoreApplication::processEvents();
+  window.repaint();
+}
+
+void BM_OpenFile(benchmark::State& state) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm window(prompter);
+  window.show();
+  ShowNow(window);
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    window.OpenFile(path);
+    ShowNow(window);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  if (!prompter.shown().empty()) state.SkipWithError("the file did not open cleanly");
+  const int rows = RowCount(window);
+  state.counters["rows"] = rows;
+  state.counters["ns_per_row"] = total / double(state.iterations()) / rows * 1e9;
+  std::filesystem::remove(path);
+}
+
+void BM_SelectSatellite(benchmark::State& state) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm window(prompter);
+  window.show();
+  window.OpenFile(path);
+  ShowNow(window);
+  auto* satellites = window.findChild<QTreeWidget*>("ListViewSat");
+  auto* transponders = window.findChild<QTreeWidget*>("ListViewTP");
+  int next = 1;
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    satellites->setCurrentItem(satellites->topLevelItem(next));
+    ShowNow(window);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+    next = 1 - next;
+  }
+  const int rows = transponders->topLevelItemCount();
+  if (rows != window.store().GetSatellite(0)->TransponderCount()) state.SkipWithError("the list was not filled");
+  state.counters["rows"] = rows;
+  state.counters["ns_per_row"] = total / double(state.iterations()) / rows * 1e9;
+  std::filesystem::remove(path);
+}
+
+BENCHMARK(BM_OpenFile)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectSatellite)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The window needs an application object; without a display the offscreen
+// platform is used.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
