@@ -65,8 +65,9 @@ class CDabraView : public QWidget {
   bool initialised() const { return initialised_; }
   bool satelliteOrderFlag() const { return satelliteOrder_ != 0; }
 
-  // The size of the form the lists are placed on.
+  // The size of the form the lists are placed on; the window starts there.
   static QSize FormSize();
+  QSize sizeHint() const override { return FormSize(); }
   // The column width for a view `clientWidth` pixels wide.
   int ColumnWidthFor(int clientWidth) const;
 

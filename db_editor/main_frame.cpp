@@ -24,6 +24,13 @@ namespace {
 constexpr const char* kCommandIdProperty = "commandId";
 constexpr const char* kReady = "Ready";
 
+// A command's prompt: the status-bar text, then after a line break the
+// tool tip of its toolbar button.
+void SetPrompt(QAction* action, const QString& prompt) {
+  action->setStatusTip(prompt.section('\n', 0, 0));
+  if (prompt.contains('\n')) action->setToolTip(prompt.section('\n', 1));
+}
+
 QString RecentText(size_t index, const std::string& path) {
   return QString("&%1 %2").arg(index + 1).arg(QString::fromStdString(path));
 }
@@ -47,6 +54,8 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
   recentFiles_.Load();
   RefreshRecentMenus();
   UpdateTitle();
+  // The window starts just large enough for the form.
+  resize(sizeHint());
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -57,7 +66,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text, const cha
   action->setProperty(kCommandIdProperty, id);
   action->setObjectName(QString("Command%1").arg(id));
   if (shortcut) action->setShortcut(QKeySequence(shortcut));
-  if (prompt) action->setStatusTip(prompt);
+  if (prompt) SetPrompt(action, prompt);
   if (handler)
     connect(action, &QAction::triggered, this, std::move(handler));
   else
@@ -79,15 +88,16 @@ void CMainFrame::BuildMenus() {
   fileMenu_ = bar->addMenu("&File");
   fileMenu_->setObjectName("MenuFile");
   AddCommand(
-      fileMenu_, cmd::ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", [this] { OnFileNew(); }, "Create a new document");
+      fileMenu_, cmd::ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", [this] { OnFileNew(); }, "Create a new document\nNew");
   AddCommand(
       fileMenu_, cmd::ID_FILE_OPEN, "&Open...\tCtrl+O", "Ctrl+O", [this] { OnFileOpen(); },
-      "Open an existing document");
+      "Open an existing document\nOpen");
   AddCommand(
-      fileMenu_, cmd::ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", [this] { OnFileSave(); }, "Save the active document");
+      fileMenu_, cmd::ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", [this] { OnFileSave(); },
+      "Save the active document\nSave");
   AddCommand(
       fileMenu_, cmd::ID_FILE_SAVE_AS, "Save &As...", nullptr, [this] { OnFileSaveAs(); },
-      "Save the active document with a new name");
+      "Save the active document with a new name\nSave As");
   // The SatCoDx import comes with the list commands.
   AddCommand(fileMenu_, cmd::ID_IMPORT_SDX, "&Import SDX File");
   fileMenu_->addSeparator();
@@ -96,24 +106,27 @@ void CMainFrame::BuildMenus() {
   recentEnd_ = fileMenu_->addSeparator();
   AddCommand(
       fileMenu_, cmd::ID_APP_EXIT, "E&xit", nullptr, [this] { close(); },
-      "Quit the application; prompts to save documents");
+      "Quit the application; prompts to save documents\nExit");
 
   QMenu* edit = bar->addMenu("&Edit");
   edit->setObjectName("MenuEdit");
-  QAction* undo = AddCommand(edit, cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z");
+  QAction* undo = AddCommand(edit, cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", {}, "Undo the last action\nUndo");
   undo->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
   edit->addSeparator();
-  QAction* cut = AddCommand(edit, cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X");
+  QAction* cut = AddCommand(edit, cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X", {},
+                            "Cut the selection and put it on the Clipboard\nCut");
   cut->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
-  QAction* copy = AddCommand(edit, cmd::ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C");
+  QAction* copy = AddCommand(edit, cmd::ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C", {},
+                             "Copy the selection and put it on the Clipboard\nCopy");
   copy->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
-  QAction* paste = AddCommand(edit, cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V");
+  QAction* paste =
+      AddCommand(edit, cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", {}, "Insert Clipboard contents\nPaste");
   paste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
 
   QMenu* viewMenu = bar->addMenu("&View");
   viewMenu->setObjectName("MenuView");
   QAction* toolbar = AddCommand(
-      viewMenu, cmd::ID_VIEW_TOOLBAR, "&Toolbar", nullptr, [] {}, "Show or hide the toolbar");
+      viewMenu, cmd::ID_VIEW_TOOLBAR, "&Toolbar", nullptr, [] {}, "Show or hide the toolbar\nToggle ToolBar");
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
 
@@ -132,13 +145,14 @@ void CMainFrame::BuildMenus() {
   help->addSeparator();
   AddCommand(
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },
-      "Display program information, version number and copyright");
+      "Display program information, version number and copyright\nAbout");
 
   // Printing has no handler; its button is shown disabled.
   QAction* print = new QAction("&Print", this);
   print->setProperty(kCommandIdProperty, cmd::ID_FILE_PRINT);
   print->setObjectName(QString("Command%1").arg(cmd::ID_FILE_PRINT));
   print->setEnabled(false);
+  SetPrompt(print, "Print the active document\nPrint");
 }
 
 void CMainFrame::BuildToolBar() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -135,6 +136,20 @@ TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditAndPrintCommandsStayDisable
   for (QAction* action : frame()->findChild<QToolBar*>("ToolBar")->actions())
     buttons << (action->isSeparator() ? "|" : QString::number(action->property("commandId").toInt()));
   EXPECT_EQ(buttons.join(' '), "57600 57601 57603 | 57635 57634 57637 | 57607 | 57664");
+}
+
+TEST_F(FrameTest, TheStatusBarShowsReadyOrTheHighlightedCommandsPrompt) {
+  ASSERT_TRUE(Start());
+  QAction* open = command(cmd::ID_FILE_OPEN);
+  EXPECT_EQ(open->toolTip(), "Open");
+  open->showStatusText(frame());
+  EXPECT_EQ(frame()->statusMessage(), "Open an existing document");
+  frame()->statusBar()->clearMessage();
+  EXPECT_EQ(frame()->statusMessage(), "Ready");
+  // The program's own commands have no prompt.
+  EXPECT_TRUE(command(cmd::ID_RESET_DATABASE)->statusTip().isEmpty());
+  for (const char* indicator : {"IndicatorCAP", "IndicatorNUM", "IndicatorSCRL"})
+    EXPECT_NE(frame()->findChild<QLabel*>(indicator), nullptr) << indicator;
 }
 
 TEST_F(FrameTest, TheToolbarCommandShowsAndHidesTheToolbar) {
