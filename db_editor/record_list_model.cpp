@@ -20,7 +20,8 @@ constexpr int kFavouriteGroupsShown = 8;
 constexpr int32_t kFavouriteKindRadio = 0;
 constexpr int32_t kFavouriteKindTv = 1;
 
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
+// The database keeps names in its single-byte character set, Latin-1.
+QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // The pictures are drawn once and shared by every list.
 const QPixmap& Ball(int index) {

@@ -63,7 +63,7 @@ class RecordListModel : public QAbstractListModel {
 
  signals:
   // The user finished editing a row's name; the list commands rename the
-  // record and refresh the row.
+  // record (in the database's Latin-1) and refresh the row.
   void renameRequested(int row, const QString& name);
 
  private:

@@ -30,10 +30,14 @@ class ListModelsTest : public vrx::test::BlankEngineTest {
     east = addSatellite(192, "East");   // 19.2 E
     westTp = addTransponder(west, 10999000, 0, 22000);
     eastTp = addTransponder(east, 12000000, 1, 27500);
-    // Channel slots 0..2 TV, 3 radio.
+    // Channel slots 0..3 TV, 4 radio.
     addTv(west, westTp, "TvWest", 1);
     addTv(east, eastTp, "TvEast", 2);
     addTv(east, eastTp, "TvEast2", 3);
+    addTv(east, eastTp,
+          "Z\xDC"
+          "rich",
+          5);  // names are Latin-1 in the database
     addRadio(east, eastTp, "RadioEast", 4);
   }
 
@@ -66,8 +70,8 @@ TEST_F(ListModelsTest, RowsShowTheirRecordsFromTheEngine) {
   } cases[] = {
       {ListKind::Satellites, {"West [30.0 W]", "East [19.2 E]"}, {0, 1}},
       {ListKind::Transponders, {"10999 V 22000 [West]", "12000 H 27500 [East]"}, {westTp, eastTp}},
-      {ListKind::Tv, {"TvWest", "TvEast", "TvEast2"}, {0, 1, 2}},
-      {ListKind::Radio, {"RadioEast"}, {3}},
+      {ListKind::Tv, {"TvWest", "TvEast", "TvEast2", QString::fromUtf8("Z\u00DCrich")}, {0, 1, 2, 3}},
+      {ListKind::Radio, {"RadioEast"}, {4}},
       {ListKind::Networks, {"None"}, {0}},
   };
   for (const auto& c : cases) {
