@@ -181,6 +181,7 @@ void CColourGridPopup::End(bool accept) {
   if (ended_) return;
   ended_ = true;
   if (accept && hovered_ == kCustomBox) {
+    hide();  // the colour dialog takes over
     const std::optional<ColourValue> chosen =
         chooseCustom_ ? chooseCustom_(start_) : AskQtColourDialog(start_, parentWidget());
     if (chosen)
@@ -227,7 +228,8 @@ void CColourGridPopup::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-// A click outside closes a pop-up: that is a cancel.
+// A click outside closes a pop-up, and so does the application losing the
+// focus: that is a cancel.
 void CColourGridPopup::closeEvent(QCloseEvent* event) {
   if (!ended_) End(false);
   event->accept();
@@ -243,7 +245,6 @@ bool CColourGridPopup::event(QEvent* event) {
       QToolTip::showText(help->globalPos(), tip, this, BoxRect(BoxAt(help->pos())));
     return true;
   }
-  if (event->type() == QEvent::WindowDeactivate && !ended_ && isVisible()) End(false);
   return QWidget::event(event);
 }
 

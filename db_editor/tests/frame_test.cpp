@@ -333,6 +333,26 @@ TEST_F(FrameTest, ACommandLineFileThatCannotBeOpenedEndsTheProgramSayingWhy) {
   }
 }
 
+// Files that load, but not as they are: the user is told, as the
+// command-line tool tells.
+TEST_F(FrameTest, OpeningARepairedImageOrALongFileWarns) {
+  const std::string database = WriteDatabase("base.bin");
+  std::vector<uint8_t> longer = testsupport::readBytes(database);
+  longer.resize(longer.size() + 10, 0);
+  testsupport::writeBytes(dir.file("long.bin"), longer);
+  testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(262144, 0xFF));
+  const std::pair<const char*, const char*> cases[] = {{"erased.bin", "no database marks"},
+                                                       {"long.bin", "the 10 bytes after 262144 were ignored"}};
+  for (const auto& [name, warning] : cases) {
+    SCOPED_TRACE(name);
+    prompter = platform::ScriptedPrompter();
+    ASSERT_TRUE(Start({QString::fromStdString(dir.file(name))}));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find(warning), std::string::npos) << prompter.messages()[0];
+    EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Warning);
+  }
+}
+
 TEST_F(FrameTest, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
   ASSERT_TRUE(Start());
   const QString help = QString::fromStdString(dir.file("dabra.chm"));
