@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
@@ -125,7 +126,13 @@ bool CMainFrame::SaveModified() {
   }
 }
 
+// The window shrinks back to the form where the user made it larger; it
+// never grows.
 void CMainFrame::AfterNewOrOpen() {
+  if (isVisible()) {
+    const QSize extra = view_->size() - CDabraView::FormSize();
+    resize(width() - std::max(0, extra.width()), height() - std::max(0, extra.height()));
+  }
   view_->OnInitialUpdate();
   UpdateTitle();
 }

@@ -182,6 +182,17 @@ TEST_F(FrameTest, NewAsksToSaveAModifiedDocumentAndCancelKeepsIt) {
   EXPECT_TRUE(prompter.scriptDone());
 }
 
+TEST_F(FrameTest, NewShrinksAnEnlargedWindowBackToTheFormButNeverGrowsIt) {
+  ASSERT_TRUE(Start());
+  app->document().SetModifiedFlag(false);
+  frame()->show();
+  const QSize form = dabra::CDabraView::FormSize();
+  frame()->resize(frame()->width() + 200, frame()->height() - 100);
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_EQ(frame()->view().width(), form.width());
+  EXPECT_EQ(frame()->view().height(), form.height() - 100);
+}
+
 TEST_F(FrameTest, SaveAsWritesTheDatabaseAndNamesTheWindow) {
   ASSERT_TRUE(Start());
   const std::string path = dir.file("mine.bin");
