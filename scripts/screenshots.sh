@@ -23,6 +23,19 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" xauth
 fi
 
+# Waits until a window with the title appears; prints its id.
+window_named() {
+  for _ in $(seq 100); do
+    if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+
 # --- a settings file: little-endian 32-bit numbers, bytes, and texts as a
 # length followed by the characters.
 file="$work/example.tcd"
@@ -147,3 +160,38 @@ at 700 300
 sleep 0.5
 timeout 10 import -window "$wid" "$out/sattune-favourites.png"
 echo "wrote $out/sattune-favourites.png"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
+# --- the database editor over a real SatCoDx list, with its current
+# satellite (shown at the top of its list) clicked, and the colour dialog
+# with the picker's grid open.
+sdx="$root/../shared/data/sdx/astra-19.2e-silva-schneider-satcodx103.sdx"
+if [ ! -f "$sdx" ]; then
+  echo "skipping the database editor's pictures: $sdx is not there (the shared sample folder beside the checkout)"
+  exit 0
+fi
+db="$work/astra.bin"
+"$bin/dabra-cli" new "$db" >/dev/null
+"$bin/dabra-cli" import-sdx "$db" "$sdx" >/dev/null 2>&1
+export XDG_CONFIG_HOME="$work/config"  # never the user's own settings
+"$bin/dabra" "$db" &
+app_pid=$!
+main="$(window_named "astra.bin - Tornel")"
+sleep 1
+# The first row of the satellite list, below the menu, the toolbar and the heading.
+xdotool mousemove --window "$main" 60 "${DABRA_FIRST_ROW_Y:-83}" click 1
+sleep 0.5
+import -window "$main" "$out/dabra.png"
+echo "wrote $out/dabra.png"
+
+xdotool key --window "$main" alt+t
+sleep 0.3
+xdotool key c
+dialog="$(window_named "Configuration")"
+sleep 0.5
+xdotool mousemove --window "$dialog" 100 62 click 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-colours.png"
+echo "wrote $out/dabra-colours.png"

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "settings_editor/qt_prompter.h"
+#include "gui_common/qt_prompter.h"
 #include "settings_editor/tfform.h"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   parser.addPositionalArgument("file", "A settings file (.tcd) to open at start.", "[file]");
   parser.process(app);
 
-  sattune::QtPrompter prompter;
+  guicommon::QtPrompter prompter;
   sattune::TFForm window(prompter);
   prompter.setParent(&window);
   if (!parser.positionalArguments().isEmpty()) window.OpenFile(parser.positionalArguments().first().toStdString());

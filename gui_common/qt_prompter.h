@@ -8,7 +8,7 @@
 
 #include "platform/prompter.h"
 
-namespace sattune {
+namespace guicommon {
 
 class QtPrompter : public platform::Prompter {
  public:
@@ -30,4 +30,4 @@ class QtPrompter : public platform::Prompter {
 // parentheses keeps them as they are.
 QString QtFileFilter(const std::string& filter);
 
-}  // namespace sattune
+}  // namespace guicommon

@@ -1,10 +1,10 @@
-#include "settings_editor/qt_prompter.h"
+#include "gui_common/qt_prompter.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
-namespace sattune {
+namespace guicommon {
 
 namespace {
 
@@ -74,4 +74,4 @@ QString QtFileFilter(const std::string& filter) {
   return entries.join(";;");
 }
 
-}  // namespace sattune
+}  // namespace guicommon

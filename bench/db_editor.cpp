@@ -1,0 +1,143 @@
+// The database editor's view over a full database, without a display:
+//
+// - RefreshAll, rebuilding all eight lists, then painting the view once, at
+//   the full table sizes (98 satellites, 1365 transponders, 4915 channels,
+//   full favourite lists) and at a half and a quarter of the channels, so
+//   that per_row shows whether the cost grows with the rows alone;
+// - ShowRelated for a click on a satellite that owns 500 transponders and
+//   2000 channels, alone (paint:0) and with the view painted once (paint:1).
+//
+// Time per iteration is one refresh or one click; per_row is the refresh
+// time divided by the rows of all eight lists (CPU time, in seconds).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_engine/test_support/engine_setup.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "platform/profile.h"
+
+namespace {
+
+using dabra::ListKind;
+
+constexpr int kSatellites = 98;
+constexpr int kTransponders = 1365;
+constexpr int kBigSatelliteTransponders = 500;
+constexpr int kFavouriteEntries = 248;
+
+void check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+// One application for the whole run, on the offscreen platform.
+void ensureApplication() {
+  static std::unique_ptr<QApplication> app;
+  if (app) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "bench_db_editor";
+  static char* argv[] = {name, nullptr};
+  app = std::make_unique<QApplication>(argc, argv);
+}
+
+// Satellite slot 0 owns 500 transponders and, with four channels on each of
+// them, the first 2000 channels; the others share the rest of the table.
+// Every favourite list is full.
+void buildDatabase(int channels) {
+  vrx::resetEngineState();
+  vrx::test::blankDatabase();
+  for (int sat = 0; sat < kSatellites; ++sat) {
+    check(vrx::VRX_AppendSatellite(10 * (sat + 1), ("Satellite " + std::to_string(sat)).c_str()) == 0, "satellite");
+    vrx::VRX_SetSatelliteLnb(sat, 9750, 10600, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1);
+  }
+  for (int i = 0; i < kTransponders; ++i) {
+    const int sat = i < kBigSatelliteTransponders ? 0 : 1 + i % (kSatellites - 1);
+    check(vrx::VRX_InsertTransponder(sat, 10700000 + (i % 700) * 3000, i & 1, 27500, 0, 0, 0, 0, 0) >= 0, "insert");
+  }
+  check(vrx::VRX_GetTransponderCount() == kTransponders, "transponder table not full");
+  for (int n = 0; n < channels; ++n) {
+    const int tp = n / 4;
+    const bool tv = n % 4 != 3;
+    const std::string name = "Channel " + std::to_string(n);
+    check(vrx::VRX_AddChannel(vrx::VRX_GetTransponderSatellite(tp), tp, name.c_str(), tv ? 512 : 8191, 650, 512,
+                              tv ? 1 : 0, 1 + n % 4, n % 5 == 0, 0, "", 1) >= 0,
+          "channel");
+  }
+  int listed[2] = {0, 0};
+  for (int ch = 0; ch < vrx::VRX_GetChannelCount(); ++ch) {
+    int& count = listed[vrx::VRX_IsTvChannel(ch) ? 1 : 0];
+    if (count == kFavouriteEntries) continue;
+    check(vrx::VRX_SetChannelFavourites(ch, 0xFF) == 0, "favourite list full");
+    ++count;
+  }
+}
+
+struct Editor {
+  dabra::CDabraDoc document;
+  platform::MemoryProfile profile;
+  dabra::CDabraView view{document, profile};
+
+  Editor() {
+    view.OnInitialUpdate();
+    view.show();
+    QApplication::processEvents();
+  }
+  int rows() const {
+    int total = 0;
+    for (ListKind kind : {ListKind::Satellites, ListKind::Transponders, ListKind::Tv, ListKind::Radio,
+                          ListKind::Networks, ListKind::Cas, ListKind::TvFavourites, ListKind::RadioFavourites})
+      total += view.List(kind).Model().rowCount();
+    return total;
+  }
+  // What the user waits for: the lists laid out and drawn.
+  void paint() {
+    QApplication::processEvents();
+    view.repaint();
+  }
+};
+
+void BM_RefreshAll(benchmark::State& state) {
+  ensureApplication();
+  buildDatabase(int(state.range(0)));
+  Editor editor;
+  for (auto _ : state) {
+    editor.view.RefreshAll();
+    editor.paint();
+  }
+  const int rows = editor.rows();
+  check(editor.view.List(ListKind::Tv).Model().rowCount() + editor.view.List(ListKind::Radio).Model().rowCount() ==
+            state.range(0),
+        "channel lists incomplete");
+  state.counters["rows"] = double(rows);
+  state.counters["per_row"] =
+      benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshAll)->Arg(1229)->Arg(2458)->Arg(4915)->Unit(benchmark::kMillisecond);
+
+void BM_ShowRelatedSatellite(benchmark::State& state) {
+  ensureApplication();
+  buildDatabase(4915);
+  Editor editor;
+  const bool paint = state.range(0) != 0;
+  for (auto _ : state) {
+    editor.view.OnRowClicked(ListKind::Satellites, 0);
+    if (paint) editor.paint();
+  }
+  int related = 0;
+  const auto& tv = editor.view.List(ListKind::Tv).Model();
+  for (int row = 0; row < tv.rowCount(); ++row) related += tv.RelatedBit(row) ? 0 : 1;
+  check(related == 1500, "the big satellite's TV channels are not all related");
+  state.counters["related_channels"] = 2000;
+}
+BENCHMARK(BM_ShowRelatedSatellite)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

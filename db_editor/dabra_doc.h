@@ -1,0 +1,44 @@
+// The database editor's document: the engine's one database with the path
+// of the file it was last loaded from or saved to, and whether it changed
+// since. The content lives in the engine; loading and saving are the
+// GUI-free database file's.
+#pragma once
+
+#include <string>
+
+#include "common/result.h"
+#include "db_engine/database_file.h"
+
+namespace dabra {
+
+class CDabraDoc {
+ public:
+  // New: the factory database. The path stays as it is; not modified.
+  void OnNewDocument();
+  // Open: a file shorter than a database is refused with its name and size
+  // and nothing is loaded. On success the path is the file's full path and
+  // the document is not modified.
+  common::Result OnOpenDocument(const std::string& path);
+  // Save and Save As: written through a temporary file, so a failed save
+  // leaves the old file whole. On success the path is the file's.
+  common::Result OnSaveDocument(const std::string& path);
+  // Reset Database: the factory database without touching the path.
+  void ResetDatabase();
+
+  // Full path of the file last loaded or saved, "" until then.
+  const std::string& GetPathName() const { return file_.path(); }
+  // "Untitled" until the document has a file, then the file's name.
+  std::string GetTitle() const;
+
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  // What the last open found besides the database (a repair, ignored bytes).
+  const vrx::OpenNotes& notes() const { return file_.notes(); }
+
+ private:
+  vrx::DatabaseFile file_;
+  bool modified_ = false;
+};
+
+}  // namespace dabra

@@ -1,0 +1,112 @@
+// The database editor's view: the whole database in eight lists at once,
+// satellites, transponders, TV and radio channels above, networks, CAS
+// systems and the TV and radio favourite groups below. A click in one list
+// colours the related rows of the others; a click on the satellite heading
+// switches the satellites between the default and the orbit order.
+//
+// The view reads the engine only through its operations and keeps no copy:
+// every row holds the slot (or display position) of its record.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "db_editor/child_resizer.h"
+#include "db_editor/colour_list_ctrl.h"
+#include "db_editor/colours.h"
+#include "db_engine/database_lists.h"
+
+class QDialog;
+
+namespace platform {
+class Profile;
+}
+
+namespace dabra {
+
+class CDabraDoc;
+using vrx::dblists::LinkKind;
+
+inline constexpr const char* kHeadingSatelliteDefault = "Satellite [Default]";
+inline constexpr const char* kHeadingSatellitePosition = "Satellite [Position]";
+
+class CDabraView : public QWidget {
+  Q_OBJECT
+
+ public:
+  CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget* parent = nullptr);
+
+  CColourListCtrl& List(ListKind kind) const { return *lists_[size_t(kind)]; }
+
+  // After every New and Open: the first time also marks the document
+  // modified and sets the lists up; then refills every list.
+  void OnInitialUpdate();
+  // Rebuilds every list from the database and forgets the last click.
+  void RefreshAll();
+  // Colours the rows related to the last clicked item.
+  void ShowRelated();
+  // Default order <-> orbit order of the satellite list.
+  void ToggleSatelliteOrder();
+
+  // A click on a row of a list, as the user makes it.
+  void OnRowClicked(ListKind kind, int row);
+
+  // Menu commands handled by the view.
+  void OnResetDatabase();
+  void OnColourConfiguration();
+
+  // How the view runs its modal dialogs (QDialog::exec by default). Tests
+  // put in a runner that fills the dialog and returns how it ended.
+  using DialogRunner = std::function<int(QDialog&)>;
+  void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+
+  LinkKind linkKind() const { return linkKind_; }
+  bool initialised() const { return initialised_; }
+  bool satelliteOrderFlag() const { return satelliteOrder_ != 0; }
+
+  // The size of the form the lists are placed on; the window starts there.
+  static QSize FormSize();
+  QSize sizeHint() const override { return FormSize(); }
+  // The column width for a view `clientWidth` pixels wide.
+  int ColumnWidthFor(int clientWidth) const;
+
+ signals:
+  // The list commands take these up: a double click asks to edit the row's
+  // record (`tvSource` as the list's IsTvList); a name edited in place asks
+  // to rename it.
+  void editRequested(ListKind kind, int row, int tvSource);
+  void renameRequested(ListKind kind, int row, const QString& name);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildLists();
+  void SetUpLists();
+  void FillSatellites();
+  void ScrollToCurrent();
+  void ApplyColumnWidth();
+  ColourValue Colour(ColourKey key) const;
+  ColourKey ColourKeyOf(ListKind kind) const;
+  void MarkChannelLists(const vrx::dblists::Relation& relation);
+
+  CDabraDoc& document_;
+  platform::Profile& profile_;
+  std::array<CColourListCtrl*, 8> lists_{};
+  CChildResizer resizer_;
+  DialogRunner runDialog_;
+
+  LinkKind linkKind_ = LinkKind::None;
+  int32_t linkedSatellite_ = 0;
+  int32_t linkedTransponder_ = 0;
+  int32_t linkedCas_ = 0;
+  int32_t linkedNetwork_ = 0;
+  int32_t linkedTvGroup_ = 0;
+  int32_t linkedRadioGroup_ = 0;
+  int satelliteOrder_ = 0;
+  bool initialised_ = false;
+  bool firstUpdateDone_ = false;
+};
+
+}  // namespace dabra

@@ -1,0 +1,32 @@
+// Dabra, the database editor shown as "Tornel": one window over one
+// receiver database.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <iostream>
+
+#include "db_editor/dabra_app.h"
+#include "gui_common/qt_profile.h"
+#include "gui_common/qt_prompter.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(dabra::kApplicationTitle);
+  QApplication::setApplicationVersion(SUITE_VERSION);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Edits the satellites, transponders, channels, networks and favourite groups of a "
+      "receiver database (.bin).");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("file", "A database file (.bin) to open at start.", "[file]");
+  parser.process(app);
+
+  guicommon::QtProfile profile(dabra::kProfileCompany, dabra::kProfileApplication);
+  guicommon::QtPrompter prompter;
+  dabra::CDabraApp editor(profile, prompter);
+  if (!editor.InitInstance(QString::fromLocal8Bit(argv[0]), parser.positionalArguments(), std::cerr)) return 1;
+  prompter.setParent(editor.frame());
+  editor.frame()->show();
+  return QApplication::exec();
+}

@@ -1,0 +1,247 @@
+#include "db_editor/main_frame.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "db_editor/commands.h"
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/pictures.h"
+
+namespace dabra {
+
+namespace {
+
+constexpr const char* kCommandIdProperty = "commandId";
+constexpr const char* kReady = "Ready";
+
+// A command's prompt: the status-bar text, then after a line break the
+// tool tip of its toolbar button.
+void SetPrompt(QAction* action, const QString& prompt) {
+  action->setStatusTip(prompt.section('\n', 0, 0));
+  if (prompt.contains('\n')) action->setToolTip(prompt.section('\n', 1));
+}
+
+QString RecentText(size_t index, const std::string& path) {
+  return QString("&%1 %2").arg(index + 1).arg(QString::fromStdString(path));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent),
+      document_(document),
+      profile_(profile),
+      prompter_(prompter),
+      recentFiles_(profile, cmd::kRecentFileCount) {
+  setObjectName("MainFrame");
+  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
+  openHelp_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  view_ = new CDabraView(document_, profile_, this);
+  setCentralWidget(view_);
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  recentFiles_.Load();
+  RefreshRecentMenus();
+  UpdateTitle();
+  // The window starts just large enough for the form.
+  resize(sizeHint());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text, const char* shortcut,
+                                std::function<void()> handler, const char* prompt) {
+  QAction* action = menu->addAction(text);
+  action->setProperty(kCommandIdProperty, id);
+  action->setObjectName(QString("Command%1").arg(id));
+  if (shortcut) action->setShortcut(QKeySequence(shortcut));
+  if (prompt) SetPrompt(action, prompt);
+  if (handler)
+    connect(action, &QAction::triggered, this, std::move(handler));
+  else
+    action->setEnabled(false);  // no handler: shown disabled
+  return action;
+}
+
+QAction* CMainFrame::Command(int id) const {
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->property(kCommandIdProperty).toInt() == id) return action;
+  }
+  return nullptr;
+}
+
+void CMainFrame::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+
+  fileMenu_ = bar->addMenu("&File");
+  fileMenu_->setObjectName("MenuFile");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", [this] { OnFileNew(); }, "Create a new document\nNew");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_OPEN, "&Open...\tCtrl+O", "Ctrl+O", [this] { OnFileOpen(); },
+      "Open an existing document\nOpen");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", [this] { OnFileSave(); },
+      "Save the active document\nSave");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_SAVE_AS, "Save &As...", nullptr, [this] { OnFileSaveAs(); },
+      "Save the active document with a new name\nSave As");
+  // The SatCoDx import comes with the list commands.
+  AddCommand(fileMenu_, cmd::ID_IMPORT_SDX, "&Import SDX File");
+  fileMenu_->addSeparator();
+  recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
+  recentPlaceholder_->setObjectName("RecentFilePlaceholder");
+  recentEnd_ = fileMenu_->addSeparator();
+  AddCommand(
+      fileMenu_, cmd::ID_APP_EXIT, "E&xit", nullptr, [this] { close(); },
+      "Quit the application; prompts to save documents\nExit");
+
+  QMenu* edit = bar->addMenu("&Edit");
+  edit->setObjectName("MenuEdit");
+  QAction* undo = AddCommand(edit, cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", {}, "Undo the last action\nUndo");
+  undo->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  edit->addSeparator();
+  QAction* cut = AddCommand(edit, cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X", {},
+                            "Cut the selection and put it on the Clipboard\nCut");
+  cut->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
+  QAction* copy = AddCommand(edit, cmd::ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C", {},
+                             "Copy the selection and put it on the Clipboard\nCopy");
+  copy->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+  QAction* paste =
+      AddCommand(edit, cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", {}, "Insert Clipboard contents\nPaste");
+  paste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+
+  QMenu* viewMenu = bar->addMenu("&View");
+  viewMenu->setObjectName("MenuView");
+  QAction* toolbar = AddCommand(
+      viewMenu, cmd::ID_VIEW_TOOLBAR, "&Toolbar", nullptr, [] {}, "Show or hide the toolbar\nToggle ToolBar");
+  toolbar->setCheckable(true);
+  toolbar->setChecked(true);
+
+  QMenu* tool = bar->addMenu("&Tool");
+  tool->setObjectName("MenuTool");
+  // The receiver transfers open the firmware loader, which comes later.
+  AddCommand(tool, cmd::ID_DOWNLOAD, "&Download to Receiver");
+  AddCommand(tool, cmd::ID_UPLOAD, "&Upload From Receiver");
+  AddCommand(tool, cmd::ID_RESET_DATABASE, "&Reset Database", nullptr, [this] { view_->OnResetDatabase(); });
+  AddCommand(tool, cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", nullptr,
+             [this] { view_->OnColourConfiguration(); });
+
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("MenuHelp");
+  AddCommand(help, cmd::ID_HELP_FINDER, "&Help Topics", nullptr, [this] { OnHelpTopics(); });
+  help->addSeparator();
+  AddCommand(
+      help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },
+      "Display program information, version number and copyright\nAbout");
+
+  // Printing has no handler; its button is shown disabled.
+  QAction* print = new QAction("&Print", this);
+  print->setProperty(kCommandIdProperty, cmd::ID_FILE_PRINT);
+  print->setObjectName(QString("Command%1").arg(cmd::ID_FILE_PRINT));
+  print->setEnabled(false);
+  SetPrompt(print, "Print the active document\nPrint");
+}
+
+void CMainFrame::BuildToolBar() {
+  toolBar_ = addToolBar("Standard");
+  toolBar_->setObjectName("ToolBar");
+  toolBar_->setIconSize(QSize(16, 15));
+  const std::pair<int, ToolPicture> buttons[] = {
+      {cmd::ID_FILE_NEW, ToolPicture::New},     {cmd::ID_FILE_OPEN, ToolPicture::Open},
+      {cmd::ID_FILE_SAVE, ToolPicture::Save},   {0, ToolPicture::New},
+      {cmd::ID_EDIT_CUT, ToolPicture::Cut},     {cmd::ID_EDIT_COPY, ToolPicture::Copy},
+      {cmd::ID_EDIT_PASTE, ToolPicture::Paste}, {0, ToolPicture::New},
+      {cmd::ID_FILE_PRINT, ToolPicture::Print}, {0, ToolPicture::New},
+      {cmd::ID_APP_ABOUT, ToolPicture::About},
+  };
+  for (const auto& [id, picture] : buttons) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = Command(id);
+    action->setIcon(DrawToolPicture(picture));
+    toolBar_->addAction(action);
+  }
+
+  // The Open button drops down the recent files.
+  recentPopup_ = new QMenu("Recent Files", this);
+  recentPopup_->setObjectName("RecentFilesPopup");
+  popupPlaceholder_ = recentPopup_->addAction("Recent File");
+  popupPlaceholder_->setEnabled(false);
+  if (auto* open = qobject_cast<QToolButton*>(toolBar_->widgetForAction(Command(cmd::ID_FILE_OPEN)))) {
+    open->setObjectName("OpenButton");
+    open->setMenu(recentPopup_);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+
+  QAction* toggle = Command(cmd::ID_VIEW_TOOLBAR);
+  connect(toggle, &QAction::toggled, toolBar_, &QToolBar::setVisible);
+  connect(toolBar_, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar");
+  messagePane_ = new QLabel(kReady);
+  messagePane_->setObjectName("MessagePane");
+  bar->addWidget(messagePane_, 1);
+  // The lock keys' state cannot be read portably: the panes stay as a
+  // reminder of where they are, shown dimmed.
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(indicator);
+    pane->setObjectName(QString("Indicator") + indicator);
+    pane->setEnabled(false);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(pane);
+  }
+}
+
+QString CMainFrame::statusMessage() const {
+  const QString shown = statusBar()->currentMessage();
+  return shown.isEmpty() ? messagePane_->text() : shown;
+}
+
+void CMainFrame::RefreshRecentMenus() {
+  FillRecentFiles(fileMenu_, recentEnd_, recentInFileMenu_);
+  recentPlaceholder_->setVisible(recentFiles_.entries().empty());
+  FillRecentFiles(recentPopup_, nullptr, recentInPopup_);
+  popupPlaceholder_->setVisible(recentFiles_.entries().empty());
+}
+
+void CMainFrame::FillRecentFiles(QMenu* menu, QAction* before, std::vector<QAction*>& shown) {
+  for (QAction* action : shown) {
+    menu->removeAction(action);
+    action->deleteLater();
+  }
+  shown.clear();
+  const auto& entries = recentFiles_.entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto* action = new QAction(RecentText(i, entries[i]), menu);
+    action->setObjectName(QString("RecentFile%1").arg(i + 1));
+    action->setStatusTip("Open this document");
+    connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
+    menu->insertAction(before, action);
+    shown.push_back(action);
+  }
+}
+
+void CMainFrame::UpdateTitle() {
+  setWindowTitle(QString::fromStdString(document_.GetTitle()) + " - " + kApplicationTitle);
+}
+
+}  // namespace dabra

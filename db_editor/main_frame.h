@@ -1,0 +1,123 @@
+// The database editor's main window: the menu, the toolbar with the Open
+// button's recent-file drop-down, the status bar, and the view. It also
+// carries the document commands (New, Open, the recent files, Save, Save
+// As, Exit), help and the About box; the database commands are the view's.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "db_editor/recent_file_list.h"
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace platform {
+class Profile;
+class Prompter;
+}  // namespace platform
+
+namespace dabra {
+
+class CDabraDoc;
+class CDabraView;
+
+inline constexpr const char* kApplicationTitle = "Tornel";
+inline constexpr const char* kDatabaseFileFilter = "Database Files (*.bin)|*.bin|All Files (*.*)|*||";
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  CDabraView& view() const { return *view_; }
+  CDabraDoc& document() const { return document_; }
+  RecentFileList& recentFiles() { return recentFiles_; }
+  // The action of a command number; nullptr for none.
+  QAction* Command(int id) const;
+  // The recent-file drop-down of the Open button.
+  QMenu* RecentFilesPopup() const { return recentPopup_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+
+  // --- document commands
+  void OnFileNew();
+  void OnFileOpen();
+  // The document commands on a file named already (recent files, the
+  // command line). A failure was shown to the user; a question the user
+  // cancelled gives ErrorKind::Interrupted.
+  common::Result OpenDocumentFile(const std::string& path);
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  void OnRecentFile(size_t index);
+  // The question before the document is replaced or closed; false when the
+  // user cancelled (or a save that was asked for did not happen).
+  bool SaveModified();
+
+  // --- frame and application commands
+  void OnHelpTopics();
+  void OnAbout();
+  void SetHelpFile(const QString& path) { helpFile_ = path; }
+  const QString& helpFile() const { return helpFile_; }
+  // How help opens its file (the desktop's viewer by default); false when
+  // it could not.
+  using HelpOpener = std::function<bool(const QString& path)>;
+  void setHelpOpener(HelpOpener opener) { openHelp_ = std::move(opener); }
+  using DialogRunner = std::function<int(QDialog&)>;
+  void setDialogRunner(DialogRunner runner);
+
+  // "<document title> - Tornel".
+  void UpdateTitle();
+  // The message pane's idle text.
+  QString statusMessage() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Building (main_frame.cpp).
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  QAction* AddCommand(QMenu* menu, int id, const char* text, const char* shortcut = nullptr,
+                      std::function<void()> handler = {}, const char* prompt = nullptr);
+  // Both places that list the recent files, after every change of the list.
+  void RefreshRecentMenus();
+  void FillRecentFiles(QMenu* menu, QAction* before, std::vector<QAction*>& shown);
+
+  // Command helpers (main_frame_commands.cpp).
+  void AfterNewOrOpen();
+  void ShowError(const std::string& text);
+  void TellOpenNotes(const std::string& path);
+
+  CDabraDoc& document_;
+  platform::Profile& profile_;
+  platform::Prompter& prompter_;
+  CDabraView* view_ = nullptr;
+  RecentFileList recentFiles_;
+  QString helpFile_;
+  HelpOpener openHelp_;
+  DialogRunner runDialog_;
+  std::string lastFolder_;
+
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentPlaceholder_ = nullptr;
+  QAction* recentEnd_ = nullptr;
+  std::vector<QAction*> recentInFileMenu_;
+  QMenu* recentPopup_ = nullptr;
+  QAction* popupPlaceholder_ = nullptr;
+  std::vector<QAction*> recentInPopup_;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* messagePane_ = nullptr;
+};
+
+}  // namespace dabra

@@ -1,0 +1,185 @@
+// The main window's document commands, help and the About box.
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/main_frame.h"
+#include "db_editor/pictures.h"
+#include "platform/prompter.h"
+
+namespace dabra {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+class CAboutBox : public QDialog {
+ public:
+  explicit CAboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName("AboutBox");
+    setWindowTitle("About Tornel");
+    auto* icon = new QLabel;
+    icon->setPixmap(DrawToolPicture(ToolPicture::Open).pixmap(32, 32));
+    auto* text = new QLabel("Tornel Version 1.0");
+    text->setObjectName("AboutText");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+  }
+};
+
+}  // namespace
+
+void CMainFrame::setDialogRunner(DialogRunner runner) {
+  runDialog_ = runner;
+  view_->setDialogRunner(std::move(runner));
+}
+
+void CMainFrame::OnFileNew() {
+  if (!SaveModified()) return;
+  document_.OnNewDocument();
+  AfterNewOrOpen();
+}
+
+void CMainFrame::OnFileOpen() {
+  const std::string start = document_.GetPathName().empty() ? lastFolder_ : document_.GetPathName();
+  const std::optional<std::string> path = prompter_.chooseOpenFile(kDatabaseFileFilter, start);
+  if (!path) return;
+  lastFolder_ = FolderOf(*path);
+  OpenDocumentFile(*path);
+}
+
+// A file that cannot be opened leaves the document on screen as it was.
+common::Result CMainFrame::OpenDocumentFile(const std::string& path) {
+  if (!SaveModified())
+    return common::Result::failure(common::ErrorKind::Interrupted, path, "not opened: the user cancelled");
+  const common::Result opened = document_.OnOpenDocument(path);
+  if (!opened) {
+    ShowError("Cannot open " + opened.error);
+    return opened;
+  }
+  recentFiles_.Add(document_.GetPathName());
+  RefreshRecentMenus();
+  AfterNewOrOpen();
+  TellOpenNotes(document_.GetPathName());
+  return opened;
+}
+
+void CMainFrame::OnRecentFile(size_t index) {
+  if (index >= recentFiles_.entries().size()) return;
+  const std::string path = recentFiles_.entries()[index];
+  const common::Result opened = OpenDocumentFile(path);
+  // A file that could not be opened leaves the list; after a cancelled
+  // question it stays.
+  if (opened || opened.kind == common::ErrorKind::Interrupted) return;
+  recentFiles_.Remove(index);
+  RefreshRecentMenus();
+}
+
+bool CMainFrame::OnFileSave() {
+  if (document_.GetPathName().empty()) return OnFileSaveAs();
+  const common::Result saved = document_.OnSaveDocument(document_.GetPathName());
+  if (!saved) ShowError(saved.error);
+  return bool(saved);
+}
+
+bool CMainFrame::OnFileSaveAs() {
+  const std::string start = document_.GetPathName().empty() ? lastFolder_ : document_.GetPathName();
+  const std::optional<std::string> path = prompter_.chooseSaveFile(kDatabaseFileFilter, start);
+  if (!path) return false;
+  lastFolder_ = FolderOf(*path);
+  const common::Result saved = document_.OnSaveDocument(*path);
+  if (!saved) {
+    ShowError(saved.error);
+    return false;
+  }
+  recentFiles_.Add(document_.GetPathName());
+  RefreshRecentMenus();
+  UpdateTitle();
+  return true;
+}
+
+bool CMainFrame::SaveModified() {
+  if (!document_.IsModified()) return true;
+  const std::string question = "Save changes to " + document_.GetTitle() + "?";
+  switch (prompter_.ask(kApplicationTitle, question, platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes:
+      return OnFileSave();
+    case platform::Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window shrinks back to the form where the user made it larger; it
+// never grows.
+void CMainFrame::AfterNewOrOpen() {
+  if (isVisible()) {
+    const QSize extra = view_->size() - CDabraView::FormSize();
+    resize(width() - std::max(0, extra.width()), height() - std::max(0, extra.height()));
+  }
+  view_->OnInitialUpdate();
+  UpdateTitle();
+}
+
+void CMainFrame::ShowError(const std::string& text) {
+  prompter_.tell(kApplicationTitle, text, platform::MessageKind::Error);
+}
+
+// The file was loaded, but the user should know what was not as expected.
+void CMainFrame::TellOpenNotes(const std::string& path) {
+  const vrx::OpenNotes& notes = document_.notes();
+  if (notes.repaired) {
+    prompter_.tell(
+        kApplicationTitle,
+        path + ": the file had no database marks and was replaced by the factory database with default services",
+        platform::MessageKind::Warning);
+  }
+  if (notes.ignoredBytes > 0) {
+    prompter_.tell(kApplicationTitle,
+                   path + ": the " + std::to_string(notes.ignoredBytes) +
+                       " bytes after 262144 were ignored (a database file has 262144 bytes)",
+                   platform::MessageKind::Warning);
+  }
+}
+
+void CMainFrame::OnHelpTopics() {
+  if (helpFile_.isEmpty() || !QFileInfo::exists(helpFile_)) {
+    prompter_.tell(kApplicationTitle, "The help file " + helpFile_.toStdString() + " does not exist.",
+                   platform::MessageKind::Error);
+    return;
+  }
+  if (!openHelp_(helpFile_)) {
+    prompter_.tell(kApplicationTitle, "No program could show the help file " + helpFile_.toStdString() + ".",
+                   platform::MessageKind::Error);
+  }
+}
+
+void CMainFrame::OnAbout() {
+  CAboutBox box(this);
+  runDialog_(box);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (SaveModified())
+    event->accept();
+  else
+    event->ignore();
+}
+
+}  // namespace dabra

@@ -1,0 +1,211 @@
+#include "db_editor/record_list_model.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <algorithm>
+
+#include "db_editor/pictures.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+
+namespace dabra {
+
+// The engine's operations read as they are named everywhere else.
+using namespace vrx;
+
+namespace {
+
+constexpr int kFavouriteGroupsShown = 8;
+constexpr int32_t kFavouriteKindRadio = 0;
+constexpr int32_t kFavouriteKindTv = 1;
+
+// The database keeps names in its single-byte character set, Latin-1.
+QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// The pictures are drawn once and shared by every list.
+const QPixmap& Ball(int index) {
+  static const QPixmap pictures[2] = {DrawBallPicture(0), DrawBallPicture(1)};
+  return pictures[index == 1 ? 1 : 0];
+}
+
+const QPixmap& ChannelPicture(int icon) {
+  static const QPixmap pictures[8] = {DrawChannelPicture(0), DrawChannelPicture(1), DrawChannelPicture(2),
+                                      DrawChannelPicture(3), DrawChannelPicture(4), DrawChannelPicture(5),
+                                      DrawChannelPicture(6), DrawChannelPicture(7)};
+  return pictures[icon & 7];
+}
+
+std::vector<int32_t> CountingRows(int32_t count) {
+  std::vector<int32_t> out(size_t(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) out[size_t(i)] = i;
+  return out;
+}
+
+std::vector<int32_t> UsedTransponders() {
+  std::vector<int32_t> out;
+  const int32_t count = VRX_GetTransponderCount();
+  for (int32_t tp = 0; tp < count; ++tp) {
+    if (VRX_IsTransponderUsed(tp)) out.push_back(tp);
+  }
+  return out;
+}
+
+std::vector<int32_t> UsedChannels(bool tv) {
+  std::vector<int32_t> out;
+  const int32_t count = VRX_GetChannelCount();
+  for (int32_t ch = 0; ch < count; ++ch) {
+    if (VRX_IsChannelUsed(ch) && (VRX_IsTvChannel(ch) != 0) == tv) out.push_back(ch);
+  }
+  return out;
+}
+
+std::vector<int32_t> ItemsOf(ListKind kind) {
+  switch (kind) {
+    case ListKind::Satellites:
+      return CountingRows(VRX_GetSatelliteCount(0));
+    case ListKind::Transponders:
+      return UsedTransponders();
+    case ListKind::Tv:
+      return UsedChannels(true);
+    case ListKind::Radio:
+      return UsedChannels(false);
+    case ListKind::Networks:
+      return CountingRows(VRX_GetNetworkCount());
+    case ListKind::Cas:
+      return CountingRows(int32_t(defaults::kCasSystems.size()));
+    case ListKind::TvFavourites:
+    case ListKind::RadioFavourites:
+      return CountingRows(kFavouriteGroupsShown);
+  }
+  return {};
+}
+
+}  // namespace
+
+RecordListModel::RecordListModel(ListKind kind, QObject* parent) : QAbstractListModel(parent), kind_(kind) {}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const int row = index.row();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return Text(row);
+    case Qt::DecorationRole:
+      return Picture(row);
+    case Qt::ForegroundRole: {
+      const QColor colour = ToQColor(RelatedBit(row) ? normal_ : highlight_);
+      return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    case Qt::BackgroundRole:
+      return QColor(Qt::white);
+    case ItemDataRole:
+      return qint32(ItemData(row));
+    case RelatedBitRole:
+      return RelatedBit(row);
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags RecordListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  if (index.isValid() && editable()) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+// The model only passes the new name on: whoever renames the record also
+// decides what the row shows afterwards.
+bool RecordListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !editable() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return false;
+  emit renameRequested(index.row(), value.toString());
+  return false;
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading_;
+  return QAbstractListModel::headerData(section, orientation, role);
+}
+
+bool RecordListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole) return false;
+  heading_ = value.toString();
+  emit headerDataChanged(orientation, 0, 0);
+  return true;
+}
+
+bool RecordListModel::editable() const {
+  return kind_ == ListKind::Networks || kind_ == ListKind::TvFavourites || kind_ == ListKind::RadioFavourites;
+}
+
+void RecordListModel::Refill() {
+  beginResetModel();
+  items_ = ItemsOf(kind_);
+  notRelated_.assign(items_.size(), 0);
+  endResetModel();
+}
+
+void RecordListModel::Clear() {
+  beginResetModel();
+  items_.clear();
+  notRelated_.clear();
+  endResetModel();
+}
+
+void RecordListModel::MarkRelated(const std::vector<bool>& related) {
+  const size_t n = std::min(related.size(), notRelated_.size());
+  for (size_t i = 0; i < n; ++i) notRelated_[i] = related[i] ? 0 : 1;
+  RedrawAll();
+}
+
+void RecordListModel::SetHighlightColour(ColourValue colour) { highlight_ = colour; }
+void RecordListModel::SetNormalColour(ColourValue colour) { normal_ = colour; }
+
+void RecordListModel::RedrawAll() {
+  if (items_.empty()) return;
+  emit dataChanged(index(0), index(int(items_.size()) - 1), {Qt::ForegroundRole, RelatedBitRole});
+}
+
+QString RecordListModel::Text(int row) const {
+  const int32_t item = ItemData(row);
+  switch (kind_) {
+    case ListKind::Satellites:
+      return Qs(dblists::satelliteText(VRX_SatelliteNameAt(item), uint32_t(VRX_SatelliteOrbitAt(item))));
+    case ListKind::Transponders:
+      return Qs(dblists::transponderText(VRX_GetTransponderFreq(item), uint32_t(VRX_GetTransponderSymbolRate(item)),
+                                         VRX_GetTransponderPolar(item) == 1,
+                                         VRX_GetSatelliteName(VRX_GetTransponderSatellite(item))));
+    case ListKind::Tv:
+    case ListKind::Radio:
+      return Qs(VRX_GetChannelName(item));
+    case ListKind::Networks:
+      return Qs(VRX_GetNetworkName(item));
+    case ListKind::Cas:
+      return QString::fromLatin1(defaults::kCasSystems[size_t(item)].name);
+    case ListKind::TvFavourites:
+      return Qs(favouriteGroupName(kFavouriteKindTv, item));
+    case ListKind::RadioFavourites:
+      return Qs(favouriteGroupName(kFavouriteKindRadio, item));
+  }
+  return {};
+}
+
+QVariant RecordListModel::Picture(int row) const {
+  const int32_t item = ItemData(row);
+  switch (kind_) {
+    case ListKind::Satellites:
+      return Ball(VRX_SatelliteHasServices(VRX_SatelliteAt(item)) ? 1 : 0);
+    case ListKind::Transponders:
+      return Ball(VRX_TransponderHasServices(item) != 0 ? 1 : 0);
+    case ListKind::Tv:
+    case ListKind::Radio:
+      return ChannelPicture(dblists::channelIcon(item));
+    default:
+      return {};
+  }
+}
+
+}  // namespace dabra

@@ -1,0 +1,81 @@
+// One of the database editor's eight lists as a Qt model over the engine.
+//
+// The model keeps no copy of the records: a row holds only its item data
+// (the record's slot, a satellite's display position, or for the bottom
+// lists the row number) and its related flag; texts and pictures are read
+// from the engine each time they are asked for. Refill() rebuilds the rows
+// after the database changed.
+#pragma once
+
+#include <QAbstractListModel>
+#include <cstdint>
+#include <vector>
+
+#include "db_editor/colours.h"
+#include "db_engine/database_lists.h"
+
+namespace dabra {
+
+using vrx::dblists::ListKind;
+
+class RecordListModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  // The row's item data (qint32).
+  static constexpr int ItemDataRole = Qt::UserRole;
+  // The related flag: true while the row is NOT related to the last click.
+  static constexpr int RelatedBitRole = Qt::UserRole + 1;
+
+  explicit RecordListModel(ListKind kind, QObject* parent = nullptr);
+
+  ListKind kind() const { return kind_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // The list's one heading.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+
+  // Rebuilds every row from the engine; every related flag starts clear.
+  void Refill();
+  // Empties the list.
+  void Clear();
+
+  int32_t ItemData(int row) const { return items_[size_t(row)]; }
+  bool RelatedBit(int row) const { return notRelated_[size_t(row)] != 0; }
+  // Clears the flag of related rows and sets it on the others; `related`
+  // has one entry per row.
+  void MarkRelated(const std::vector<bool>& related);
+
+  // The text colour of rows whose related flag is clear / set.
+  ColourValue highlightColour() const { return highlight_; }
+  ColourValue normalColour() const { return normal_; }
+  void SetHighlightColour(ColourValue colour);
+  void SetNormalColour(ColourValue colour);
+  // Repaints every row (the colours may have changed).
+  void RedrawAll();
+
+  // The lists whose names the user edits in place.
+  bool editable() const;
+
+ signals:
+  // The user finished editing a row's name; the list commands rename the
+  // record (in the database's Latin-1) and refresh the row.
+  void renameRequested(int row, const QString& name);
+
+ private:
+  QString Text(int row) const;
+  QVariant Picture(int row) const;
+
+  ListKind kind_;
+  QString heading_;
+  std::vector<int32_t> items_;
+  std::vector<uint8_t> notRelated_;
+  ColourValue highlight_ = kAutomatic;
+  ColourValue normal_ = kAutomatic;
+};
+
+}  // namespace dabra

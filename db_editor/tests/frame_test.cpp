@@ -1,0 +1,393 @@
+// The whole editor driven like a user: the start with and without a file,
+// the document commands with their question, the recent files, help.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <sstream>
+
+#include "common/test_support/test_support.h"
+#include "db_editor/commands.h"
+#include "db_editor/dabra_app.h"
+#include "db_editor/dabra_view.h"
+#include "db_engine/sdx_import.h"
+#include "db_engine/test_support/engine_setup.h"
+#include "db_engine/vrx_database.h"
+#include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_state.h"
+#include "platform/profile.h"
+#include "platform/scripted_prompter.h"
+
+namespace {
+
+namespace cmd = dabra::cmd;
+using dabra::ListKind;
+using platform::Answer;
+using platform::MessageKind;
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vrx::resetEngineState(); }
+
+  // Starts the editor as the command line would.
+  bool Start(const QStringList& files = {}) {
+    app = std::make_unique<dabra::CDabraApp>(profile, prompter);
+    const bool started = app->InitInstance(QString::fromStdString(dir.file("dabra")), files, errors);
+    if (started)
+      frame()->setDialogRunner([this](QDialog& dialog) {
+        dialogsShown << dialog.windowTitle();
+        return int(QDialog::Rejected);
+      });
+    return started;
+  }
+  dabra::CMainFrame* frame() { return app->frame(); }
+  QAction* command(int id) { return frame()->Command(id); }
+  int rows(ListKind kind) { return frame()->view().List(kind).Model().rowCount(); }
+  QString title() { return frame()->windowTitle(); }
+
+  // A database file with one channel more than a new database.
+  std::string WriteDatabase(const std::string& name, const char* channel = "Channel One") {
+    dabra::CDabraDoc other;
+    other.OnNewDocument();
+    vrx::VRX_AddChannel(0, 0, channel, 100, 101, 100, 1, 7, 0, 0, "", 1);
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(other.OnSaveDocument(path));
+    return path;
+  }
+
+  QStringList RecentTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* action : menu->actions()) {
+      if (QRegularExpression("^RecentFile\\d$").match(action->objectName()).hasMatch() && action->isVisible())
+        out << action->text() + (action->isEnabled() ? "" : " (disabled)");
+    }
+    return out;
+  }
+
+  testsupport::TempDir dir;
+  platform::MemoryProfile profile;
+  platform::ScriptedPrompter prompter;
+  std::ostringstream errors;
+  std::unique_ptr<dabra::CDabraApp> app;
+  QStringList dialogsShown;
+};
+
+TEST_F(FrameTest, StartingWithoutAFileShowsANewModifiedDatabase) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(title(), "Untitled - Tornel");
+  EXPECT_TRUE(app->document().IsModified());
+  EXPECT_EQ(rows(ListKind::Satellites), vrx::VRX_GetSatelliteCount(0));
+  EXPECT_GT(rows(ListKind::Transponders), 900);
+  EXPECT_EQ(rows(ListKind::Tv), 0);
+  EXPECT_EQ(rows(ListKind::Networks), 1);
+  EXPECT_EQ(rows(ListKind::Cas), 11);
+  EXPECT_EQ(rows(ListKind::TvFavourites), 8);
+  EXPECT_EQ(rows(ListKind::RadioFavourites), 8);
+  EXPECT_EQ(frame()->statusMessage(), "Ready");
+  EXPECT_TRUE(prompter.shown().empty());
+
+  // Closing at once asks about "Untitled"; Cancel keeps the window.
+  prompter.queueAnswer(Answer::Cancel);
+  frame()->show();
+  EXPECT_FALSE(frame()->close());
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].text, "Save changes to Untitled?");
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditAndPrintCommandsStayDisabled) {
+  ASSERT_TRUE(Start());
+  const struct {
+    int id;
+    const char* text;
+    bool enabled;
+  } commands[] = {
+      {cmd::ID_FILE_NEW, "&New\tCtrl+N", true},
+      {cmd::ID_FILE_OPEN, "&Open...\tCtrl+O", true},
+      {cmd::ID_FILE_SAVE, "&Save\tCtrl+S", true},
+      {cmd::ID_FILE_SAVE_AS, "Save &As...", true},
+      {cmd::ID_APP_EXIT, "E&xit", true},
+      {cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", false},
+      {cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", false},
+      {cmd::ID_EDIT_COPY, "&Copy\tCtrl+C", false},
+      {cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", false},
+      {cmd::ID_FILE_PRINT, "&Print", false},
+      {cmd::ID_VIEW_TOOLBAR, "&Toolbar", true},
+      {cmd::ID_RESET_DATABASE, "&Reset Database", true},
+      {cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", true},
+      {cmd::ID_HELP_FINDER, "&Help Topics", true},
+      {cmd::ID_APP_ABOUT, "&About Tornel...", true},
+  };
+  for (const auto& c : commands) {
+    QAction* action = command(c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    EXPECT_EQ(action->text(), c.text);
+    EXPECT_EQ(action->isEnabled(), c.enabled) << c.text;
+  }
+  // The toolbar's buttons, left to right.
+  QStringList buttons;
+  for (QAction* action : frame()->findChild<QToolBar*>("ToolBar")->actions())
+    buttons << (action->isSeparator() ? "|" : QString::number(action->property("commandId").toInt()));
+  EXPECT_EQ(buttons.join(' '), "57600 57601 57603 | 57635 57634 57637 | 57607 | 57664");
+}
+
+TEST_F(FrameTest, TheStatusBarShowsReadyOrTheHighlightedCommandsPrompt) {
+  ASSERT_TRUE(Start());
+  QAction* open = command(cmd::ID_FILE_OPEN);
+  EXPECT_EQ(open->toolTip(), "Open");
+  open->showStatusText(frame());
+  EXPECT_EQ(frame()->statusMessage(), "Open an existing document");
+  frame()->statusBar()->clearMessage();
+  EXPECT_EQ(frame()->statusMessage(), "Ready");
+  // The program's own commands have no prompt.
+  EXPECT_TRUE(command(cmd::ID_RESET_DATABASE)->statusTip().isEmpty());
+  for (const char* indicator : {"IndicatorCAP", "IndicatorNUM", "IndicatorSCRL"})
+    EXPECT_NE(frame()->findChild<QLabel*>(indicator), nullptr) << indicator;
+}
+
+TEST_F(FrameTest, TheToolbarCommandShowsAndHidesTheToolbar) {
+  ASSERT_TRUE(Start());
+  frame()->show();
+  auto* bar = frame()->findChild<QToolBar*>("ToolBar");
+  command(cmd::ID_VIEW_TOOLBAR)->trigger();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(command(cmd::ID_VIEW_TOOLBAR)->isChecked());
+  command(cmd::ID_VIEW_TOOLBAR)->trigger();
+  EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(FrameTest, NewAsksToSaveAModifiedDocumentAndCancelKeepsIt) {
+  ASSERT_TRUE(Start());
+  prompter.queueAnswer(Answer::Cancel);
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_TRUE(app->document().IsModified());
+
+  // Yes on an untitled document asks for a name; cancelling that keeps it too.
+  prompter.queueAnswer(Answer::Yes);
+  prompter.queueFile(std::nullopt);
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_TRUE(app->document().IsModified());
+
+  prompter.queueAnswer(Answer::No);
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_FALSE(app->document().IsModified());
+  EXPECT_EQ(title(), "Untitled - Tornel");
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(FrameTest, NewShrinksAnEnlargedWindowBackToTheFormButNeverGrowsIt) {
+  ASSERT_TRUE(Start());
+  app->document().SetModifiedFlag(false);
+  frame()->show();
+  const QSize form = dabra::CDabraView::FormSize();
+  frame()->resize(frame()->width() + 200, frame()->height() - 100);
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_EQ(frame()->view().width(), form.width());
+  EXPECT_EQ(frame()->view().height(), form.height() - 100);
+}
+
+TEST_F(FrameTest, SaveAsWritesTheDatabaseAndNamesTheWindow) {
+  ASSERT_TRUE(Start());
+  const std::string path = dir.file("mine.bin");
+  prompter.queueFile(path);
+  command(cmd::ID_FILE_SAVE)->trigger();  // untitled: Save asks for a name
+  EXPECT_EQ(std::filesystem::file_size(path), 262144u);
+  EXPECT_EQ(title(), "mine.bin - Tornel");
+  EXPECT_FALSE(app->document().IsModified());
+  EXPECT_EQ(app->document().GetPathName(), path);
+  EXPECT_EQ(profile.getString("Recent File List", "File1", ""), path);
+
+  // Closing now asks nothing.
+  frame()->show();
+  EXPECT_TRUE(frame()->close());
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(FrameTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
+  ASSERT_TRUE(Start());
+  std::filesystem::create_directory(dir.file("folder.bin"));
+  prompter.queueFile(dir.file("folder.bin"));
+  command(cmd::ID_FILE_SAVE_AS)->trigger();
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("folder.bin"), std::string::npos);
+  EXPECT_TRUE(app->document().IsModified());
+  EXPECT_EQ(title(), "Untitled - Tornel");
+}
+
+TEST_F(FrameTest, OpenAsksAboutTheModifiedDocumentAndShowsTheFile) {
+  const std::string path = WriteDatabase("one.bin");
+  ASSERT_TRUE(Start());
+  prompter.queueFile(path);
+  prompter.queueAnswer(Answer::No);
+  command(cmd::ID_FILE_OPEN)->trigger();
+  EXPECT_EQ(title(), "one.bin - Tornel");
+  EXPECT_FALSE(app->document().IsModified());
+  EXPECT_EQ(rows(ListKind::Tv), 1);
+  EXPECT_EQ(prompter.shown()[0].caption, "Database Files (*.bin)|*.bin|All Files (*.*)|*||");
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+TEST_F(FrameTest, AShortFileIsRefusedWithItsNameAndSizeAndTheOldDocumentStays) {
+  testsupport::writeBytes(dir.file("short.bin"), std::vector<uint8_t>(1000, 0));
+  ASSERT_TRUE(Start());
+  prompter.queueFile(dir.file("short.bin"));
+  prompter.queueAnswer(Answer::No);
+  command(cmd::ID_FILE_OPEN)->trigger();
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("short.bin"), std::string::npos);
+  EXPECT_NE(prompter.messages()[0].find("1000 bytes"), std::string::npos);
+  EXPECT_EQ(title(), "Untitled - Tornel");
+  EXPECT_GT(rows(ListKind::Satellites), 0);
+}
+
+TEST_F(FrameTest, RecentFilesKeepTheSixNewestFirstInTheMenuAndTheDropDown) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 7; ++i) paths.push_back(WriteDatabase("db" + std::to_string(i) + ".bin"));
+  ASSERT_TRUE(Start());
+  app->document().SetModifiedFlag(false);
+  QMenu* popup = frame()->RecentFilesPopup();
+  // With no files both show the greyed placeholder.
+  EXPECT_TRUE(RecentTexts(frame()->FileMenu()).isEmpty());
+  auto* placeholder = frame()->findChild<QAction*>("RecentFilePlaceholder");
+  EXPECT_TRUE(placeholder->isVisible());
+  EXPECT_FALSE(placeholder->isEnabled());
+  EXPECT_EQ(placeholder->text(), "Recent File");
+  ASSERT_EQ(popup->actions().size(), 1);
+  EXPECT_EQ(popup->actions()[0]->text(), "Recent File");
+  EXPECT_FALSE(popup->actions()[0]->isEnabled());
+
+  for (const std::string& path : paths) ASSERT_TRUE(frame()->OpenDocumentFile(path));
+  ASSERT_TRUE(frame()->OpenDocumentFile(paths[3]));  // moves to the top
+  const QStringList expected = {"&1 " + QString::fromStdString(paths[3]), "&2 " + QString::fromStdString(paths[6]),
+                                "&3 " + QString::fromStdString(paths[5]), "&4 " + QString::fromStdString(paths[4]),
+                                "&5 " + QString::fromStdString(paths[2]), "&6 " + QString::fromStdString(paths[1])};
+  EXPECT_EQ(RecentTexts(frame()->FileMenu()), expected);
+  EXPECT_EQ(RecentTexts(popup), expected);
+  EXPECT_FALSE(placeholder->isVisible());
+  EXPECT_EQ(profile.getString("Recent File List", "File6", ""), paths[1]);
+
+  // The Open button carries the drop-down.
+  auto* open = frame()->findChild<QToolButton*>("OpenButton");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->menu(), popup);
+
+  // A new start reads the list back.
+  Start();
+  EXPECT_EQ(RecentTexts(frame()->FileMenu()), expected);
+}
+
+TEST_F(FrameTest, ARecentFileThatCannotBeOpenedLeavesTheList) {
+  const std::string gone = WriteDatabase("gone.bin");
+  const std::string kept = WriteDatabase("kept.bin");
+  ASSERT_TRUE(Start());
+  app->document().SetModifiedFlag(false);
+  ASSERT_TRUE(frame()->OpenDocumentFile(kept));
+  ASSERT_TRUE(frame()->OpenDocumentFile(gone));
+  std::filesystem::remove(gone);
+  frame()->FileMenu()->findChild<QAction*>("RecentFile1")->trigger();
+  EXPECT_EQ(prompter.messages().size(), 1u);
+  ASSERT_EQ(frame()->recentFiles().entries(), std::vector<std::string>{kept});
+}
+
+// A real channel list imported and saved, then named on the command line.
+TEST_F(FrameTest, TheCommandLineOpensARealDatabase) {
+  const std::string sample = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (sample.empty()) GTEST_SKIP() << "the shared sample folder with the SatCoDx lists is not beside the checkout";
+  const std::string path = dir.file("turksat.bin");
+  {
+    dabra::CDabraDoc document;
+    document.OnNewDocument();
+    const auto list = testsupport::readBytes(sample);
+    ASSERT_GT(vrx::sdx::importList(list).used, 100u);
+    ASSERT_TRUE(document.OnSaveDocument(path));
+  }
+  vrx::resetEngineState();
+  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  EXPECT_EQ(title(), "turksat.bin - Tornel");
+  EXPECT_GT(rows(ListKind::Tv) + rows(ListKind::Radio), 100);
+  // The first view of the program marks the document, as after New.
+  EXPECT_TRUE(app->document().IsModified());
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_TRUE(errors.str().empty());
+}
+
+TEST_F(FrameTest, ACommandLineFileThatCannotBeOpenedEndsTheProgramSayingWhy) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool create;
+    const char* reason;
+  } cases[] = {
+      {"damaged.bin", std::vector<uint8_t>(4096, 0xFF), true, "4096 bytes"},
+      {"missing.bin", {}, false, "missing.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    if (c.create) testsupport::writeBytes(path, c.bytes);
+    errors.str("");
+    prompter = platform::ScriptedPrompter();
+    EXPECT_FALSE(Start({QString::fromStdString(path)}));
+    EXPECT_EQ(app->frame(), nullptr);
+    EXPECT_NE(errors.str().find(path), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find(c.reason), std::string::npos) << errors.str();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find(path), std::string::npos);
+    EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Error);
+  }
+}
+
+// Files that load, but not as they are: the user is told, as the
+// command-line tool tells.
+TEST_F(FrameTest, OpeningARepairedImageOrALongFileWarns) {
+  const std::string database = WriteDatabase("base.bin");
+  std::vector<uint8_t> longer = testsupport::readBytes(database);
+  longer.resize(longer.size() + 10, 0);
+  testsupport::writeBytes(dir.file("long.bin"), longer);
+  testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(262144, 0xFF));
+  const std::pair<const char*, const char*> cases[] = {{"erased.bin", "no database marks"},
+                                                       {"long.bin", "the 10 bytes after 262144 were ignored"}};
+  for (const auto& [name, warning] : cases) {
+    SCOPED_TRACE(name);
+    prompter = platform::ScriptedPrompter();
+    ASSERT_TRUE(Start({QString::fromStdString(dir.file(name))}));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find(warning), std::string::npos) << prompter.messages()[0];
+    EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Warning);
+  }
+}
+
+TEST_F(FrameTest, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
+  ASSERT_TRUE(Start());
+  const QString help = QString::fromStdString(dir.file("dabra.chm"));
+  EXPECT_EQ(frame()->helpFile(), help);
+  EXPECT_EQ(dabra::CDabraApp::HelpFileFor("/opt/x/Loader2.3.exe"), "/opt/x/Loader2.3.chm");
+  QStringList opened;
+  frame()->setHelpOpener([&](const QString& path) {
+    opened << path;
+    return true;
+  });
+  command(cmd::ID_HELP_FINDER)->trigger();
+  EXPECT_TRUE(opened.isEmpty());
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("dabra.chm"), std::string::npos);
+
+  testsupport::writeText(dir.file("dabra.chm"), "help");
+  command(cmd::ID_HELP_FINDER)->trigger();
+  EXPECT_EQ(opened, QStringList{help});
+}
+
+TEST_F(FrameTest, AboutShowsItsBox) {
+  ASSERT_TRUE(Start());
+  command(cmd::ID_APP_ABOUT)->trigger();
+  EXPECT_EQ(dialogsShown, QStringList{"About Tornel"});
+}
+
+}  // namespace
