@@ -22,6 +22,7 @@
 #include "common/test_support/test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/tfform.h"
+#include "settings_store/dialog_rules.h"
 #include "settings_store/settings_file.h"
 
 namespace {
@@ -701,6 +702,117 @@ TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
   EXPECT_EQ(window->store().GetGroup(1)->ChannelCount(), 1);
   EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio");
   EXPECT_TRUE(window->modified());
+}
+
+}  // namespace
+
+namespace {
+
+// OK on the closing question of a document without a name asks for one;
+// cancelling that dialog still closes the window, unsaved.
+TEST_F(TFFormTest, ClosingAnUnnamedDocumentClosesAlsoWhenTheNameIsNotGiven) {
+  window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}}, Qt::Key_Return));
+  trigger("MenuAddSatellite");
+  ASSERT_TRUE(window->modified());
+  prompter.queueAnswer(Answer::Ok);
+  prompter.queueFile(std::nullopt);
+  EXPECT_TRUE(window->close());
+  ASSERT_EQ(prompter.shown().size(), 2u);
+  EXPECT_EQ(prompter.shown()[0].text, "Do you want save?");
+  EXPECT_EQ(prompter.shown()[1].what, ScriptedPrompter::Shown::What::SaveFile);
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+// Add Channel does nothing without a satellite, and adds nothing (without a
+// word) when the dialog ends without a transponder to put the channel on.
+TEST_F(TFFormTest, AddChannelNeedsATransponder) {
+  int dialogs = 0;
+  window->setDialogRunner([&](QDialog& dialog) {
+    ++dialogs;
+    dialog.show();
+    dialog.findChild<QLineEdit*>("EditName")->setText("Nowhere");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  });
+  trigger("MenuAddChannel");
+  EXPECT_EQ(dialogs, 0);
+
+  window->store().AddSatellite("Thor 0.8W");
+  trigger("MenuAddChannel");
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(window->store().ChannelCount(), 0);
+  EXPECT_EQ(column("ListViewChannel"), QStringList());
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_FALSE(window->modified());
+}
+
+// A name longer than a channel's is cut in the field and must be confirmed
+// with a second OK.
+TEST_F(TFFormTest, AnOverLongChannelNameIsCutAndConfirmedAgain) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  QStringList afterFirstOk;
+  bool stayedOpen = false;
+  window->setDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>("EditName");
+    name->setText("Das Erste HD Suedwest");  // 21 characters
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    stayedOpen = dialog.isVisible();
+    afterFirstOk << name->text();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    return dialog.result();
+  });
+  trigger("MenuAddChannel");
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(afterFirstOk, QStringList{QString("Das Erste HD Suedwest").left(settings::ChannelNameLimit)});
+  EXPECT_EQ(column("ListViewChannel", 1).back(), afterFirstOk.front());
+}
+
+// At each of the store's limits the add command shows the store's refusal
+// in a plain box, adds no row and leaves the document unmodified.
+TEST_F(TFFormTest, AddCommandsAtTheStoresLimitsAreRefused) {
+  const struct {
+    const char* command;
+    const char* message;
+    const char* listName;
+  } cases[] = {
+      {"MenuAddSatellite", "cannot add a Satelite Infomation : MAX>200", "ListViewSat"},
+      {"MenuAddTransponder", "cannot add a Transponder Infomation : MAX>60000", "ListViewTP"},
+      {"MenuAddChannel", "cannot add a channel Infomation : MAX>4000", "ListViewChannel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    settings::TSatelliteStore full;
+    full.Clear();
+    const std::string command = c.command;
+    const int satellites = command == "MenuAddSatellite" ? settings::TSatelliteStore::MaxSatellites : 1;
+    for (int s = 0; s < satellites; ++s) full.AddSatellite("Satellite " + std::to_string(s));
+    const int transponders = command == "MenuAddSatellite" ? 0 : command == "MenuAddTransponder"
+                                                                    ? settings::TSatelliteStore::MaxTransponders
+                                                                    : 1;
+    for (int t = 0; t < transponders; ++t) full.AddTransponder(full.GetSatellite(0))->Frequency = 10000 + t;
+    if (command == "MenuAddChannel")
+      for (int n = 0; n < settings::TSatelliteStore::MaxChannels; ++n)
+        full.AddChannel("Channel " + std::to_string(n), full.GetTransponder(0));
+    ASSERT_FALSE(settings::SaveSettingsFile(full, sample));
+    window->OpenFile(sample);
+    const int rowsBefore = list(c.listName)->topLevelItemCount();
+    window->setDialogRunner([](QDialog& dialog) {
+      dialog.show();
+      for (const char* field : {"EditSatName", "EditName"})
+        if (auto* name = dialog.findChild<QLineEdit*>(field)) name->setText("One more");
+      if (auto* frequency = dialog.findChild<QLineEdit*>("EditFreq")) frequency->setText("9999");
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      return dialog.result();
+    });
+    trigger(c.command);
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(list(c.listName)->topLevelItemCount(), rowsBefore);
+    EXPECT_FALSE(window->modified());
+  }
 }
 
 }  // namespace
