@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${BUILD:-$root/build}/bin"
 out="$root/docs/screenshots"
 work="$(mktemp -d)"
-trap 'kill "${app_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${app_pid:-}" "${rx_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
@@ -146,7 +146,7 @@ drag() {
   sleep 0.5
 }
 at 333 160 && xdotool click 1 # the group "Evening"
-at 400 320 && xdotool click 1 # Kids Corner, then Sports Live and Arte Plus
+at 400 320 && xdotool click 1 # three channels of the channel list, picked with Ctrl
 xdotool keydown ctrl
 at 400 410 && xdotool click 1
 at 400 428 && xdotool click 1
@@ -160,6 +160,30 @@ at 700 300
 sleep 0.5
 timeout 10 import -window "$wid" "$out/sattune-favourites.png"
 echo "wrote $out/sattune-favourites.png"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
+# --- the transfer dialog in the middle of a download to the simulated
+# receiver, which answers slowly enough for the picture to catch it.
+"$bin/rxsim" link --delay 0.04 >"$work/rxsim.out" &
+rx_pid=$!
+for _ in $(seq 50); do
+  if [ -s "$work/rxsim.out" ]; then break; fi
+  sleep 0.1
+done
+COM1="$(head -1 "$work/rxsim.out")" "$bin/sattune" "$file" &
+app_pid=$!
+main="$(window_named "Sattune : $file")"
+sleep 1
+xdotool mousemove --window "$main" 111 33 click 1 # the tool bar's Download
+dialog="$(window_named "Download")"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" $((WIDTH / 2 - 40)) $((HEIGHT - 45)) click 1 # its Download button
+sleep 1.2
+import -window "$dialog" "$out/sattune-transfer.png"
+echo "wrote $out/sattune-transfer.png"
+kill "$rx_pid" 2>/dev/null || true
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 

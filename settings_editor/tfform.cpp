@@ -43,6 +43,10 @@ QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> colu
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setSelectionMode(mode);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Grid lines between the cells.
+  list->setStyleSheet(
+      "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"
+      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   list->setColumnCount(int(columns.size()));
   QStringList captions;
   for (const Column& c : columns) captions << c.caption;
@@ -106,7 +110,7 @@ TFForm::~TFForm() {
 
 void TFForm::BuildLists() {
   satellites_ = MakeList("ListViewSat", {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
-  transponders_ = MakeList("ListViewTP", {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 46}, {"FEC", 40}},
+  transponders_ = MakeList("ListViewTP", {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 52}, {"FEC", 40}},
                            QAbstractItemView::SingleSelection);
   groups_ = MakeList("ListViewGroups", {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
   channels_ = MakeList("ListViewChannel", {{"", 58}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
