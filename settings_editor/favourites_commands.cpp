@@ -45,7 +45,9 @@ void TFavouritesCommands::ConnectMenus() {
 
   QListWidget* favourites = w_.favourites_->list();
   const std::pair<QAbstractItemView*, QMenu*> popups[] = {{w_.groups_, groupsPopup_}, {favourites, favouritesPopup_}};
-  for (const auto& [list, popup] : popups) {
+  for (const auto& entry : popups) {
+    QAbstractItemView* list = entry.first;
+    QMenu* popup = entry.second;
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
