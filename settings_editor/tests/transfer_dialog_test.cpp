@@ -297,6 +297,23 @@ TEST_F(TransferDialogTest, ASilentReceiverEndsWithAMessageAndAnUnchangedStore) {
   }
 }
 
+// A receiver that goes away mid-transfer: the library's serial error comes
+// from its own thread and is shown on the window's, titled as the library
+// titles it; then the unfinished transfer is said.
+TEST_F(TransferDialogTest, SerialErrorsOfTheLibraryAreShownInTheWindow) {
+  OpenStore();
+  auto rxsim = StartReceiver({"--delay", "0.01"});
+  int progress = 0;
+  RunTransfers([&](TDownloadDlg&, unsigned wParam) {
+    if (wParam == LINKRA_REPORT_PROGRESS && ++progress == 3) rxsim.reset();
+  });
+  window->Download();
+  ASSERT_FALSE(prompter.shown().empty());
+  EXPECT_EQ(prompter.shown().front().caption, "Application Error");
+  EXPECT_EQ(prompter.shown().front().kind, platform::MessageKind::Error);
+  EXPECT_NE(prompter.shown().front().text.find("Port: 1"), std::string::npos) << prompter.shown().front().text;
+}
+
 TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
   OpenStore();
   ::setenv("COM1", dir.file("missing-device").c_str(), 1);
