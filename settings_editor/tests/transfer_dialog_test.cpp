@@ -314,6 +314,35 @@ TEST_F(TransferDialogTest, SerialErrorsOfTheLibraryAreShownInTheWindow) {
   EXPECT_NE(prompter.shown().front().text.find("Port: 1"), std::string::npos) << prompter.shown().front().text;
 }
 
+// What the receiver announced but never sent would leave the store with a
+// part of the settings: the store stays as it was.
+TEST_F(TransferDialogTest, AnIncompleteUploadLeavesTheStoreAlone) {
+  OpenStore();
+  const std::vector<uint8_t> before = StoreBytes(window->store(), dir.file("before.tcd"));
+  auto rxsim = StartReceiver({"--load", storeFile, "--announce-extra", "channels=2"});
+  RunTransfers();
+  window->Upload();
+  EXPECT_EQ(prompter.messages(),
+            std::vector<std::string>{"incomplete upload: 12 of 14 channels received. Your settings were not changed."});
+  EXPECT_EQ(StoreBytes(window->store(), dir.file("after.tcd")), before);
+  EXPECT_FALSE(window->modified());
+}
+
+// Names that become one in their link records would make the receiver
+// refuse the second and drop what follows: nothing is sent.
+TEST_F(TransferDialogTest, NamesThatCollideInTheirRecordsAreRefusedBeforeSending) {
+  OpenStore();
+  window->store().AddSatellite("Hispasat 30W-5/30W-6");
+  window->store().AddSatellite("Hispasat 30W-5/36W-1");
+  auto rxsim = StartReceiver({});
+  RunTransfers({}, false);
+  window->Download();
+  EXPECT_EQ(prompter.messages(),
+            std::vector<std::string>{"satellites 'Hispasat 30W-5/30W-6' and 'Hispasat 30W-5/36W-1' are the same in "
+                                     "their first 16 characters; rename one\nNothing was sent."});
+  EXPECT_EQ(rxsim->nextLine(300ms), "");
+}
+
 TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
   OpenStore();
   ::setenv("COM1", dir.file("missing-device").c_str(), 1);
