@@ -328,6 +328,29 @@ TEST_F(TransferDialogTest, AnIncompleteUploadLeavesTheStoreAlone) {
   EXPECT_FALSE(window->modified());
 }
 
+// Two groups whose names become one in their 11-character records: storing
+// stops at the second, the dialog stays open, and after Cancel the window
+// still shows what the store now holds (its rows never name items the store
+// has let go).
+TEST_F(TransferDialogTest, AnUploadStoppedByARefusedGroupStillRefreshesTheLists) {
+  WriteStore(storeFile);
+  settings::TSatelliteStore receivers;
+  ASSERT_TRUE(settings::LoadSettingsFile(receivers, storeFile).Complete());
+  receivers.AddGroup("Evening News A", settings::GroupUser);
+  receivers.AddGroup("Evening News B", settings::GroupUser);
+  ASSERT_FALSE(settings::SaveSettingsFile(receivers, storeFile));
+  auto rxsim = StartReceiver({"--load", storeFile, "--once"});
+  RunTransfers();
+  window->Upload();
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"a group name already exist"});
+  EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
+  EXPECT_EQ(SatelliteRows(), (QStringList{"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}));
+  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
+  ASSERT_EQ(channels->topLevelItemCount(), 12);
+  channels->setCurrentItem(channels->topLevelItem(5));
+  EXPECT_TRUE(window->modified());
+}
+
 // Names that become one in their link records would make the receiver
 // refuse the second and drop what follows: nothing is sent.
 TEST_F(TransferDialogTest, NamesThatCollideInTheirRecordsAreRefusedBeforeSending) {
