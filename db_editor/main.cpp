@@ -6,10 +6,11 @@
 
 #include "db_editor/dabra_app.h"
 #include "gui_common/qt_profile.h"
+#include "gui_common/command_line.h"
 #include "gui_common/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = guicommon::MakeApplication(argc, argv);
   QApplication::setApplicationName(dabra::kApplicationTitle);
   QApplication::setApplicationVersion(SUITE_VERSION);
 
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("file", "A database file (.bin) to open at start.", "[file]");
-  parser.process(app);
+  parser.process(*app);
 
   guicommon::QtProfile profile(dabra::kProfileCompany, dabra::kProfileApplication);
   guicommon::QtPrompter prompter;

@@ -2,11 +2,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "gui_common/command_line.h"
 #include "gui_common/qt_prompter.h"
 #include "settings_editor/tfform.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = guicommon::MakeApplication(argc, argv);
   QApplication::setApplicationName(sattune::ApplicationTitle);
   QApplication::setApplicationVersion(SUITE_VERSION);
 
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("file", "A settings file (.tcd) to open at start.", "[file]");
-  parser.process(app);
+  parser.process(*app);
 
   guicommon::QtPrompter prompter;
   sattune::TFForm window(prompter);
