@@ -1,5 +1,7 @@
 #include "db_editor/pictures.h"
 
+#include "gui_common/tool_pictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,11 +17,7 @@ QPixmap Blank(int width, int height) {
   return pixmap;
 }
 
-void DrawPage(QPainter& p, int x, int y) {
-  p.setBrush(Qt::white);
-  p.drawPolygon(QPolygon({{x + 2, y + 1}, {x + 8, y + 1}, {x + 11, y + 4}, {x + 11, y + 13}, {x + 2, y + 13}}));
-  p.drawPolyline(QPolygon({{x + 8, y + 1}, {x + 8, y + 4}, {x + 11, y + 4}}));
-}
+using guicommon::DrawPage;
 
 void DrawToolShape(QPainter& p, ToolPicture picture) {
   switch (picture) {
@@ -27,16 +25,10 @@ void DrawToolShape(QPainter& p, ToolPicture picture) {
       DrawPage(p, 1, 0);
       break;
     case ToolPicture::Open:
-      p.setBrush(QColor(230, 190, 60));
-      p.drawPolygon(QPolygon({{1, 4}, {6, 4}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}));
+      guicommon::DrawFolder(p);
       break;
     case ToolPicture::Save:
-      p.setBrush(QColor(40, 70, 160));
-      p.drawRect(1, 1, 13, 13);
-      p.setBrush(Qt::white);
-      p.drawRect(4, 1, 7, 5);
-      p.setBrush(Qt::lightGray);
-      p.drawRect(3, 9, 9, 5);
+      guicommon::DrawDisk(p);
       break;
     case ToolPicture::Cut:
       p.setBrush(Qt::NoBrush);

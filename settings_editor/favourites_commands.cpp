@@ -1,3 +1,4 @@
+#include "gui_common/popup_menu.h"
 #include "settings_editor/favourites_commands.h"
 
 #include <QAction>
@@ -45,12 +46,8 @@ void TFavouritesCommands::ConnectMenus() {
 
   QListWidget* favourites = w_.favourites_->list();
   const std::pair<QAbstractItemView*, QMenu*> popups[] = {{w_.groups_, groupsPopup_}, {favourites, favouritesPopup_}};
-  for (const auto& entry : popups) {
-    QAbstractItemView* list = entry.first;
-    QMenu* popup = entry.second;
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
+  for (const auto& [list, popup] : popups) {
+    guicommon::AttachPopup(list, popup);
     list->installEventFilter(this);
   }
   connect(w_.groups_, &QTreeWidget::itemDoubleClicked, this, [this] { EditGroup(); });

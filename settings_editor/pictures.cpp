@@ -1,5 +1,7 @@
 #include "settings_editor/pictures.h"
 
+#include "gui_common/tool_pictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,26 +11,6 @@ namespace sattune {
 namespace {
 
 constexpr int Size = 16;
-
-void DrawPage(QPainter& p) {
-  p.setBrush(Qt::white);
-  p.drawPolygon(QPolygon({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}));
-  p.drawPolyline(QPolygon({{10, 1}, {10, 4}, {13, 4}}));
-}
-
-void DrawFolder(QPainter& p) {
-  p.setBrush(QColor(230, 190, 60));
-  p.drawPolygon(QPolygon({{1, 4}, {6, 4}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}));
-}
-
-void DrawDisk(QPainter& p) {
-  p.setBrush(QColor(40, 70, 160));
-  p.drawRect(1, 1, 13, 13);
-  p.setBrush(Qt::white);
-  p.drawRect(4, 1, 7, 5);
-  p.setBrush(Qt::lightGray);
-  p.drawRect(3, 9, 9, 5);
-}
 
 // An arrow between the receiver (a box at the bottom) and the computer.
 void DrawTransfer(QPainter& p, bool down) {
@@ -68,13 +50,13 @@ QIcon DrawPicture(Picture picture) {
   p.setPen(QPen(Qt::black, 1));
   switch (picture) {
     case Picture::New:
-      DrawPage(p);
+      guicommon::DrawPage(p, 1, 0);
       break;
     case Picture::Open:
-      DrawFolder(p);
+      guicommon::DrawFolder(p);
       break;
     case Picture::Save:
-      DrawDisk(p);
+      guicommon::DrawDisk(p);
       break;
     case Picture::Download:
       DrawTransfer(p, true);

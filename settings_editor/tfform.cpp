@@ -1,3 +1,4 @@
+#include "gui_common/popup_menu.h"
 #include "settings_editor/tfform.h"
 
 #include <QAction>
@@ -251,13 +252,7 @@ void TFForm::BuildMenus() {
   AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)");
   const std::pair<QTreeWidget*, QMenu*> popups[] = {
       {satellites_, satellitePopup_}, {transponders_, transponderPopup_}, {channels_, channelPopup_}};
-  for (const auto& entry : popups) {
-    QTreeWidget* list = entry.first;
-    QMenu* popup = entry.second;
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this,
-            [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
-  }
+  for (const auto& [list, popup] : popups) guicommon::AttachPopup(list, popup);
 }
 
 void TFForm::BuildToolBar() {
