@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "common/test_support/test_support.h"
@@ -608,6 +609,46 @@ TEST_F(ListCommandsTest, ADropOutsideItsOwnListChangesNothing) {
   // No selection, no drag.
   tv.clearSelection();
   EXPECT_FALSE(drag.BeginDrag(tv, globalOfRow(tv, 0)));
+}
+
+TEST_F(ListCommandsTest, DraggingNearAnEdgeScrollsTheListARowAtATime) {
+  for (int i = 0; i < 60; ++i) addTv(east, eastTp, ("More " + std::to_string(i)).c_str(), 100 + i);
+  frame->view().RefreshAll();
+  frame->show();
+  CColourListCtrl& tv = list(ListKind::Tv);
+  tv.scrollTo(tv.Model().index(30), QAbstractItemView::PositionAtTop);
+  dabra::CChannelDrag& drag = frame->channelDrag();
+  drag.setWidgetFinder([&](const QPoint&) { return tv.viewport(); });
+  const auto global = [&](int y) { return tv.viewport()->mapToGlobal(QPoint(5, y)); };
+  select(ListKind::Tv, {31});
+  ASSERT_TRUE(drag.BeginDrag(tv, global(tv.visualRect(tv.Model().index(31)).center().y())));
+  drag.MoveTo(global(2));  // the first row in view, not the list's first
+  EXPECT_TRUE(drag.scrollingUp());
+  EXPECT_FALSE(drag.scrollingDown());
+  const int top = tv.verticalScrollBar()->value();
+  drag.ScrollStep(true);
+  EXPECT_LT(tv.verticalScrollBar()->value(), top);
+  drag.MoveTo(global(tv.viewport()->height() - 3));  // the last row in view
+  EXPECT_FALSE(drag.scrollingUp());
+  EXPECT_TRUE(drag.scrollingDown());
+  drag.MoveTo(global(tv.viewport()->height() / 2));
+  EXPECT_FALSE(drag.scrollingUp());
+  EXPECT_FALSE(drag.scrollingDown());
+  drag.Drop(global(tv.viewport()->height() / 2));
+  // After the drop a timer step does nothing.
+  const int after = tv.verticalScrollBar()->value();
+  drag.ScrollStep(true);
+  EXPECT_EQ(tv.verticalScrollBar()->value(), after);
+}
+
+TEST_F(ListCommandsTest, TheRenameCommandsEditTheRowUnderThePointer) {
+  frame->show();
+  for (ListKind kind : {ListKind::Networks, ListKind::TvFavourites}) {
+    const int command = kind == ListKind::Networks ? cmd::ID_RENAME_NETWORK : cmd::ID_RENAME_FAVOURITE;
+    choose(kind, 0, command);
+    EXPECT_NE(list(kind).viewport()->findChild<QLineEdit*>(), nullptr) << "an editor is open";
+    EXPECT_EQ(list(kind).ContextItem, 0);
+  }
 }
 
 // ---- Download and Upload ----------------------------------------------------------------
