@@ -41,7 +41,13 @@ CChannelDrag::CChannelDrag(CDabraView& view, CDabraDoc& document, QObject* paren
   scrollDown_.setInterval(kScrollIntervalMs);
   connect(&scrollUp_, &QTimer::timeout, this, [this] { ScrollStep(true); });
   connect(&scrollDown_, &QTimer::timeout, this, [this] { ScrollStep(false); });
-  for (ListKind kind : {ListKind::Tv, ListKind::Radio}) view_.List(kind).viewport()->installEventFilter(this);
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
+    // A press on a selected row keeps the other selected rows until the
+    // release, so that a selection of several rows can be dragged; the drag
+    // itself is started here, never by the list.
+    view_.List(kind).setDragEnabled(true);
+    view_.List(kind).viewport()->installEventFilter(this);
+  }
   view_.installEventFilter(this);
 }
 
