@@ -265,7 +265,8 @@ void CDabraView::MarkChannelLists(const vrx::dblists::Relation& relation) {
     CColourListCtrl& list = List(kind);
     const std::vector<bool>& marks = kind == ListKind::Tv ? relation.tv : relation.radio;
     list.filterKind = relation.filterKind;
-    list.FilterSuffix = QString::fromStdString(relation.filterSuffix);
+    // Names are in the database's single-byte character set.
+    list.FilterSuffix = QString::fromLatin1(relation.filterSuffix.data(), qsizetype(relation.filterSuffix.size()));
     list.Model().MarkRelated(marks);
     ScrollToFirstRelated(list, marks);
   }

@@ -64,6 +64,13 @@ class CDabraView : public QWidget {
   LinkKind linkKind() const { return linkKind_; }
   bool initialised() const { return initialised_; }
   bool satelliteOrderFlag() const { return satelliteOrder_ != 0; }
+  // The rows last clicked in the bottom lists; the membership commands of
+  // the channel lists act on them.
+  int32_t linkedCas() const { return linkedCas_; }
+  int32_t linkedNetwork() const { return linkedNetwork_; }
+  int32_t linkedTvGroup() const { return linkedTvGroup_; }
+  int32_t linkedRadioGroup() const { return linkedRadioGroup_; }
+  const DialogRunner& dialogRunner() const { return runDialog_; }
 
   // The size of the form the lists are placed on; the window starts there.
   static QSize FormSize();

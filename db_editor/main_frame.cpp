@@ -12,9 +12,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "db_editor/channel_drag.h"
 #include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
+#include "db_editor/import_export_commands.h"
+#include "db_editor/list_command_ids.h"
+#include "db_editor/list_commands.h"
+#include "db_editor/list_menus.h"
 #include "db_editor/pictures.h"
 
 namespace dabra {
@@ -51,6 +56,7 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
+  BuildListCommands();
   recentFiles_.Load();
   RefreshRecentMenus();
   UpdateTitle();
@@ -98,8 +104,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(
       fileMenu_, cmd::ID_FILE_SAVE_AS, "Save &As...", nullptr, [this] { OnFileSaveAs(); },
       "Save the active document with a new name\nSave As");
-  // The SatCoDx import comes with the list commands.
-  AddCommand(fileMenu_, cmd::ID_IMPORT_SDX, "&Import SDX File");
+  AddCommand(fileMenu_, cmd::ID_IMPORT_SDX, "&Import SDX File", nullptr, [this] { importExport_->OnImportSdx(); });
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
   recentPlaceholder_->setObjectName("RecentFilePlaceholder");
@@ -132,12 +137,17 @@ void CMainFrame::BuildMenus() {
 
   QMenu* tool = bar->addMenu("&Tool");
   tool->setObjectName("MenuTool");
-  // The receiver transfers open the firmware loader, which comes later.
-  AddCommand(tool, cmd::ID_DOWNLOAD, "&Download to Receiver");
-  AddCommand(tool, cmd::ID_UPLOAD, "&Upload From Receiver");
+  AddCommand(tool, cmd::ID_DOWNLOAD, "&Download to Receiver", nullptr, [this] { OnDownload(); });
+  AddCommand(tool, cmd::ID_UPLOAD, "&Upload From Receiver", nullptr, [this] { OnUpload(); });
   AddCommand(tool, cmd::ID_RESET_DATABASE, "&Reset Database", nullptr, [this] { view_->OnResetDatabase(); });
   AddCommand(tool, cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", nullptr,
              [this] { view_->OnColourConfiguration(); });
+  // The firmware table exports.
+  QMenu* exports = tool->addMenu("Export");
+  exports->setObjectName("MenuExport");
+  AddCommand(exports, cmd::ID_EXPORT_TP_TABLE, "Export tp table", nullptr, [this] { importExport_->OnExportTpTable(); });
+  AddCommand(exports, cmd::ID_EXPORT_PID_TABLE, "Export pid table", nullptr,
+             [this] { importExport_->OnExportPidTable(); });
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
@@ -191,6 +201,13 @@ void CMainFrame::BuildToolBar() {
   QAction* toggle = Command(cmd::ID_VIEW_TOOLBAR);
   connect(toggle, &QAction::toggled, toolBar_, &QToolBar::setVisible);
   connect(toolBar_, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+}
+
+void CMainFrame::BuildListCommands() {
+  listCommands_ = new CListCommands(*view_, document_, prompter_, this);
+  listMenus_ = new CListMenus(*view_, *listCommands_, this);
+  channelDrag_ = new CChannelDrag(*view_, document_, this);
+  importExport_ = new CImportExport(*view_, document_, prompter_, profile_, *statusBar(), this);
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -29,6 +29,10 @@ namespace dabra {
 
 class CDabraDoc;
 class CDabraView;
+class CImportExport;
+class CListCommands;
+class CListMenus;
+class CChannelDrag;
 
 inline constexpr const char* kApplicationTitle = "Tornel";
 inline constexpr const char* kDatabaseFileFilter = "Database Files (*.bin)|*.bin|All Files (*.*)|*||";
@@ -75,6 +79,26 @@ class CMainFrame : public QMainWindow {
   using DialogRunner = std::function<int(QDialog&)>;
   void setDialogRunner(DialogRunner runner);
 
+  // --- Download and Upload (loader_commands.cpp): the firmware loader
+  // window on the document's file. Download first offers to save a changed
+  // document.
+  struct LoaderRequest {
+    std::string path;        // the document's file, "" for none
+    bool fileGiven = false;  // a file was named
+    bool upload = false;     // start in upload mode (only with a file)
+  };
+  using LoaderOpener = std::function<void(const LoaderRequest& request)>;
+  void setLoaderOpener(LoaderOpener opener) { openLoader_ = std::move(opener); }
+  void OnDownload();
+  void OnUpload();
+
+  // The list commands, their menus, the channel drag and the file imports
+  // and exports.
+  CListCommands& listCommands() const { return *listCommands_; }
+  CListMenus& listMenus() const { return *listMenus_; }
+  CChannelDrag& channelDrag() const { return *channelDrag_; }
+  CImportExport& importExport() const { return *importExport_; }
+
   // "<document title> - Tornel".
   void UpdateTitle();
   // The message pane's idle text.
@@ -93,6 +117,7 @@ class CMainFrame : public QMainWindow {
   // Both places that list the recent files, after every change of the list.
   void RefreshRecentMenus();
   void FillRecentFiles(QMenu* menu, QAction* before, std::vector<QAction*>& shown);
+  void BuildListCommands();
 
   // Command helpers (main_frame_commands.cpp).
   void AfterNewOrOpen();
@@ -107,7 +132,12 @@ class CMainFrame : public QMainWindow {
   QString helpFile_;
   HelpOpener openHelp_;
   DialogRunner runDialog_;
+  LoaderOpener openLoader_;
   std::string lastFolder_;
+  CListCommands* listCommands_ = nullptr;
+  CListMenus* listMenus_ = nullptr;
+  CChannelDrag* channelDrag_ = nullptr;
+  CImportExport* importExport_ = nullptr;
 
   QMenu* fileMenu_ = nullptr;
   QAction* recentPlaceholder_ = nullptr;

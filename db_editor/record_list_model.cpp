@@ -145,6 +145,7 @@ void RecordListModel::Refill() {
   beginResetModel();
   items_ = ItemsOf(kind_);
   notRelated_.assign(items_.size(), 0);
+  shownText_.assign(items_.size(), std::nullopt);
   endResetModel();
 }
 
@@ -152,7 +153,48 @@ void RecordListModel::Clear() {
   beginResetModel();
   items_.clear();
   notRelated_.clear();
+  shownText_.clear();
   endResetModel();
+}
+
+void RecordListModel::InsertRow(int row, int32_t item) {
+  row = std::clamp(row, 0, rowCount());
+  beginInsertRows({}, row, row);
+  items_.insert(items_.begin() + row, item);
+  notRelated_.insert(notRelated_.begin() + row, 1);
+  shownText_.insert(shownText_.begin() + row, std::nullopt);
+  endInsertRows();
+}
+
+void RecordListModel::RemoveRow(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  beginRemoveRows({}, row, row);
+  items_.erase(items_.begin() + row);
+  notRelated_.erase(notRelated_.begin() + row);
+  shownText_.erase(shownText_.begin() + row);
+  endRemoveRows();
+}
+
+void RecordListModel::SetItemData(int row, int32_t item) {
+  if (row < 0 || row >= rowCount() || items_[size_t(row)] == item) return;
+  items_[size_t(row)] = item;
+  RedrawRow(row);
+}
+
+void RecordListModel::SetRelatedBit(int row, bool notRelated) {
+  if (row < 0 || row >= rowCount()) return;
+  notRelated_[size_t(row)] = notRelated ? 1 : 0;
+  RedrawRow(row);
+}
+
+void RecordListModel::RedrawRow(int row) {
+  if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row));
+}
+
+void RecordListModel::SetShownText(int row, const QString& text) {
+  if (row < 0 || row >= rowCount()) return;
+  shownText_[size_t(row)] = text;
+  RedrawRow(row);
 }
 
 void RecordListModel::MarkRelated(const std::vector<bool>& related) {
@@ -170,6 +212,7 @@ void RecordListModel::RedrawAll() {
 }
 
 QString RecordListModel::Text(int row) const {
+  if (const auto& shown = shownText_[size_t(row)]) return *shown;
   const int32_t item = ItemData(row);
   switch (kind_) {
     case ListKind::Satellites:

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "db_editor/colours.h"
@@ -44,6 +45,19 @@ class RecordListModel : public QAbstractListModel {
   // Empties the list.
   void Clear();
 
+  // Single rows, for the commands that change one record and leave the
+  // other rows as they are. New rows start with the related flag set.
+  void InsertRow(int row, int32_t item);
+  void AppendRow(int32_t item) { InsertRow(rowCount(), item); }
+  void RemoveRow(int row);
+  void SetItemData(int row, int32_t item);
+  void SetRelatedBit(int row, bool notRelated);
+  // Repaints one row from the engine.
+  void RedrawRow(int row);
+  // A text the row shows instead of the record's until the next refill
+  // (a name typed in place that the engine may have stored shorter).
+  void SetShownText(int row, const QString& text);
+
   int32_t ItemData(int row) const { return items_[size_t(row)]; }
   bool RelatedBit(int row) const { return notRelated_[size_t(row)] != 0; }
   // Clears the flag of related rows and sets it on the others; `related`
@@ -74,6 +88,7 @@ class RecordListModel : public QAbstractListModel {
   QString heading_;
   std::vector<int32_t> items_;
   std::vector<uint8_t> notRelated_;
+  std::vector<std::optional<QString>> shownText_;
   ColourValue highlight_ = kAutomatic;
   ColourValue normal_ = kAutomatic;
 };

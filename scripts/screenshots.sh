@@ -219,3 +219,32 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-colours.png"
 echo "wrote $out/dabra-colours.png"
+
+# --- the TV channel list's context menu, opened on its second row after a
+# click on the first TV favourite group (so the favourite pair is named and
+# enabled), and the channel dialog of a double click on that row.
+# Esc closes the picker's grid, then the dialog.
+for _ in 1 2 3; do
+  xdotool search --onlyvisible --name "^Configuration\$" >/dev/null 2>&1 || break
+  xdotool key Escape
+  sleep 0.4
+done
+tv_x=$((${DABRA_TV_LIST_X:-322} + 60))
+row2_y=$((${DABRA_FIRST_ROW_Y:-83} + ${DABRA_ROW_HEIGHT:-18}))
+xdotool mousemove --window "$main" "$tv_x" "${DABRA_FAVOURITE_ROW_Y:-460}" click 1
+sleep 0.3
+xdotool mousemove --window "$main" "$tv_x" "$row2_y" click 1
+sleep 0.3
+xdotool mousemove --window "$main" "$tv_x" "$row2_y" click 3
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-channel-menu.png"
+echo "wrote $out/dabra-channel-menu.png"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove --window "$main" "$tv_x" "$row2_y" click --repeat 2 --delay 80 1
+channel_dialog="$(window_named "Edit TV Channel")"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$channel_dialog")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-channel-dialog.png"
+echo "wrote $out/dabra-channel-dialog.png"

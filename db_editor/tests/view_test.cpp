@@ -131,7 +131,7 @@ TEST_F(ViewTest, AClickMarksTheRelatedRowsOfEachKind) {
        {false, false},
        ColourKey::Favourite,
        FilterKind::TvFavourite,
-       QString(" [%1]").arg(QString::fromStdString(vrx::favouriteGroupName(1, 2)))},
+       QString(" [%1]").arg(QString::fromLatin1(vrx::favouriteGroupName(1, 2)))},
       {ListKind::RadioFavourites,
        2,
        LinkKind::RadioFavourite,
@@ -139,7 +139,7 @@ TEST_F(ViewTest, AClickMarksTheRelatedRowsOfEachKind) {
        {true, false},
        ColourKey::Favourite,
        FilterKind::RadioFavourite,
-       QString(" [%1]").arg(QString::fromStdString(vrx::favouriteGroupName(0, 2)))},
+       QString(" [%1]").arg(QString::fromLatin1(vrx::favouriteGroupName(0, 2)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.clicked));

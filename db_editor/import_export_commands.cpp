@@ -1,0 +1,125 @@
+#include "db_editor/import_export_commands.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "common/file_io.h"
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/main_frame.h"
+#include "db_engine/header_export.h"
+#include "platform/profile.h"
+#include "platform/prompter.h"
+
+namespace dabra {
+
+namespace {
+
+constexpr const char* kFileOpenError = "File Open Error";
+constexpr const char* kFolderKey = "Folder";
+// The bar takes this share of the pane after its text.
+constexpr int kProgressBarPercent = 30;
+
+// The progress of an import in the status bar's message pane, for as long
+// as it lives.
+class ImportProgress {
+ public:
+  explicit ImportProgress(QStatusBar& bar) : bar_(bar), pane_(new QWidget) {
+    pane_->setObjectName("ImportProgress");
+    auto* layout = new QHBoxLayout(pane_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel("Importing..");
+    progress_ = new QProgressBar;
+    progress_->setObjectName("ImportProgressBar");
+    progress_->setTextVisible(false);
+    layout->addWidget(text);
+    layout->addWidget(progress_, kProgressBarPercent);
+    layout->addStretch(100 - kProgressBarPercent);
+    bar_.insertWidget(0, pane_, 1);
+    pane_->show();
+  }
+  ~ImportProgress() {
+    bar_.removeWidget(pane_);
+    delete pane_;
+  }
+  ImportProgress(const ImportProgress&) = delete;
+  ImportProgress& operator=(const ImportProgress&) = delete;
+
+  void Step(size_t done, size_t total) {
+    if (progress_->maximum() != int(total)) progress_->setRange(0, int(total));
+    progress_->setValue(int(done));
+    progress_->repaint();
+  }
+  int maximum() const { return progress_->maximum(); }
+
+ private:
+  QStatusBar& bar_;
+  QWidget* pane_;
+  QProgressBar* progress_ = nullptr;
+};
+
+}  // namespace
+
+std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary) {
+  std::string text = "Import Completed\n\n" + std::to_string(summary.records) + " records";
+  if (summary.lineMode) text += " (read line by line)";
+  text += ": " + std::to_string(summary.used) + " used (" + std::to_string(summary.added()) + " new channels, " +
+          std::to_string(summary.updated) + " updated), " + std::to_string(summary.rejectedTotal()) + " rejected";
+  for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
+    if (summary.rejected[reason] == 0) continue;
+    text += "\n  rejected, " + std::string(vrx::sdx::rejectName(vrx::sdx::Reject(reason))) + ": " +
+            std::to_string(summary.rejected[reason]);
+  }
+  if (summary.trailingBytes > 0)
+    text += "\n  " + std::to_string(summary.trailingBytes) + " bytes after the last whole record skipped";
+  return text;
+}
+
+CImportExport::CImportExport(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter,
+                             platform::Profile& profile, QStatusBar& statusBar, QObject* parent)
+    : QObject(parent),
+      view_(view),
+      document_(document),
+      prompter_(prompter),
+      profile_(profile),
+      statusBar_(statusBar) {}
+
+void CImportExport::OnImportSdx() {
+  const std::optional<std::string> path = prompter_.chooseOpenFile(kSdxFileFilter, "");
+  if (!path) return;
+  std::vector<uint8_t> list;
+  if (!common::fileio::readFile(*path, list)) {
+    prompter_.tell(kApplicationTitle, kFileOpenError, platform::MessageKind::Error);
+    return;
+  }
+  ImportProgress progress(statusBar_);
+  const vrx::sdx::ImportSummary summary =
+      vrx::sdx::importList(list, [&progress](size_t done, size_t total) { progress.Step(done, total); });
+  progressMaximum_ = progress.maximum();
+  list = {};
+  view_.RefreshAll();
+  document_.SetModifiedFlag(true);
+  prompter_.tell(kApplicationTitle, ImportCompletedText(summary), platform::MessageKind::Information);
+}
+
+void CImportExport::OnExportTpTable() { Export(true); }
+void CImportExport::OnExportPidTable() { Export(false); }
+
+// The table is written only when it is complete; a file that cannot be
+// written is left as it was.
+void CImportExport::Export(bool transponders) {
+  const std::string folder = profile_.getString(kProfileSection, kFolderKey, "");
+  const std::optional<std::string> path = prompter_.chooseSaveFile(kHeaderFileFilter, folder);
+  if (!path) return;
+  const vrx::header_export::ExportResult written =
+      transponders ? vrx::header_export::exportTransponderTable(*path) : vrx::header_export::exportPidTable(*path);
+  if (!written) {
+    prompter_.tell(kApplicationTitle, kFileOpenError, platform::MessageKind::Error);
+    return;
+  }
+  prompter_.tell(kApplicationTitle, "Export Done", platform::MessageKind::Information);
+}
+
+}  // namespace dabra

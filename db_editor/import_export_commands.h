@@ -1,0 +1,56 @@
+// The file commands that bring channels in and tables out: File "Import
+// SDX File" merges a SatCoDx channel list into the database, with its
+// progress in the status bar and a summary of what was used at the end;
+// Tool "Export" writes the firmware's transponder or PID table as header
+// text. The work itself is the engine's.
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "db_engine/sdx_import.h"
+
+class QStatusBar;
+
+namespace platform {
+class Prompter;
+class Profile;
+}  // namespace platform
+
+namespace dabra {
+
+class CDabraDoc;
+class CDabraView;
+
+inline constexpr const char* kSdxFileFilter = "SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
+inline constexpr const char* kHeaderFileFilter = "Header Files (*.h)|*.h|All File (*.*)|*.*||";
+
+class CImportExport : public QObject {
+  Q_OBJECT
+
+ public:
+  CImportExport(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, platform::Profile& profile,
+                QStatusBar& statusBar, QObject* parent = nullptr);
+
+  void OnImportSdx();
+  void OnExportTpTable();
+  void OnExportPidTable();
+
+  // Where the progress is shown while importing; tests look at it.
+  int progressShownMaximum() const { return progressMaximum_; }
+
+ private:
+  void Export(bool transponders);
+
+  CDabraView& view_;
+  CDabraDoc& document_;
+  platform::Prompter& prompter_;
+  platform::Profile& profile_;
+  QStatusBar& statusBar_;
+  int progressMaximum_ = -1;
+};
+
+// "Import Completed" and what the import used and rejected, by reason.
+std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary);
+
+}  // namespace dabra

@@ -1,0 +1,281 @@
+// The list commands: dispatch, satellites, transponders, networks and
+// favourite groups. The channel commands are in list_commands_channels.cpp.
+#include "db_editor/list_commands.h"
+
+#include <QDialog>
+
+#include "db_editor/colour_list_ctrl.h"
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/edit_dialogs.h"
+#include "db_editor/list_command_ids.h"
+#include "db_engine/vrx_edit.h"
+
+namespace dabra {
+
+using namespace vrx;
+
+namespace {
+
+constexpr int32_t kNewTransponderMhz = 4000;
+constexpr int32_t kNewTransponderSymbolRate = 22000;
+constexpr int kHorizontal = 1;
+constexpr int32_t kFavouriteKindTv = 1;
+constexpr int32_t kFavouriteKindRadio = 0;
+
+// Names go to the engine in the database's single-byte character set.
+std::string Latin1(const QString& text, int length) { return text.left(length).toLatin1().toStdString(); }
+
+QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+bool HasSelection(const CColourListCtrl& list) { return list.FirstSelectedRow() >= 0; }
+
+}  // namespace
+
+CListCommands::CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent)
+    : QObject(parent), view_(view), document_(document), prompter_(prompter) {
+  connect(&view_, &CDabraView::renameRequested, this, &CListCommands::OnRename);
+  connect(&view_, &CDabraView::editRequested, this, [this](ListKind kind, int row, int tvSource) {
+    switch (kind) {
+      case ListKind::Satellites:
+        return OnListCommand(cmd::ID_EDIT_SATELLITE, row, tvSource);
+      case ListKind::Transponders:
+        return OnListCommand(cmd::ID_EDIT_TP, row, tvSource);
+      case ListKind::Tv:
+      case ListKind::Radio:
+        return OnListCommand(cmd::ID_EDIT_CHANNEL, row, tvSource);
+      default:
+        return;
+    }
+  });
+}
+
+CColourListCtrl& CListCommands::List(ListKind kind) const { return view_.List(kind); }
+
+void CListCommands::Modified() { document_.SetModifiedFlag(true); }
+
+int CListCommands::RunDialog(QDialog& dialog) { return view_.dialogRunner()(dialog); }
+
+void CListCommands::OnListCommand(int command, int contextItem, int tvSource) {
+  // The satellite and transponder commands act on the row under the
+  // pointer, and only while the list has a selection; without a row there
+  // is nothing to act on.
+  const auto rowOf = [&](ListKind kind) {
+    CColourListCtrl& list = List(kind);
+    return HasSelection(list) && contextItem >= 0 && contextItem < list.Model().rowCount() ? contextItem : -1;
+  };
+  contextRow_ = -1;
+  switch (command) {
+    case cmd::ID_ADD_SATELLITE:
+    case cmd::ID_EDIT_SATELLITE:
+    case cmd::ID_DELETE_SATELLITE:
+    case cmd::ID_DELETE_SAT_CHANNELS:
+    case cmd::ID_ADD_TP_TO_SATELLITE:
+      contextRow_ = rowOf(ListKind::Satellites);
+      if (contextRow_ < 0) return;
+      break;
+    case cmd::ID_EDIT_TP:
+    case cmd::ID_ADD_TP_LIKE:
+    case cmd::ID_DELETE_TP:
+    case cmd::ID_DELETE_TP_CHANNELS:
+    case cmd::ID_SET_DEFAULT_TP:
+    case cmd::ID_ADD_CHANNEL_TO_TP:
+      contextRow_ = rowOf(ListKind::Transponders);
+      if (contextRow_ < 0) return;
+      break;
+    default:
+      break;
+  }
+  switch (command) {
+    case cmd::ID_ADD_SATELLITE:
+      return OnAddSatellite();
+    case cmd::ID_EDIT_SATELLITE:
+      return OnEditSatellite();
+    case cmd::ID_DELETE_SATELLITE:
+      return OnDeleteSatellite(1);
+    case cmd::ID_DELETE_SAT_CHANNELS:
+      return OnDeleteSatellite(0);
+    case cmd::ID_ADD_TP_TO_SATELLITE:
+      return OnAddTransponderToSatellite();
+    case cmd::ID_EDIT_TP:
+      return OnEditTransponder(false);
+    case cmd::ID_ADD_TP_LIKE:
+      return OnEditTransponder(true);
+    case cmd::ID_DELETE_TP:
+      return OnDeleteTransponders();
+    case cmd::ID_DELETE_TP_CHANNELS:
+      return OnDeleteTransponderChannels();
+    case cmd::ID_SET_DEFAULT_TP:
+      return OnSetDefaultTransponder();
+    case cmd::ID_ADD_CHANNEL_TO_TP:
+      return OnAddChannelToTransponder();
+    case cmd::ID_ADD_NETWORK:
+      return OnAddNetwork();
+    case cmd::ID_FIND_CHANNEL:
+      return OnFindChannel(contextItem, tvSource);
+    case cmd::ID_MOVE_FAVOURITE:
+      return;  // never offered
+    default:
+      break;
+  }
+  if (!HasSelection(List(ListKind::Tv)) && !HasSelection(List(ListKind::Radio))) return;
+  CColourListCtrl* list = SourceList(tvSource);
+  if (!list) return;
+  switch (command) {
+    case cmd::ID_LOCK:
+    case cmd::ID_UNLOCK:
+    case cmd::ID_SHOW:
+    case cmd::ID_SKIP:
+    case cmd::ID_FREE:
+    case cmd::ID_PAY:
+      return OnChannelFlags(command, *list);
+    case cmd::ID_DELETE_CHANNELS:
+      return OnDeleteChannels(*list);
+    case cmd::ID_ADD_TO_NETWORK:
+    case cmd::ID_DELETE_FROM_NETWORK:
+    case cmd::ID_ADD_TO_CAS:
+    case cmd::ID_DELETE_FROM_CAS:
+    case cmd::ID_ADD_TO_FAV:
+    case cmd::ID_DELETE_FROM_FAV:
+      return OnMembership(command, *list);
+    case cmd::ID_EDIT_CHANNEL:
+      return OnEditChannel(*list, contextItem);
+    case cmd::ID_ADD_CHANNEL_LIKE:
+      return OnAddChannelLike(*list, contextItem);
+    default:
+      return;
+  }
+}
+
+// ---- satellites -------------------------------------------------------------------------
+
+int32_t CListCommands::ContextSatellitePosition() const {
+  return List(ListKind::Satellites).Model().ItemData(contextRow_);
+}
+
+void CListCommands::OnAddSatellite() {
+  CEditSatelliteDlg dialog(prompter_, &view_);
+  dialog.SetAddFlag(true);
+  dialog.SetName("Untitled");
+  dialog.SetOrbit(VRX_SatelliteOrbitAt(ContextSatellitePosition()));
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  VRX_AddSatellite(dialog.Orbit(), Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  view_.RefreshAll();
+  Modified();
+}
+
+void CListCommands::OnEditSatellite() {
+  const int32_t position = ContextSatellitePosition();
+  CEditSatelliteDlg dialog(prompter_, &view_);
+  dialog.SetName(Qs(VRX_SatelliteNameAt(position)));
+  dialog.SetOrbit(VRX_SatelliteOrbitAt(position));
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  List(ListKind::Satellites).Model().RedrawRow(contextRow_);
+  Modified();
+}
+
+void CListCommands::OnDeleteSatellite(int whole) {
+  VRX_DeleteSatellite(VRX_SatelliteAt(ContextSatellitePosition()), whole);
+  view_.RefreshAll();
+  Modified();
+}
+
+void CListCommands::OnAddTransponderToSatellite() {
+  const int32_t satellite = VRX_SatelliteAt(ContextSatellitePosition());
+  CEditTransponderDlg dialog(prompter_, &view_);
+  dialog.SetAddFlag(true);
+  dialog.SetSatelliteName(Qs(VRX_GetSatelliteName(satellite)));
+  dialog.SetFrequency(kNewTransponderMhz);
+  dialog.SetSymbolRate(kNewTransponderSymbolRate);
+  dialog.SetPolarisation(kHorizontal);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  VRX_AddTransponder({satellite, uint32_t(dialog.Frequency()) * 1000, dialog.Polarisation(), dialog.SymbolRate(), 0});
+  view_.RefreshAll();
+  Modified();
+}
+
+// ---- transponders -----------------------------------------------------------------------
+
+// Edit and "Add Transponder" like the row: the same dialog, filled from
+// the row. The frequency is shown and stored in whole MHz.
+void CListCommands::OnEditTransponder(bool add) {
+  const int32_t tp = List(ListKind::Transponders).Model().ItemData(contextRow_);
+  const int32_t satellite = VRX_GetTransponderSatByte(tp);
+  CEditTransponderDlg dialog(prompter_, &view_);
+  dialog.SetAddFlag(add);
+  dialog.SetSatelliteName(Qs(VRX_GetSatelliteName(satellite)));
+  dialog.SetFrequency(int32_t(VRX_GetTransponderFreq(tp) / 1000));
+  dialog.SetSymbolRate(VRX_GetTransponderSymbolRate(tp));
+  dialog.SetPolarisation(VRX_GetTransponderPolar(tp) == kHorizontal ? 1 : 0);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const uint32_t frequency = uint32_t(dialog.Frequency()) * 1000;
+  if (add)
+    VRX_AddTransponder({satellite, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0});
+  else
+    VRX_EditTransponder(tp, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0);
+  view_.RefreshAll();
+  Modified();
+}
+
+void CListCommands::OnDeleteTransponders() {
+  CColourListCtrl& list = List(ListKind::Transponders);
+  for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
+    VRX_DeleteTransponderServices(list.Model().ItemData(row), 0);
+    list.Model().RemoveRow(row);
+  }
+  view_.RefreshAll();
+  Modified();
+}
+
+void CListCommands::OnDeleteTransponderChannels() {
+  CColourListCtrl& list = List(ListKind::Transponders);
+  for (const QModelIndex& index : list.selectionModel()->selectedRows())
+    VRX_DeleteTransponderServices(list.Model().ItemData(index.row()), 1);
+  view_.RefreshAll();
+  Modified();
+}
+
+// The satellite's green balls stay as they are until the next refresh.
+void CListCommands::OnSetDefaultTransponder() {
+  const int32_t tp = List(ListKind::Transponders).Model().ItemData(contextRow_);
+  VRX_SetDefaultTransponder(tp, VRX_GetTransponderSatByte(tp));
+  Modified();
+}
+
+// ---- networks and favourite groups ------------------------------------------------------
+
+// The network comes into being when its name has been typed.
+void CListCommands::OnAddNetwork() {
+  CColourListCtrl& list = List(ListKind::Networks);
+  RecordListModel& model = list.Model();
+  model.AppendRow(model.rowCount());
+  model.SetShownText(model.rowCount() - 1, "Untitled");
+  list.setCurrentIndex(model.index(model.rowCount() - 1));
+  list.edit(model.index(model.rowCount() - 1));
+  Modified();
+}
+
+// The row shows the name as typed; the engine keeps what fits.
+void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
+  CColourListCtrl& list = List(kind);
+  if (row < 0 || row >= list.Model().rowCount()) return;
+  list.Model().SetShownText(row, name);
+  if (kind == ListKind::Networks) {
+    VRX_RenameNetwork(row, Latin1(name, kNetworkNameLength).c_str());
+  } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
+    const bool tv = kind == ListKind::TvFavourites;
+    VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row,
+                             Latin1(name, kFavouriteNameLength).c_str());
+    CColourListCtrl& channels = List(tv ? ListKind::Tv : ListKind::Radio);
+    const int32_t group = tv ? view_.linkedTvGroup() : view_.linkedRadioGroup();
+    channels.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
+    channels.FilterSuffix =
+        QString(" [%1]").arg(Qs(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group)));
+  } else {
+    return;
+  }
+  Modified();
+}
+
+}  // namespace dabra

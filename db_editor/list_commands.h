@@ -1,0 +1,96 @@
+// The commands that change the database from the view's lists: the
+// context menu commands and the double clicks of the satellite,
+// transponder and channel lists, the membership commands, renaming
+// networks and favourite groups in place, and Find Channel.
+//
+// Every command reads and changes the database through the engine's
+// operations only. A command that changes the table structure rebuilds all
+// lists; one that changes single channels rebuilds just their rows. Each
+// change marks the document modified.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+#include "db_engine/database_lists.h"
+
+class QDialog;
+
+namespace platform {
+class Prompter;
+}
+
+namespace dabra {
+
+class CColourListCtrl;
+class CDabraDoc;
+class CDabraView;
+using vrx::dblists::ListKind;
+
+class CListCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent = nullptr);
+
+  // A command of a list's context menu or a double click: `contextItem` is
+  // the row under the pointer at the right click (or the row double
+  // clicked), `tvSource` 1 when it came from the TV list, 0 from the radio
+  // list.
+  void OnListCommand(int command, int contextItem, int tvSource);
+
+  // The end of editing a name in place (network or favourite group).
+  void OnRename(ListKind kind, int row, const QString& name);
+
+  // Engine name lengths.
+  static constexpr int kSatelliteNameLength = 12;
+  static constexpr int kChannelNameLength = 19;
+  static constexpr int kNetworkNameLength = 15;
+  static constexpr int kFavouriteNameLength = 14;
+
+  // Rebuilds one channel row from the engine: a new, unselected row at the
+  // same place.
+  static void RebuildChannelRow(CColourListCtrl& list, int row);
+
+ private:
+  CColourListCtrl& List(ListKind kind) const;
+  void Modified();
+  int RunDialog(QDialog& dialog);
+
+  // Satellites and transponders (list_commands.cpp).
+  int32_t ContextSatellitePosition() const;
+  void OnAddSatellite();
+  void OnEditSatellite();
+  void OnDeleteSatellite(int whole);
+  void OnAddTransponderToSatellite();
+  void OnEditTransponder(bool add);
+  void OnDeleteTransponders();
+  void OnDeleteTransponderChannels();
+  void OnSetDefaultTransponder();
+  void OnAddChannelToTransponder();
+  void OnAddNetwork();
+
+  // Channels (list_commands_channels.cpp).
+  CColourListCtrl* SourceList(int tvSource) const;
+  void OnChannelFlags(int command, CColourListCtrl& list);
+  void OnDeleteChannels(CColourListCtrl& list);
+  void OnMembership(int command, CColourListCtrl& list);
+  void OnEditChannel(CColourListCtrl& list, int contextItem);
+  void OnAddChannelLike(CColourListCtrl& list, int contextItem);
+  struct NewChannel;
+  void AddChannel(const NewChannel& channel);
+  void OnFindChannel(int contextItem, int tvSource);
+
+  CDabraView& view_;
+  CDabraDoc& document_;
+  platform::Prompter& prompter_;
+  // The satellite or transponder row the current command acts on.
+  int contextRow_ = -1;
+};
+
+// "%5d H %5d" / "%5d V %5d": a transponder's frequency in MHz, its
+// polarisation and its symbol rate, as the channel dialog shows them.
+QString TransponderShortText(int32_t tp);
+
+}  // namespace dabra

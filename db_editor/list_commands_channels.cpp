@@ -1,0 +1,258 @@
+// The list commands on TV and radio channels: the flags, deleting, the
+// memberships of the network, CAS and favourite lists, the channel dialog
+// and Find Channel.
+#include <QDialog>
+
+#include "db_editor/colour_list_ctrl.h"
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/edit_dialogs.h"
+#include "db_editor/list_command_ids.h"
+#include "db_editor/list_commands.h"
+#include "db_editor/main_frame.h"
+#include "db_engine/default_tables.h"
+#include "db_engine/vrx_edit.h"
+#include "platform/prompter.h"
+
+namespace dabra {
+
+using namespace vrx;
+
+namespace {
+
+constexpr int32_t kNoPid = 8191;
+constexpr int32_t kServiceTypeTv = 1;
+constexpr int32_t kModeMask = 1;
+constexpr const char* kNoNetwork = "None";
+
+QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+int32_t CasBit(int32_t entry) {
+  if (entry < 0 || size_t(entry) >= defaults::kCasSystems.size()) return 0;
+  return defaults::kCasSystems[size_t(entry)].bit;
+}
+
+// Why the engine refused a new channel, for the user.
+std::string AddChannelFailure(int32_t result) {
+  switch (result) {
+    case VRX_CHANNEL_TABLE_FULL:
+      return "The channel was not added: the channel table is full.";
+    case VRX_TRANSPONDER_OUT_OF_RANGE:
+      return "The channel was not added: its transponder does not exist.";
+    default:
+      return "The channel was not added: its satellite does not exist (engine result " + std::to_string(result) + ").";
+  }
+}
+
+int RowOfItem(const RecordListModel& model, int32_t item) {
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.ItemData(row) == item) return row;
+  }
+  return -1;
+}
+
+}  // namespace
+
+struct CListCommands::NewChannel {
+  int32_t satellite;
+  int32_t transponder;
+  CEditChannelDlg::Values values;
+};
+
+QString TransponderShortText(int32_t tp) {
+  return QString::asprintf(VRX_GetTransponderPolar(tp) == 1 ? "%5d H %5d" : "%5d V %5d",
+                           int(VRX_GetTransponderFreq(tp) / 1000), int(VRX_GetTransponderSymbolRate(tp)));
+}
+
+void CListCommands::RebuildChannelRow(CColourListCtrl& list, int row) {
+  RecordListModel& model = list.Model();
+  if (row < 0 || row >= model.rowCount()) return;
+  const int32_t ch = model.ItemData(row);
+  model.RemoveRow(row);
+  model.InsertRow(row, ch);
+}
+
+CColourListCtrl* CListCommands::SourceList(int tvSource) const {
+  CColourListCtrl& tv = List(ListKind::Tv);
+  CColourListCtrl& radio = List(ListKind::Radio);
+  if (tvSource == 1 && tv.FirstSelectedRow() >= 0) return &tv;
+  if (tvSource == 0 && radio.FirstSelectedRow() >= 0) return &radio;
+  return nullptr;
+}
+
+void CListCommands::OnChannelFlags(int command, CColourListCtrl& list) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  for (int row : rows) {
+    const int32_t ch = list.Model().ItemData(row);
+    switch (command) {
+      case cmd::ID_LOCK:
+      case cmd::ID_UNLOCK:
+        VRX_SetChannelLock(ch, command == cmd::ID_LOCK ? 1 : 0);
+        break;
+      case cmd::ID_SHOW:
+      case cmd::ID_SKIP:
+        VRX_SetChannelSkip(ch, command == cmd::ID_SKIP ? 1 : 0);
+        break;
+      default:
+        VRX_SetChannelScrambled(ch, command == cmd::ID_PAY ? 1 : 0);
+        break;
+    }
+    RebuildChannelRow(list, row);
+  }
+  Modified();
+}
+
+// Only the selected rows go; the other lists stay as they are.
+void CListCommands::OnDeleteChannels(CColourListCtrl& list) {
+  for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
+    const int32_t ch = list.Model().ItemData(row);
+    list.Model().RemoveRow(row);
+    VRX_DeleteChannel(ch, 0);
+  }
+  Modified();
+}
+
+void CListCommands::OnMembership(int command, CColourListCtrl& list) {
+  const bool tv = &list == &List(ListKind::Tv);
+  const int32_t casBit = CasBit(view_.linkedCas());
+  const int32_t groupBit = 1 << (tv ? view_.linkedTvGroup() : view_.linkedRadioGroup());
+  for (const QModelIndex& index : list.selectionModel()->selectedRows()) {
+    const int row = index.row();
+    const int32_t ch = list.Model().ItemData(row);
+    switch (command) {
+      case cmd::ID_ADD_TO_NETWORK:
+        VRX_SetChannelNetwork(ch, view_.linkedNetwork());
+        break;
+      case cmd::ID_DELETE_FROM_NETWORK:
+        VRX_SetChannelNetwork(ch, 0);
+        break;
+      case cmd::ID_ADD_TO_CAS:
+        VRX_SetChannelCas(ch, VRX_GetChannelCas(ch) | casBit);
+        break;
+      case cmd::ID_DELETE_FROM_CAS:
+        VRX_SetChannelCas(ch, VRX_GetChannelCas(ch) & ~casBit);
+        break;
+      case cmd::ID_ADD_TO_FAV:
+        VRX_SetChannelFavourites(ch, VRX_GetChannelFavourites(ch) | groupBit);
+        break;
+      case cmd::ID_DELETE_FROM_FAV:
+        VRX_SetChannelFavourites(ch, VRX_GetChannelFavourites(ch) & ~groupBit);
+        break;
+      default:
+        return;
+    }
+    const bool added =
+        command == cmd::ID_ADD_TO_NETWORK || command == cmd::ID_ADD_TO_CAS || command == cmd::ID_ADD_TO_FAV;
+    list.Model().SetRelatedBit(row, !added);
+  }
+  Modified();
+}
+
+// ---- the channel dialog -----------------------------------------------------------------
+
+void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
+  if (contextItem < 0 || contextItem >= list.Model().rowCount()) return;
+  const int32_t ch = list.Model().ItemData(contextItem);
+  CEditChannelDlg::Values values;
+  values.name = Qs(VRX_GetChannelName(ch));
+  values.satellite = Qs(VRX_GetSatelliteName(VRX_GetChannelSatellite(ch)));
+  values.transponder = TransponderShortText(VRX_GetChannelTransponder(ch));
+  values.network = Qs(VRX_GetNetworkName(VRX_GetChannelNetwork(ch)));
+  VRX_GetChannelPids(ch, &values.videoPid, &values.audioPid, &values.pcrPid);
+  values.serviceId = VRX_GetChannelServiceId(ch);
+  CEditChannelDlg dialog(prompter_, &view_);
+  dialog.SetFlags(false, list.IsTvList == 0);
+  dialog.SetValues(values);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const CEditChannelDlg::Values& edited = dialog.values();
+  // The service id identifies the channel on its transponder and stays.
+  VRX_SetChannelNamePids(ch, edited.name.left(kChannelNameLength).toLatin1().constData(), edited.videoPid,
+                         edited.audioPid, edited.pcrPid);
+  RebuildChannelRow(list, contextItem);
+  Modified();
+}
+
+void CListCommands::OnAddChannelLike(CColourListCtrl& list, int contextItem) {
+  if (contextItem < 0 || contextItem >= list.Model().rowCount()) return;
+  const int32_t ch = list.Model().ItemData(contextItem);
+  NewChannel channel{VRX_GetChannelSatellite(ch), VRX_GetChannelTransponder(ch), {}};
+  channel.values.name = "Untitled";
+  channel.values.satellite = Qs(VRX_GetSatelliteName(channel.satellite));
+  channel.values.transponder = TransponderShortText(channel.transponder);
+  channel.values.videoPid = channel.values.audioPid = channel.values.pcrPid = kNoPid;
+  channel.values.serviceId = kNoPid;
+  CEditChannelDlg dialog(prompter_, &view_);
+  dialog.SetFlags(true, list.IsTvList == 0);
+  dialog.SetValues(channel.values);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  channel.values = dialog.values();
+  AddChannel(channel);
+}
+
+void CListCommands::OnAddChannelToTransponder() {
+  const int32_t tp = List(ListKind::Transponders).Model().ItemData(contextRow_);
+  NewChannel channel{VRX_GetTransponderSatellite(tp), tp, {}};
+  channel.values.name = "Untitled";
+  channel.values.satellite = Qs(VRX_GetSatelliteName(channel.satellite));
+  channel.values.transponder = TransponderShortText(tp);
+  channel.values.videoPid = channel.values.audioPid = channel.values.pcrPid = kNoPid;
+  channel.values.serviceId = kNoPid;
+  CEditChannelDlg dialog(prompter_, &view_);
+  dialog.SetFlags(true, false);
+  dialog.SetValues(channel.values);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  channel.values = dialog.values();
+  AddChannel(channel);
+}
+
+// A refused channel gets no row (the last row added would otherwise be
+// shown twice) and the user learns why. A channel that took the place of
+// one with the same transponder and service id has its row already: that
+// row is rebuilt instead of a second one being added.
+void CListCommands::AddChannel(const NewChannel& channel) {
+  const CEditChannelDlg::Values& v = channel.values;
+  const int32_t result =
+      VRX_AddChannel(channel.satellite, channel.transponder, v.name.left(kChannelNameLength).toLatin1().constData(),
+                     v.videoPid, v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
+  if (result < 0) {
+    prompter_.tell(kApplicationTitle, AddChannelFailure(result), platform::MessageKind::Error);
+    return;
+  }
+  const int32_t ch = VRX_GetLastChannel();
+  if (lastAddUpdatedChannel()) {
+    for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
+      const int row = RowOfItem(List(kind).Model(), ch);
+      if (row >= 0) RebuildChannelRow(List(kind), row);
+    }
+  } else {
+    List(result != 0 ? ListKind::Tv : ListKind::Radio).Model().AppendRow(ch);
+  }
+  Modified();
+}
+
+// ---- find -------------------------------------------------------------------------------
+
+void CListCommands::OnFindChannel(int contextItem, int tvSource) {
+  if (contextItem == -1) return;
+  CFindChannelDlg dialog(prompter_, &view_);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  CColourListCtrl& list = List(tvSource == 1 ? ListKind::Tv : ListKind::Radio);
+  RecordListModel& model = list.Model();
+  int found = -1;
+  for (int row = 0; row < model.rowCount() && found < 0; ++row) {
+    if (model.data(model.index(row), Qt::DisplayRole).toString().startsWith(dialog.Text(), Qt::CaseInsensitive))
+      found = row;
+  }
+  if (found < 0) {
+    prompter_.tell(kApplicationTitle, "Not found", platform::MessageKind::Information);
+  } else {
+    list.scrollTo(model.index(found), QAbstractItemView::EnsureVisible);
+    list.clearSelection();
+    list.selectionModel()->select(model.index(found), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  Modified();
+}
+
+}  // namespace dabra

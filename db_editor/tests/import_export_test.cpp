@@ -1,0 +1,124 @@
+// Import SDX File and the two exports from the window give the same files
+// as dabra-cli on the same database and list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "common/test_support/test_support.h"
+#include "db_editor/commands.h"
+#include "db_editor/dabra_doc.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/import_export_commands.h"
+#include "db_editor/list_command_ids.h"
+#include "db_editor/main_frame.h"
+#include "db_engine/test_support/engine_setup.h"
+#include "db_engine/vrx_state.h"
+#include "platform/profile.h"
+#include "platform/scripted_prompter.h"
+
+namespace {
+
+namespace cmd = dabra::cmd;
+
+class ImportExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vrx::resetEngineState();
+    document.OnNewDocument();
+    frame = std::make_unique<dabra::CMainFrame>(document, profile, prompter);
+    frame->view().OnInitialUpdate();
+  }
+
+  testsupport::CommandRun cli(const std::string& args) {
+    return testsupport::runCommand(std::string(SUITE_BIN_DIR) + "/dabra-cli " + args);
+  }
+  void trigger(int id) {
+    QAction* action = frame->Command(id);
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+
+  testsupport::TempDir dir;
+  dabra::CDabraDoc document;
+  platform::MemoryProfile profile;
+  platform::ScriptedPrompter prompter;
+  std::unique_ptr<dabra::CMainFrame> frame;
+};
+
+TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
+  const std::string list = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (list.empty()) GTEST_SKIP() << "the shared SatCoDx samples are not there";
+  const std::string start = dir.file("start.bin");
+  ASSERT_TRUE(document.OnSaveDocument(start));
+  ASSERT_EQ(cli("import-sdx " + start + " " + list + " -o " + dir.file("cli.bin")).exitCode, 0);
+
+  const int channelsBefore = frame->view().List(dabra::ListKind::Tv).Model().rowCount();
+  prompter.queueFile(list);
+  trigger(cmd::ID_IMPORT_SDX);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.messages()[0].rfind("Import Completed\n\n", 0), 0u) << prompter.messages()[0];
+  EXPECT_NE(prompter.messages()[0].find(" used ("), std::string::npos);
+  EXPECT_EQ(prompter.shown()[0].caption, dabra::kSdxFileFilter);
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_GT(frame->view().List(dabra::ListKind::Tv).Model().rowCount(), channelsBefore);
+  // The progress went over every record and left the status bar.
+  const int records = frame->importExport().progressShownMaximum();
+  EXPECT_NE(prompter.messages()[0].find("\n\n" + std::to_string(records) + " records"), std::string::npos);
+  EXPECT_EQ(frame->statusBar()->findChild<QProgressBar*>(), nullptr);
+
+  ASSERT_TRUE(document.OnSaveDocument(dir.file("window.bin")));
+  EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
+}
+
+TEST_F(ImportExportTest, AListThatCannotBeReadIsAFileOpenError) {
+  prompter.queueFile(dir.file("missing.sdx"));
+  trigger(cmd::ID_IMPORT_SDX);
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"File Open Error"});
+  // Cancelling the file choice ends the command quietly.
+  prompter.queueFile(std::nullopt);
+  trigger(cmd::ID_IMPORT_SDX);
+  EXPECT_EQ(prompter.messages().size(), 1u);
+}
+
+TEST_F(ImportExportTest, TheExportsWriteWhatTheCommandLineWrites) {
+  const std::string list = vrx::test::sdxSample(vrx::test::kSdxAstra103);
+  if (!list.empty()) {
+    prompter.queueFile(list);
+    trigger(cmd::ID_IMPORT_SDX);
+  }
+  const std::string database = dir.file("db.bin");
+  ASSERT_TRUE(document.OnSaveDocument(database));
+  profile.writeString("Dabra", "Folder", dir.path());
+  const struct {
+    int command;
+    const char* cliCommand;
+  } cases[] = {{cmd::ID_EXPORT_TP_TABLE, "export-tp"}, {cmd::ID_EXPORT_PID_TABLE, "export-pid"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cliCommand);
+    const std::string window = dir.file(std::string("window-") + c.cliCommand + ".h");
+    const std::string fromCli = dir.file(std::string("cli-") + c.cliCommand + ".h");
+    ASSERT_EQ(cli(std::string(c.cliCommand) + " " + database + " " + fromCli).exitCode, 0);
+    prompter.queueFile(window);
+    trigger(c.command);
+    EXPECT_EQ(prompter.messages().back(), "Export Done");
+    EXPECT_EQ(prompter.shown().back().what, platform::ScriptedPrompter::Shown::What::Message);
+    EXPECT_EQ(testsupport::readBytes(window), testsupport::readBytes(fromCli));
+  }
+  // The file choice starts in the remembered folder.
+  EXPECT_EQ(prompter.shown()[prompter.shown().size() - 2].caption, dabra::kHeaderFileFilter);
+  EXPECT_EQ(prompter.shown()[prompter.shown().size() - 2].text, dir.path());
+  // The Tool menu offers both under "Export".
+  QMenu* exports = frame->findChild<QMenu*>("MenuExport");
+  ASSERT_NE(exports, nullptr);
+  EXPECT_EQ(exports->title(), "Export");
+  // A file that cannot be written.
+  prompter.queueFile(dir.file("no-such-folder/out.h"));
+  trigger(cmd::ID_EXPORT_TP_TABLE);
+  EXPECT_EQ(prompter.messages().back(), "File Open Error");
+}
+
+}  // namespace
