@@ -20,6 +20,8 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("file", "A database file (.bin) to open at start.", "[file]");
+  const QCommandLineOption loaderOption("loader", "Open the firmware loader window (S/W Loader) at start.");
+  parser.addOption(loaderOption);
   parser.process(app);
 
   guicommon::QtProfile profile(dabra::kProfileCompany, dabra::kProfileApplication);
@@ -28,5 +30,6 @@ int main(int argc, char* argv[]) {
   if (!editor.InitInstance(QString::fromLocal8Bit(argv[0]), parser.positionalArguments(), std::cerr)) return 1;
   prompter.setParent(editor.frame());
   editor.frame()->show();
+  if (parser.isSet(loaderOption)) editor.frame()->OpenLoaderWindow(dabra::LoaderDirection::Download);
   return QApplication::exec();
 }

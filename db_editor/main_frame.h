@@ -29,6 +29,10 @@ namespace dabra {
 
 class CDabraDoc;
 class CDabraView;
+class CLoaderDlg;
+
+// What the firmware loader window does with the path it is handed.
+enum class LoaderDirection { Download, Upload };
 
 inline constexpr const char* kApplicationTitle = "Tornel";
 inline constexpr const char* kDatabaseFileFilter = "Database Files (*.bin)|*.bin|All Files (*.*)|*||";
@@ -74,6 +78,14 @@ class CMainFrame : public QMainWindow {
   void setHelpOpener(HelpOpener opener) { openHelp_ = std::move(opener); }
   using DialogRunner = std::function<int(QDialog&)>;
   void setDialogRunner(DialogRunner runner);
+
+  // The firmware loader window (main_frame_loader.cpp), modeless, handed
+  // `path` ("" for none) to download or to upload into. It owns the port
+  // while it is open, so there is one at a time: while one is open it is
+  // brought to the front as it is, and nothing is handed over.
+  CLoaderDlg* OpenLoaderWindow(LoaderDirection direction, const std::string& path = {});
+  // The open loader window; nullptr when none is.
+  CLoaderDlg* LoaderWindow() const;
 
   // "<document title> - Tornel".
   void UpdateTitle();
