@@ -43,15 +43,14 @@ test-tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target link_checks
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600 -L link --no-tests=ignore
 
-# The settings editor with a display; without one, the command-line tool.
+# The launcher with a display (from build/bin, where the programs it starts
+# are); without one, a demonstration of the command-line tools.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  exec $(BUILD)/bin/sattune; \
+	  cd $(BUILD)/bin && exec ./runbay; \
 	else \
-	  echo "No display (DISPLAY or WAYLAND_DISPLAY): showing the command-line tool instead of the editor."; \
-	  mkdir -p $(BUILD)/run; \
-	  $(BUILD)/bin/sattune-cli new --force $(BUILD)/run/default.tcd; \
-	  $(BUILD)/bin/sattune-cli show $(BUILD)/run/default.tcd; \
+	  echo "No display (DISPLAY or WAYLAND_DISPLAY): showing the command-line tools instead of the launcher."; \
+	  BIN=$(BUILD)/bin OUT=$(BUILD)/run bash scripts/demo.sh; \
 	fi
 
 bench: deps

@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument("file", "A database file (.bin) to open at start.", "[file]");
+  const QCommandLineOption loaderOption(
+      "loader", "Open the firmware loader window (S/W Loader) at start, handed the file named, to download it.");
+  parser.addOption(loaderOption);
   parser.process(*app);
 
   guicommon::QtProfile profile(dabra::kProfileCompany, dabra::kProfileApplication);
@@ -29,5 +32,8 @@ int main(int argc, char* argv[]) {
   if (!editor.InitInstance(QString::fromLocal8Bit(argv[0]), parser.positionalArguments(), std::cerr)) return 1;
   prompter.setParent(editor.frame());
   editor.frame()->show();
+  if (parser.isSet(loaderOption))
+    editor.frame()->OpenLoaderWindow(dabra::LoaderDirection::Download,
+                                     parser.positionalArguments().value(0).toLocal8Bit().toStdString());
   return QApplication::exec();
 }

@@ -51,6 +51,10 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
   setObjectName("MainFrame");
   runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   openHelp_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  openLoader_ = [this](const LoaderRequest& request) {
+    OpenLoaderWindow(request.upload ? LoaderDirection::Upload : LoaderDirection::Download,
+                     request.fileGiven ? request.path : std::string());
+  };
   view_ = new CDabraView(document_, profile_, this);
   setCentralWidget(view_);
   BuildMenus();

@@ -33,6 +33,10 @@ class CImportExport;
 class CListCommands;
 class CListMenus;
 class CChannelDrag;
+class CLoaderDlg;
+
+// What the firmware loader window does with the path it is handed.
+enum class LoaderDirection { Download, Upload };
 
 inline constexpr const char* kApplicationTitle = "Tornel";
 inline constexpr const char* kDatabaseFileFilter = "Database Files (*.bin)|*.bin|All Files (*.*)|*||";
@@ -79,6 +83,13 @@ class CMainFrame : public QMainWindow {
   using DialogRunner = std::function<int(QDialog&)>;
   void setDialogRunner(DialogRunner runner);
 
+  // The firmware loader window (main_frame_loader.cpp), modeless, handed
+  // `path` ("" for none) to download or to upload into. It owns the port
+  // while it is open, so there is one at a time: while one is open it is
+  // brought to the front as it is, and nothing is handed over.
+  CLoaderDlg* OpenLoaderWindow(LoaderDirection direction, const std::string& path = {});
+  // The open loader window; nullptr when none is.
+  CLoaderDlg* LoaderWindow() const;
   // --- Download and Upload (loader_commands.cpp): the firmware loader
   // window on the document's file. Download first offers to save a changed
   // document.

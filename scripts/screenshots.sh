@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${BUILD:-$root/build}/bin"
 out="$root/docs/screenshots"
 work="$(mktemp -d)"
-trap 'kill "${app_pid:-}" "${rx_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${app_pid:-}" "${rx_pid:-}" "${sim_pid:-}" "${x_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
@@ -186,6 +186,33 @@ echo "wrote $out/sattune-transfer.png"
 kill "$rx_pid" 2>/dev/null || true
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
+
+# --- the launcher, started from the program folder as `make run` does.
+(cd "$bin" && exec ./runbay) &
+app_pid=$!
+launcher="$(window_named "Vomra PC-Program - 1")"
+sleep 1
+import -window "$launcher" "$out/runbay.png"
+echo "wrote $out/runbay.png"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
+# --- the loader window in the middle of a database download to the
+# simulated boot loader, which stops answering after 300 of the 512 blocks
+# so that the picture catches the transfer under way.
+"$bin/dabra-cli" new "$work/loader.bin" >/dev/null
+"$bin/rxsim" bootloader --once --silent-after 300 >"$work/boot.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do [ -s "$work/boot.log" ] && break; sleep 0.05; done
+XDG_CONFIG_HOME="$work/loader-config" COM1="$(head -1 "$work/boot.log")" "$bin/dabra" --loader "$work/loader.bin" &
+app_pid=$!
+loader="$(window_named "SoftWare Downloader V0.95")"
+for _ in $(seq 100); do grep -q "^block 299 " "$work/boot.log" && break; sleep 0.1; done
+sleep 0.5
+import -window "$loader" "$out/loader.png"
+echo "wrote $out/loader.png"
+kill "$app_pid" "$sim_pid" 2>/dev/null || true
+wait "$app_pid" "$sim_pid" 2>/dev/null || true
 
 # --- the database editor over a real SatCoDx list, with its current
 # satellite (shown at the top of its list) clicked, and the colour dialog

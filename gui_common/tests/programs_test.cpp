@@ -13,7 +13,7 @@ TEST(WindowProgramsTest, HelpAndVersionNeedNoDisplay) {
   const struct {
     const char* program;
     const char* version;
-  } cases[] = {{"sattune", "Sattune 0.1.0"}, {"dabra", "Tornel 0.1.0"}};
+  } cases[] = {{"sattune", "Sattune 0.1.0"}, {"dabra", "Tornel 0.1.0"}, {"runbay", "Runbay 0.1.0"}};
   const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);

@@ -1,0 +1,108 @@
+// The "S/W Loader" window: the firmware loader controller (loader/) with its
+// buttons, the port and speed lists, the file name field, the status text
+// and the progress bar. The window is modeless and deletes itself once it
+// is closed; closing it closes the port at once.
+//
+// The port's reader thread hands its batches over as queued calls to this
+// window's thread, and the reader reads nothing more until the call has
+// run (CSerialComm's hand-over). The paced steps of a raw list run from
+// single-shot timers, so the window's thread never sleeps.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "loader/loader_controller.h"
+#include "loader/loader_window.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Profile;
+class Prompter;
+}  // namespace platform
+
+namespace dabra {
+
+class LoaderFileNameField;
+class LoaderProgressBar;
+
+class CLoaderDlg : public QDialog, public loader::LoaderWindow {
+  Q_OBJECT
+
+ public:
+  using Mode = loader::CLoaderController::Mode;
+
+  // The caption of the dialog before it opens; Open replaces it.
+  static constexpr const char* kResourceCaption = "S/W Loader";
+
+  CLoaderDlg(platform::Profile& profile, platform::Prompter& prompter, QWidget* parent = nullptr);
+  ~CLoaderDlg() override;
+
+  // Opens the port from the stored "Com Port" and takes the path the editor
+  // handed over ("" for none): in download mode the file is loaded, in
+  // upload mode it is the file the receiver's image goes into.
+  void Open(Mode mode, const std::string& editorPath);
+
+  // The controller while the window is open; closing the window ends it.
+  loader::CLoaderController* controller() { return controller_.get(); }
+  bool isClosed() const { return controller_ == nullptr; }
+
+  // The commands of the buttons and lists.
+  void OnDownload();
+  void OnUpload();
+  void OnExit();
+  void OnPortChanged(int entry);
+  void OnSpeedChanged(int entry);
+
+  // loader::LoaderWindow
+  void setCaption(const std::string& text) override;
+  void setStatus(const std::string& text) override;
+  void setFileName(const std::string& text) override;
+  void setProgress(int percent) override;
+
+  QString status() const;
+  int progress() const;
+  // The full path in the file name field (it may be drawn shortened).
+  QString fileName() const;
+
+ signals:
+  // Each status text as it is shown, for whoever follows the transfer.
+  void statusShown(const QString& text);
+  void progressShown(int percent);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  // A press anywhere on the client area moves the window, as a press on
+  // its caption does.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildControls();
+  // Shows the controller's port and speed in the lists without reacting.
+  void SyncLists();
+
+  std::unique_ptr<loader::CLoaderController> controller_;
+  QPushButton* download_ = nullptr;
+  QPushButton* upload_ = nullptr;
+  QPushButton* exit_ = nullptr;
+  QComboBox* portList_ = nullptr;
+  QComboBox* speedList_ = nullptr;
+  LoaderFileNameField* fileName_ = nullptr;
+  QLabel* status_ = nullptr;
+  LoaderProgressBar* progress_ = nullptr;
+  // Where a drag by the client area started, when the window system does
+  // not move the window itself.
+  bool dragging_ = false;
+  QPoint dragOffset_;
+};
+
+}  // namespace dabra

@@ -1,0 +1,323 @@
+// The firmware loader window driven like a user against the simulated boot
+// loader on a pseudo-terminal (reached as COM3): downloads and uploads
+// through the buttons and from the editor, the receiver's error codes, the
+// stored port, the file kinds, and closing in the middle of a transfer.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "db_editor/dabra_app.h"
+#include "db_editor/loader_dlg.h"
+#include "db_editor/loader_widgets.h"
+#include "db_engine/vrx_state.h"
+#include "loader/tests/loader_fixture.h"
+
+namespace {
+
+using dabra::CLoaderDlg;
+using loader::test::SimProcess;
+using Mode = CLoaderDlg::Mode;
+using Shown = platform::ScriptedPrompter::Shown;
+
+constexpr const char* kDownloadFilter =
+    "Download File (*.bin;*.sdx)|*.bin;*.sdx|SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
+
+// A software file whose first 16 bytes, descrambled, read `model`.
+std::vector<uint8_t> softwareFile(size_t size, const std::string& model) {
+  auto content = loader::test::patternBytes(size, 5);
+  for (size_t i = 0; i < 16; ++i)
+    content[i] = (i < model.size() ? uint8_t(model[i]) : 0) ^ loader::CLoaderLink::kModelKey[i];
+  return content;
+}
+
+class LoaderDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { profile.writeString("Dabra", "Com Port", "COM3"); }
+
+  void TearDown() override {
+    if (HasFailure() && sim) {
+      for (const auto& line : sim->lines()) std::printf("rxsim: %s\n", line.c_str());
+      std::printf("statuses: %s\n", qPrintable(statuses.join(" | ")));
+    }
+    delete dialog.data();
+    sim.reset();
+  }
+
+  // Starts the simulator and points COM3 at it.
+  void startSim(std::vector<std::string> args) {
+    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"));
+    const std::string path = sim->terminalPath();
+    ASSERT_FALSE(path.empty()) << "rxsim did not start";
+    ::setenv("COM3", path.c_str(), 1);
+  }
+
+  void watch(CLoaderDlg* window) {
+    dialog = window;
+    statuses.clear();
+    QObject::connect(window, &CLoaderDlg::statusShown, [this](const QString& text) { statuses << text; });
+  }
+
+  // The window on its own, as `dabra --loader` opens it.
+  CLoaderDlg* openWindow(Mode mode = Mode::Download, const std::string& path = "") {
+    auto* window = new CLoaderDlg(profile, prompter);
+    watch(window);
+    window->show();
+    window->Open(mode, path);
+    return window;
+  }
+
+  // Runs the window's thread until a message box shows; its text, or "" when
+  // none came.
+  std::string waitForMessage() {
+    const size_t before = prompter.messages().size();
+    (void)QTest::qWaitFor([&] { return prompter.messages().size() > before; }, 30000);
+    const auto messages = prompter.messages();
+    return messages.size() > before ? messages.back() : "";
+  }
+
+  void press(const char* button) {
+    auto* widget = dialog->findChild<QPushButton*>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+
+  std::string write(const std::string& name, const std::vector<uint8_t>& content) {
+    const std::string path = dir.file(name);
+    testsupport::writeBytes(path, content);
+    return path;
+  }
+
+  testsupport::TempDir dir;
+  platform::MemoryProfile profile;
+  platform::ScriptedPrompter prompter;
+  std::unique_ptr<SimProcess> sim;
+  QPointer<CLoaderDlg> dialog;
+  QStringList statuses;
+};
+
+TEST_F(LoaderDlgTest, SoftwareDownloadFromTheDownloadButton) {
+  startSim({"--store", dir.file("received.bin")});
+  openWindow();
+  EXPECT_EQ(dialog->windowTitle(), "SoftWare Downloader V0.95");
+  EXPECT_EQ(dialog->fileName(), "No File Selected");
+
+  const auto content = softwareFile(128 * 512 + 464, "RX-4000 MODEL A");
+  prompter.queueFile(write("software.bin", content));
+  QSignalSpy progress(dialog.data(), &CLoaderDlg::progressShown);
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "Done");
+
+  EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+  EXPECT_EQ(statuses,
+            QStringList({" Ready", "software.bin", "Turn on the STB", "Communicating with IRD", "Transferring Data"}));
+  EXPECT_EQ(dialog->fileName().toStdString(), dir.file("software.bin"));
+  EXPECT_EQ(dialog->progress(), 100);
+  EXPECT_GT(progress.count(), 129) << "one step per block and the receiver's own";
+  EXPECT_EQ(prompter.shown().back().caption, "SoftWare Downloader V0.95");
+  const Shown& choice = prompter.shown().front();
+  EXPECT_EQ(choice.what, Shown::What::OpenFile);
+  EXPECT_EQ(choice.caption, kDownloadFilter);
+
+  // The next choice starts in the folder of the software just loaded.
+  EXPECT_EQ(profile.getString("Dabra", "Folder", ""), dir.path());
+  prompter.queueFile(std::nullopt);
+  press("DownloadButton");
+  EXPECT_EQ(prompter.shown().back().text, dir.path());
+}
+
+// The editor hands over its document: downloaded as it is, or the file the
+// receiver's image is uploaded into. There is one loader window at a time.
+TEST_F(LoaderDlgTest, TheEditorHandsOverItsDocumentPath) {
+  vrx::resetEngineState();
+  dabra::CDabraApp editor(profile, prompter);
+  std::ostringstream errors;
+  ASSERT_TRUE(editor.InitInstance(QString::fromStdString(dir.file("dabra")), {}, errors));
+  auto& frame = *editor.frame();
+
+  const auto image = loader::test::patternBytes(262144, 3);
+  const std::string database = write("database.bin", image);
+  startSim({"--store", dir.file("received.bin")});
+  watch(frame.OpenLoaderWindow(dabra::LoaderDirection::Download, database));
+  EXPECT_EQ(dialog->status().toStdString(), "Turn on the STB");
+  EXPECT_EQ(dialog->fileName().toStdString(), database);
+  ASSERT_EQ(waitForMessage(), "Done");
+  EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), image);
+  EXPECT_EQ(sim->linesStartingWith("start ")[0].rfind("start download kind 80 total 262144 offset 0x190000", 0), 0u);
+
+  EXPECT_EQ(frame.OpenLoaderWindow(dabra::LoaderDirection::Upload, dir.file("other.bin")), dialog.data())
+      << "the open window is brought forward as it is";
+  EXPECT_EQ(dialog->fileName().toStdString(), database);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("ExitButton"), Qt::LeftButton);
+  EXPECT_EQ(frame.LoaderWindow(), nullptr);
+
+  const auto receiverImage = loader::test::patternBytes(262144, 9);
+  write("receiver.img", receiverImage);
+  startSim({"--image", dir.file("receiver.img")});
+  watch(frame.OpenLoaderWindow(dabra::LoaderDirection::Upload, database));
+  EXPECT_EQ(dialog->status().toStdString(), "Turn on the STB");
+  ASSERT_EQ(waitForMessage(), "Done");
+  EXPECT_EQ(testsupport::readBytes(database), receiverImage);
+  EXPECT_EQ(dialog->progress(), 100);
+  // The Tool menu's Download opens it as well, offering to save the changed
+  // new document first; without a file the window waits for one.
+  QTest::mouseClick(dialog->findChild<QPushButton*>("ExitButton"), Qt::LeftButton);
+  ASSERT_EQ(frame.LoaderWindow(), nullptr);
+  prompter.queueAnswer(platform::Answer::No);
+  frame.OnDownload();
+  ASSERT_NE(frame.LoaderWindow(), nullptr);
+  EXPECT_EQ(frame.LoaderWindow()->fileName(), "No File Selected");
+  EXPECT_EQ(prompter.shown().back().what, Shown::What::Question);
+}
+
+TEST_F(LoaderDlgTest, ReceiverErrorCodesShowTheirMessageAndEndTheTransfer) {
+  struct Case {
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {{42, "Check Sum Error 2"}, {96, "Communication Error"}, {112, "Different Model"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    startSim({"--fail", std::to_string(c.code), "--fail-after", "2"});
+    openWindow();
+    prompter.queueFile(write("software.bin", softwareFile(65536, "ERR")));
+    press("DownloadButton");
+    ASSERT_EQ(waitForMessage(), c.message);
+    EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    EXPECT_FALSE(dialog->controller()->downloadFileOpen());
+    EXPECT_EQ(dialog->controller()->link().baudRate(), 9600u);
+    delete dialog.data();
+  }
+}
+
+TEST_F(LoaderDlgTest, StoredPortSelectsTheListEntryAndAChoiceIsStored) {
+  struct Case {
+    const char* stored;
+    int entry;  // -1: nothing selected
+    const char* status;
+  };
+  const Case cases[] = {
+      {"COM 3", 2, " Ready"},
+      {"COM9", 0, " Ready"},  // anything unknown is COM1
+      {"COM7", -1, " Not Connected"},
+  };
+  startSim({});
+  ::setenv("COM1", sim->terminalPath().c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    profile.writeString("Dabra", "Com Port", c.stored);
+    const size_t messages = prompter.messages().size();
+    openWindow();
+    EXPECT_EQ(dialog->findChild<QComboBox*>("PortList")->currentIndex(), c.entry);
+    EXPECT_EQ(dialog->findChild<QComboBox*>("SpeedList")->currentText(), "115200");
+    EXPECT_EQ(dialog->status().toStdString(), c.status);
+    EXPECT_EQ(prompter.messages().size() - messages, c.entry < 0 ? 1u : 0u);
+    delete dialog.data();
+  }
+  ::unsetenv("COM1");
+
+  // Choosing COM3 in the list opens it and stores it.
+  QComboBox* ports = dialog.isNull() ? openWindow()->findChild<QComboBox*>("PortList") : nullptr;
+  ASSERT_NE(ports, nullptr);
+  ports->setCurrentIndex(2);
+  emit ports->activated(2);
+  EXPECT_EQ(dialog->status().toStdString(), " Ready");
+  EXPECT_EQ(profile.getString("Dabra", "Com Port", ""), "COM 3");
+  EXPECT_EQ(dialog->controller()->link().devicePath(), sim->terminalPath());
+}
+
+// The kind of a file is judged by its name (".sdx" in lower case only) and
+// then by its size.
+TEST_F(LoaderDlgTest, FileKindsDecideWhatTheDownloadButtonDoes) {
+  struct Case {
+    const char* name;
+    size_t size;           // 0: no such file
+    const char* messages;  // the message boxes shown, "" for none
+    const char* status;    // nullptr: whatever the receiver's replies leave
+  };
+  const Case cases[] = {
+      {"list.SDX", 2000, "Invalid File", "Invalid File"},
+      {"short.bin", 65535, "Invalid File", "Invalid File"},
+      {"image.bin", 262145, "Invalid File", "Invalid File"},
+      {"image.bin", 262144, "", "Turn on the STB"},
+      {"software.bin", 1 << 20, "", "Turn on the STB"},
+      {"missing.bin", 0, "File Open Error|Invalid File", "Invalid File"},
+      {"list.sdx", 2000, "Done", nullptr},  // sent as it is, without a handshake
+  };
+  startSim({});
+  openWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.size));
+    const std::string path = c.size ? write(c.name, loader::test::patternBytes(c.size)) : dir.file(c.name);
+    const size_t before = prompter.messages().size();
+    prompter.queueFile(path);
+    press("DownloadButton");
+    if (std::string(c.messages) == "Done") {
+      EXPECT_EQ(waitForMessage(), "Done");
+    }
+    const auto all = prompter.messages();
+    QStringList shown;
+    for (size_t i = before; i < all.size(); ++i) shown << QString::fromStdString(all[i]);
+    EXPECT_EQ(shown.join('|').toStdString(), c.messages);
+    if (c.status) {
+      EXPECT_EQ(dialog->status().toStdString(), c.status);
+    }
+  }
+}
+
+TEST_F(LoaderDlgTest, ClosingInTheMiddleOfATransferReleasesThePort) {
+  startSim({"--silent-after", "20"});
+  openWindow();
+  prompter.queueFile(write("software.bin", softwareFile(1 << 20, "CLOSE")));
+  press("DownloadButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->controller()->remaining() < (1u << 20) - 10 * 512; }, 30000));
+
+  press("ExitButton");
+  // Nothing has run since: the port is free all the same.
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_TRUE(dialog->isClosed());
+  QPointer<CLoaderDlg> closed = dialog;
+  openWindow();
+  EXPECT_EQ(dialog->status().toStdString(), " Ready");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull()) << "the closed window deletes itself";
+}
+
+TEST_F(LoaderDlgTest, WindowMovesWhenDraggedByItsClientArea) {
+  openWindow();
+  dialog->move(100, 100);
+  const QPoint start = dialog->pos();
+  const QPoint inside(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, inside, dialog->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog.data(), &press);
+  const QPoint to = inside + QPoint(30, 20);
+  QMouseEvent move(QEvent::MouseMove, to, dialog->mapToGlobal(inside) + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog.data(), &move);
+  EXPECT_EQ(dialog->pos(), start + QPoint(30, 20));
+}
+
+TEST_F(LoaderDlgTest, LongPathIsShortenedWithAnEllipsisAndBarFollowsTheValue) {
+  openWindow();
+  const QString path = "/" + QString("very-long-folder-name/").repeated(20) + "software.bin";
+  dialog->setFileName(path.toStdString());
+  auto* field = dialog->findChild<dabra::LoaderFileNameField*>("FileName");
+  EXPECT_EQ(dialog->fileName(), path);
+  EXPECT_TRUE(field->shownText().endsWith(QChar(0x2026))) << field->shownText().toStdString();
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(field->shownText()), field->width());
+
+  auto* bar = dialog->findChild<dabra::LoaderProgressBar*>("Progress");
+  dialog->setProgress(25);
+  EXPECT_EQ(bar->barWidth(), bar->width() / 4);
+  dialog->setProgress(150);
+  EXPECT_EQ(bar->value(), 100);
+}
+
+}  // namespace
