@@ -1,6 +1,6 @@
 // Writes the starting inputs of the harnesses that have no sample files:
 // a small settings store as a file and as link records, a new database,
-// and a receiver's side of a short upload.
+// a receiver's side of a short upload, and boot loader scripts.
 //
 //   fuzz_seeds <corpus folder>   (one subfolder per harness)
 #include <cstdio>
@@ -81,6 +81,24 @@ Bytes receiveInput(const linkra::LinkRecordArrays& a) {
   return out;
 }
 
+// Loader scripts (see fuzz_loader.cpp): a whole download and upload, and
+// each started over part way. Step 0 is the correct next reply, 8 a restart.
+void writeLoaderSeeds(const fs::path& folder) {
+  auto script = [](uint8_t direction, size_t before, size_t after) {
+    Bytes out = {direction};
+    out.insert(out.end(), before, 0);
+    if (after) {
+      out.push_back(8);
+      out.insert(out.end(), after, 0);
+    }
+    return out;
+  };
+  write(folder, "download", script(0, 140, 0));
+  write(folder, "upload", script(1, 530, 0));
+  write(folder, "download-restarted", script(0, 40, 140));
+  write(folder, "upload-restarted", script(1, 40, 530));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +117,8 @@ int main(int argc, char** argv) {
   const auto arrays = linkra::BuildLinkRecords(store);
   write(root / "fuzz_record_mapping", "small.rec", mappingInput(arrays));
   write(root / "fuzz_link_receive", "upload.bytes", receiveInput(arrays));
+
+  writeLoaderSeeds(root / "fuzz_loader");
 
   vrx::DatabaseFile document;
   document.newDatabase();

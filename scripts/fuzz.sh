@@ -15,7 +15,7 @@ seconds=${2:?seconds per harness}
 shift 2
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping)
+  harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader)
 fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
