@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -30,6 +31,25 @@ std::string folderOf(const std::string& path) {
 std::string baseNameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::atomic<AtomicFileWriter::FaultHook*> faultHook{nullptr};
+
+// One write(2) of at most `size` bytes, unless the fault hook fails it.
+ssize_t writeSome(int fd, const uint8_t* data, size_t size, uint64_t offset) {
+  if (auto* hook = faultHook.load()) {
+    if (const int err = hook->beforeWrite(offset, size)) {
+      errno = err;
+      return -1;
+    }
+  }
+  return ::write(fd, data, size);
+}
+
+// 0, or the errno the fault hook picks for this step.
+int injectedFault(int (AtomicFileWriter::FaultHook::*step)()) {
+  auto* hook = faultHook.load();
+  return hook ? (hook->*step)() : 0;
 }
 
 mode_t currentUmask() {
@@ -105,6 +125,8 @@ Result distinctFiles(const std::string& input, const std::string& output) {
   return Result::failure(ErrorKind::SameFile, output, "the output is the same file as the input " + input);
 }
 
+void AtomicFileWriter::setFaultHook(FaultHook* hook) { faultHook.store(hook); }
+
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(targetPath)) {}
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
@@ -155,12 +177,13 @@ Result AtomicFileWriter::write(std::span<const uint8_t> data) {
   if (fd_ < 0) return failure(target_, EBADF);
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+    const ssize_t n = writeSome(fd_, data.data() + done, data.size() - done, written_);
     if (n < 0) {
       if (errno == EINTR) continue;
       return failure(target_, errno);
     }
     done += size_t(n);
+    written_ += uint64_t(n);
   }
   return {};
 }
@@ -168,6 +191,7 @@ Result AtomicFileWriter::write(std::span<const uint8_t> data) {
 Result AtomicFileWriter::commit() {
   if (fd_ < 0) return failure(target_, EBADF);
   // Devices and FIFOs have no disk copy to flush.
+  if (const int err = injectedFault(&FaultHook::beforeFlush)) return failure(target_, err);
   if (!direct_ && ::fsync(fd_) != 0) return failure(target_, errno);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return failure(target_, errno);
@@ -175,6 +199,7 @@ Result AtomicFileWriter::commit() {
     direct_ = false;
     return {};
   }
+  if (const int err = injectedFault(&FaultHook::beforeRename)) return failure(target_, err);
   if (::rename(temp_.c_str(), realTarget_.c_str()) != 0) return failure(target_, errno);
   temp_.clear();
   unregisterTemporary(std::exchange(registration_, -1));
@@ -183,6 +208,7 @@ Result AtomicFileWriter::commit() {
 
 void AtomicFileWriter::discard() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  written_ = 0;
   direct_ = false;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();

@@ -46,6 +46,21 @@ Result distinctFiles(const std::string& input, const std::string& output);
 // remove it when the program is interrupted.
 class AtomicFileWriter {
  public:
+  // Lets tests make the steps of every writer fail on purpose, to show that
+  // a failed save keeps the previous file and says why. Each step asks the
+  // installed hook first and fails with the errno it returns (0: go ahead).
+  class FaultHook {
+   public:
+    virtual ~FaultHook() = default;
+    // Before `size` bytes are written at `offset` of the file; may lower
+    // `size` to make the write a short one.
+    virtual int beforeWrite(uint64_t offset, size_t& size) = 0;
+    virtual int beforeFlush() = 0;
+    virtual int beforeRename() = 0;
+  };
+  // Installs a hook for every writer of the process (nullptr removes it).
+  static void setFaultHook(FaultHook* hook);
+
   explicit AtomicFileWriter(std::string targetPath);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -67,6 +82,7 @@ class AtomicFileWriter {
   std::string realTarget_;  // after following symbolic links: renamed over
   std::string temp_;
   int fd_ = -1;
+  uint64_t written_ = 0;   // bytes written into fd_
   int registration_ = -1;  // of temp_ in the registry of temporaries
   bool direct_ = false;    // writing straight into a device or FIFO
 };

@@ -14,6 +14,7 @@
 
 #include "common/file_io.h"
 #include "common/temporary_files.h"
+#include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 
 namespace {
@@ -39,6 +40,44 @@ TEST(FileIo, FailedWriteNamesThePathAndKeepsNothing) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find(path), std::string::npos);
   EXPECT_NE(r.error.find("No such file"), std::string::npos);
+}
+
+// A write cut short by the system is carried on where it stopped, and a
+// failure at any step keeps the previous file and removes the temporary.
+TEST(FileIo, AWriteFailingAtAnyStepKeepsThePreviousFile) {
+  std::vector<uint8_t> content(1000);
+  for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t(i * 7);
+  for (const auto& fault : testsupport::saveFaults()) {
+    SCOPED_TRACE(std::string("failing ") + fault.what);
+    TempDir dir;
+    const auto path = dir.file("out.bin");
+    testsupport::writeText(path, "old");
+    testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+    const auto r = common::fileio::writeFileAtomically(path, content);
+    EXPECT_GT(failing.failures(), 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, failing.reason());
+    EXPECT_EQ(testsupport::readBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"out.bin"});
+  }
+
+  // Short writes alone are no failure: each 10-byte cut is followed by
+  // another write until the whole content is in.
+  class ShortWrites : public common::fileio::AtomicFileWriter::FaultHook {
+   public:
+    int beforeWrite(uint64_t, size_t& size) override {
+      size = std::min<size_t>(size, 10);
+      return 0;
+    }
+    int beforeFlush() override { return 0; }
+    int beforeRename() override { return 0; }
+  } shortWrites;
+  TempDir dir;
+  common::fileio::AtomicFileWriter::setFaultHook(&shortWrites);
+  const auto r = common::fileio::writeFileAtomically(dir.file("out.bin"), content);
+  common::fileio::AtomicFileWriter::setFaultHook(nullptr);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(testsupport::readBytes(dir.file("out.bin")), content);
 }
 
 TEST(FileIo, DiscardedWriterKeepsThePreviousFile) {

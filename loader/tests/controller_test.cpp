@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/bytes.h"
+#include "common/test_support/failing_writes.h"
 #include "loader/tests/loader_fixture.h"
 #include "loader/loader_protocol.h"
 
@@ -137,6 +138,44 @@ TEST_F(ScriptedReceiverTest, UploadDataInTheSameBatchAsItsHeaderReachesTheFile) 
   // The last acknowledgement and the end come from the same batch.
   EXPECT_THAT(prompter.messages(), ElementsAre("Done"));
   EXPECT_EQ(testsupport::readBytes(dir.file("up.bin")), image);
+}
+
+// A fetched image that cannot be written, whatever step of the write fails:
+// the previous file stays, nothing is left beside it, the message gives the
+// reason, and the next fetch into the same file works.
+TEST_F(ScriptedReceiverTest, AnUploadThatCannotBeWrittenKeepsThePreviousFileAndTheNextOneWorks) {
+  openLoader(Mode::Upload);
+  const auto image = patternBytes(0x40000, 9);
+  const std::vector<uint8_t> previous = {'o', 'l', 'd'};
+  const std::string path = dir.file("up.bin");
+  testsupport::writeBytes(path, previous);
+  // One whole upload, answered chunk by chunk; the message it ends with.
+  auto upload = [&] {
+    const size_t before = prompter.messages().size();
+    prompter.queueFile(path);
+    loader->UploadCommand();
+    EXPECT_EQ(answer(9), kReboot);
+    EXPECT_EQ(send(reply(32), 8).size(), 8u);
+    EXPECT_EQ(send(reply(17), 8).size(), 8u);
+    EXPECT_EQ(send(reply(33), 8 + 44).size(), 52u);
+    for (size_t chunk = 0; chunk < 512; ++chunk) {
+      const std::vector<uint8_t> data(image.begin() + long(chunk * 512), image.begin() + long(chunk * 512 + 512));
+      if (send(reply(38) + data, 8).size() != 8u) break;
+    }
+    const auto messages = prompter.messages();
+    return messages.size() > before ? messages.back() : std::string("(no message)");
+  };
+
+  for (const auto& fault : testsupport::saveFaults()) {
+    SCOPED_TRACE(std::string("failing ") + fault.what);
+    testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+    EXPECT_EQ(upload(), path + ": " + failing.reason());
+    EXPECT_GT(failing.failures(), 0);
+    EXPECT_EQ(testsupport::readBytes(path), previous);
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"up.bin"});
+  }
+  EXPECT_EQ(upload(), "Done");
+  EXPECT_EQ(testsupport::readBytes(path), image);
 }
 
 TEST_F(ScriptedReceiverTest, RepliesWithoutAChosenFileAskForOne) {

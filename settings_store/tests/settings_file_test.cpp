@@ -5,6 +5,7 @@
 
 #include "settings_store/settings_file.h"
 #include "settings_store/tests/store_fixture.h"
+#include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 
 namespace settings::testing {
@@ -515,6 +516,30 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesThePreviousFileUntouched) {
   std::vector<std::string> leftovers;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) leftovers.push_back(entry.path().filename());
   EXPECT_EQ(leftovers.size(), 2u) << "temporary files left behind";
+}
+
+// A save that fails at any step of the write (the store's file is well
+// over 100 bytes) keeps the previous file, leaves no temporary beside it and
+// gives the system's reason.
+TEST_F(SettingsFileTest, ASaveFailingAtAnyStepKeepsThePreviousFileAndSaysWhy) {
+  store.Clear();
+  store.SaveToFile(path);
+  TSatelliteItem* sat = store.AddSatellite("A satellite with a long name");
+  store.AddChannelToGroups(store.AddChannel("A channel with a long name", store.AddTransponder(sat)));
+  ASSERT_GT(EncodeSettings(store).size(), 100u);
+
+  for (const auto& fault : testsupport::saveFaults()) {
+    SCOPED_TRACE(std::string("failing ") + fault.what);
+    testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+    const auto error = SaveSettingsFile(store, path);
+    EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Kind(), SettingsFileProblem::CannotCreate);
+    EXPECT_EQ(error->Message(), "Cannot create file " + path);
+    EXPECT_EQ(error->Reason(), failing.reason());
+    EXPECT_EQ(testsupport::readBytes(path), ClearedStoreFile);
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"settings.tcd"});
+  }
 }
 
 }  // namespace
