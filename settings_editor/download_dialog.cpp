@@ -154,12 +154,7 @@ void TDownloadDlg::StartDownload() {
   if (!OpenPort()) return;
   // The library copies the arrays; a copy that fails starts nothing, which
   // the watch reports like any transfer that never finished.
-  if (fnDownSatellite(arrays.satellites.data(), linkra::LinkCount(arrays.satellites)) &&
-      fnDownTransponder(arrays.transponders.data(), linkra::LinkCount(arrays.transponders)) &&
-      fnDownChannel(arrays.channels.data(), linkra::LinkCount(arrays.channels)) &&
-      fnDownFav(arrays.groups.data(), linkra::LinkCount(arrays.groups)) &&
-      fnDownFavRec(arrays.memberships.data(), linkra::LinkCount(arrays.memberships)))
-    fnStStartDownload();
+  linkra::HandOverAndStartDownload(arrays);
   Watch();
 }
 

@@ -109,7 +109,9 @@ std::vector<std::string> LinkHost::startDownload(const settings::TSatelliteStore
   return problems;
 }
 
-bool LinkHost::startDownload(const LinkRecordArrays& a) {
+bool LinkHost::startDownload(const LinkRecordArrays& arrays) { return HandOverAndStartDownload(arrays); }
+
+bool HandOverAndStartDownload(const LinkRecordArrays& a) {
   const bool copied = fnDownSatellite(a.satellites.data(), LinkCount(a.satellites)) &&
                       fnDownTransponder(a.transponders.data(), LinkCount(a.transponders)) &&
                       fnDownChannel(a.channels.data(), LinkCount(a.channels)) &&

@@ -98,6 +98,10 @@ class LinkHost {
   bool open_ = false;
 };
 
+// Hands the five arrays to the library (fnDown...) and starts the download
+// on the port already open; false (nothing started) when memory is short.
+bool HandOverAndStartDownload(const LinkRecordArrays& arrays);
+
 // After an upload: the arrays the library hands out (valid until the port
 // is next opened or closed).
 LinkRecordView UploadedRecords();
