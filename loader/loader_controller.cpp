@@ -359,6 +359,13 @@ void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
       StoreUploadData(bytes);
       return;
     }
+    if (reply_.empty()) {
+      // Bytes before a header's mark (the receiver's start-up text, noise)
+      // are skipped, so a header that comes in the same batch behind them,
+      // whole or in part, is still taken.
+      const auto mark = std::find(bytes.begin(), bytes.end(), kHeaderMark);
+      bytes = bytes.subspan(size_t(mark - bytes.begin()));
+    }
     if (bytes.empty()) return;
     const size_t room = reply_.size() < kHeaderSize ? kHeaderSize - reply_.size() : bytes.size();
     const auto part = bytes.first(std::min(room, bytes.size()));
@@ -368,10 +375,6 @@ void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
       return;
     }
     reply_.insert(reply_.end(), part.begin(), part.end());
-    if (reply_[0] != kHeaderMark) {
-      reply_.clear();
-      return;
-    }
     if (reply_.size() < kHeaderSize) return;
     const uint8_t argument = reply_[1];
     const uint8_t code = reply_[2];

@@ -105,7 +105,7 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
   EXPECT_TRUE(loader->finished());
 
   // Bytes that do not start a header are dropped without an answer.
-  ASSERT_TRUE(pty.master.write(std::vector<uint8_t>{0x55, 1, 2, 3}));
+  ASSERT_TRUE(pty.master.write(std::vector<uint8_t>{0x55, 0x0D, 0x0A, 0x80}));
   settle();
   // The flash steps and the end come together in one batch.
   ASSERT_TRUE(pty.master.write(reply(128, 1) + reply(128, 2) + reply(20)));
@@ -377,6 +377,31 @@ TEST_F(ScriptedReceiverTest, AHeaderWithoutACodeIsDroppedAndTheNextOneAnswered) 
   ASSERT_TRUE(pty.master.write(std::vector<uint8_t>{1, 7, 0, 0, 0, 0, 0, 0}));
   settle();
   EXPECT_EQ(send(reply(17), 8), (std::vector<uint8_t>{1, 0, 0x31, 0, 0, 0, 0, 0}));
+}
+
+// A receiver may print text as it starts, and the reader takes whatever
+// has arrived: text and a header, or its first part, come in one batch.
+TEST_F(ScriptedReceiverTest, TextBeforeAHeaderInTheSameBatchIsSkipped) {
+  openLoader();
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  prompter.queueFile(dir.file("sw.bin"));
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  const std::string banner = "\r\nBoot loader 1.2 ready\r\n";
+  const std::vector<uint8_t> text(banner.begin(), banner.end());
+
+  EXPECT_EQ(send(text + reply(32), 8), (std::vector<uint8_t>{1, 0, 0x01, 5, 0, 0, 0, 0}));
+
+  const auto speed = reply(17);
+  ASSERT_TRUE(pty.master.write(text + std::vector<uint8_t>(speed.begin(), speed.begin() + 3)));
+  settle();
+  EXPECT_EQ(send(std::vector<uint8_t>(speed.begin() + 3, speed.end()), 8),
+            (std::vector<uint8_t>{1, 0, 0x31, 0, 0, 0, 0, 0}));
+
+  // Between two headers of one batch.
+  const auto start = send(reply(128, 1) + std::vector<uint8_t>{0xFF, 0x80, 0x0A} + reply(33), 8 + 44);
+  ASSERT_EQ(start.size(), 52u);
+  EXPECT_EQ(start[2], 0x30);
 }
 
 TEST_F(ScriptedReceiverTest, AReplyTheLoaderDoesNotKnowIsNotedAndChangesNothing) {
