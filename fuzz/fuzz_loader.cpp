@@ -84,7 +84,8 @@ Bytes reply(uint8_t code, uint8_t argument = 0) {
 
 class BootLoader {
  public:
-  BootLoader(loader::CallQueue& queue, Mode mode) : queue_(queue), pty_(setup().pty), mode_(mode) {}
+  BootLoader(loader::CallQueue& queue, const platform::ScriptedPrompter& prompter, Mode mode)
+      : queue_(queue), prompter_(prompter), pty_(setup().pty), mode_(mode) {}
 
   // Steps of the exchange, in order; a restart goes back to Hello.
   enum class Phase { Hello, Speed, Start, Data, Flash, Ended };
@@ -109,6 +110,14 @@ class BootLoader {
     return out;
   }
 
+  // Runs the loader until it shows a message, for as long as answer() waits
+  // for bytes: the reader thread may be slow to pass the last batch on.
+  void awaitMessage(size_t shownBefore) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (prompter_.messages().size() == shownBefore && std::chrono::steady_clock::now() < deadline)
+      queue_.runUntil([&] { return prompter_.messages().size() > shownBefore; }, 1ms);
+  }
+
   // Whatever the loader still sends, dropped.
   void drain() {
     settle();
@@ -120,6 +129,7 @@ class BootLoader {
   void next(bool split) {
     const Bytes r = correctReply();
     if (r.empty()) return;
+    const size_t shownBefore = prompter_.messages().size();
     if (split) {
       write(Bytes(r.begin(), r.begin() + 3));
       settle();
@@ -127,7 +137,7 @@ class BootLoader {
     } else {
       write(r);
     }
-    takeAnswer();
+    takeAnswer(shownBefore);
   }
 
   void restart() {
@@ -170,7 +180,7 @@ class BootLoader {
     return {};
   }
 
-  void takeAnswer() {
+  void takeAnswer(size_t shownBefore) {
     switch (phase_) {
       case Phase::Hello:
         answer(loader::kHeaderSize);
@@ -196,7 +206,7 @@ class BootLoader {
         }
         return;
       case Phase::Flash:
-        settle();
+        awaitMessage(shownBefore);
         phase_ = Phase::Ended;
         return;
       case Phase::Ended:
@@ -205,6 +215,7 @@ class BootLoader {
   }
 
   loader::CallQueue& queue_;
+  const platform::ScriptedPrompter& prompter_;
   platform::PseudoTerminal& pty_;
   Mode mode_;
   Phase phase_ = Phase::Hello;
@@ -259,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     controller->UploadFile(s.uploadPath);
   }
-  BootLoader peer(queue, mode);
+  BootLoader peer(queue, prompter, mode);
   peer.answer(9);  // the reboot command
 
   bool stray = false;
