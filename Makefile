@@ -65,12 +65,9 @@ bench: deps
 fuzz: deps fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The same for 30 seconds each: CI's smoke run. The loader harness is left
-# out of it while its open finding (a reply left unanswered after stray and
-# split headers, depending on timing) is being diagnosed; `make fuzz` runs it.
+# The same for 30 seconds each: CI's smoke run.
 fuzz-smoke: fuzz-build
-	bash scripts/fuzz.sh $(FUZZ_BUILD) 30 fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive \
-	  fuzz_record_mapping
+	bash scripts/fuzz.sh $(FUZZ_BUILD) 30
 
 fuzz-build:
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF \
