@@ -1,4 +1,4 @@
-# Entry points: `make run`, `make test`, `make bench`, `make fuzz`.
+# Entry points: `make run`, `make test`, `make bench`, `make fuzz`, `make package`.
 # Each installs missing build dependencies first (scripts/install-deps.sh).
 
 BUILD      ?= build
@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build test test-main test-asan test-tsan run bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: all deps build test test-main test-asan test-tsan run bench fuzz fuzz-build fuzz-smoke package clean
 
 all: build
 
@@ -73,6 +73,13 @@ fuzz-build:
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF \
 	  -DSUITE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# The Debian package, made by cpack from the build above (what `cmake
+# --install` installs: no tests), in $(BUILD)/package/.
+package: build
+	rm -rf $(BUILD)/package
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@echo "The package: $$(ls $(abspath $(BUILD))/package/*.deb)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
