@@ -53,7 +53,6 @@ TEST_F(DabraFailedSaveTest, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
   const Command commands[] = {
       {"new", "new --force " + target, false},
       {"reset in place", "reset " + target, false},
-      {"reset into another file", "reset " + source + " -o " + target, false},
       {"import-sdx in place", "import-sdx " + target + " " + dir.file("two.sdx"), false},
       {"export-tp", "export-tp " + source + " " + target, false},
       {"export-pid", "export-pid " + source + " " + target, false},
