@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -32,6 +33,8 @@ FailingWrites::~FailingWrites() { common::fileio::AtomicFileWriter::setFaultHook
 
 std::string FailingWrites::reason() const { return std::strerror(error_); }
 
+std::string FailingWrites::reasonFor(Step step) { return std::strerror(defaultError(step)); }
+
 int FailingWrites::fail() {
   ++failures_;
   return error_;
@@ -56,6 +59,33 @@ const std::vector<SaveFault>& saveFaults() {
       {"the rename", FailingWrites::Step::Rename, 0},
   };
   return faults;
+}
+
+std::vector<std::string> failingWritesEnvironment(const SaveFault& fault, const std::string& folder) {
+  const char* steps[] = {"write", "flush", "rename"};
+  // A program built with a shared AddressSanitizer runtime insists on
+  // coming first among the loaded libraries; the preloaded one comes first.
+  std::string sanitizer = "verify_asan_link_order=0";
+  if (const char* options = std::getenv("ASAN_OPTIONS"); options && *options) sanitizer = options + (":" + sanitizer);
+  return {
+      std::string("LD_PRELOAD=") + SUITE_FAILING_WRITES_PRELOAD,
+      "FAILING_WRITES_FOLDER=" + folder,
+      std::string("FAILING_WRITES_STEP=") + steps[int(fault.step)],
+      "FAILING_WRITES_AFTER=" + std::to_string(fault.afterBytes),
+      "FAILING_WRITES_ERRNO=" + std::to_string(defaultError(fault.step)),
+      "ASAN_OPTIONS=" + sanitizer,
+  };
+}
+
+std::string failingWritesPrefix(const SaveFault& fault, const std::string& folder) {
+  std::string prefix;
+  for (const std::string& entry : failingWritesEnvironment(fault, folder)) {
+    const auto equals = entry.find('=');
+    std::string quoted = "'";
+    for (const char c : entry.substr(equals + 1)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    prefix += entry.substr(0, equals + 1) + quoted + "' ";
+  }
+  return prefix;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {

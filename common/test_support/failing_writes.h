@@ -29,6 +29,8 @@ class FailingWrites : public common::fileio::AtomicFileWriter::FaultHook {
   int failures() const { return failures_.load(); }
   // The system's text for the error the failing step reports.
   std::string reason() const;
+  // The same for a step failing with its default error.
+  static std::string reasonFor(Step step);
 
   int beforeWrite(uint64_t offset, size_t& size) override;
   int beforeFlush() override;
@@ -50,6 +52,15 @@ struct SaveFault {
   uint64_t afterBytes;
 };
 const std::vector<SaveFault>& saveFaults();
+
+// The same faults in a child process, which an installed hook cannot
+// reach: "NAME=value" entries for its environment that preload a small
+// library into it, so that its saves of files under `folder` fail at
+// `fault`'s step with the default error of that step. Its reads, and writes
+// anywhere else, are left alone.
+std::vector<std::string> failingWritesEnvironment(const SaveFault& fault, const std::string& folder);
+// Those entries, quoted, as the start of a shell command line (runCommand).
+std::string failingWritesPrefix(const SaveFault& fault, const std::string& folder);
 
 // Names of the entries of a folder, sorted: a failed save leaves no
 // temporary file behind.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "db_editor/commands.h"
 #include "db_editor/dabra_app.h"
@@ -219,6 +220,55 @@ TEST_F(FrameTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
   EXPECT_NE(prompter.messages()[0].find("folder.bin"), std::string::npos);
   EXPECT_TRUE(app->document().IsModified());
   EXPECT_EQ(title(), "Untitled - Tornel");
+}
+
+// A save that fails at any step, to the document's own file or to another
+// one, says which file and why, keeps both files as they were with no
+// temporary file beside them, and leaves the document modified under its
+// name; once the fault is gone, Save writes the document.
+TEST_F(FrameTest, AFailedSaveKeepsTheFilesAndTheDocumentModified) {
+  const std::string own = WriteDatabase("one.bin");
+  const std::string other = WriteDatabase("other.bin", "Channel Two");
+  ASSERT_TRUE(Start({QString::fromStdString(own)}));
+  vrx::VRX_AddChannel(0, 0, "Channel Three", 200, 201, 200, 1, 7, 0, 0, "", 1);
+  app->document().SetModifiedFlag();
+  const auto ownBefore = testsupport::readBytes(own);
+  const auto otherBefore = testsupport::readBytes(other);
+  const auto entries = testsupport::folderEntries(dir.path());
+  const struct {
+    int command;
+    std::optional<std::string> chosen;
+    std::string named;
+  } commands[] = {
+      {cmd::ID_FILE_SAVE, std::nullopt, own},
+      {cmd::ID_FILE_SAVE_AS, own, own},
+      {cmd::ID_FILE_SAVE_AS, other, other},
+  };
+  for (const auto& c : commands) {
+    for (const auto& fault : testsupport::saveFaults()) {
+      SCOPED_TRACE(c.named + (c.chosen ? " (Save As)" : " (Save)") + ", failing " + fault.what);
+      prompter = platform::ScriptedPrompter();
+      if (c.chosen) prompter.queueFile(*c.chosen);
+      testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+      command(c.command)->trigger();
+      EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
+      ASSERT_EQ(prompter.shown().size(), c.chosen ? 2u : 1u);
+      EXPECT_EQ(prompter.shown().back().caption, "Tornel");
+      EXPECT_EQ(prompter.shown().back().text, c.named + ": " + failing.reason());
+      EXPECT_EQ(prompter.shown().back().kind, MessageKind::Error);
+      EXPECT_TRUE(app->document().IsModified());
+      EXPECT_EQ(app->document().GetPathName(), own);
+      EXPECT_EQ(title(), "one.bin - Tornel");
+      EXPECT_EQ(testsupport::readBytes(own), ownBefore);
+      EXPECT_EQ(testsupport::readBytes(other), otherBefore);
+      EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+    }
+  }
+  prompter = platform::ScriptedPrompter();
+  command(cmd::ID_FILE_SAVE)->trigger();
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_FALSE(app->document().IsModified());
+  EXPECT_NE(testsupport::readBytes(own), ownBefore);
 }
 
 TEST_F(FrameTest, OpenAsksAboutTheModifiedDocumentAndShowsTheFile) {

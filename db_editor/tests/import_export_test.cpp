@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
@@ -15,6 +16,7 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/test_support/engine_setup.h"
+#include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
@@ -119,6 +121,44 @@ TEST_F(ImportExportTest, TheExportsWriteWhatTheCommandLineWrites) {
   prompter.queueFile(dir.file("no-such-folder/out.h"));
   trigger(cmd::ID_EXPORT_TP_TABLE);
   EXPECT_EQ(prompter.messages().back(), "File Open Error");
+}
+
+// An export whose save fails at any step shows the error, keeps the file it
+// was to replace as it was with no temporary file beside it; once the fault
+// is gone, the same export writes the file.
+TEST_F(ImportExportTest, AFailedExportKeepsThePreviousFile) {
+  // Two channels, so that both tables run past the first 100 bytes.
+  vrx::VRX_AddChannel(0, 0, "Channel One", 100, 101, 100, 1, 7, 0, 0, "", 1);
+  vrx::VRX_AddChannel(0, 0, "Channel Two", 200, 201, 200, 1, 8, 0, 0, "", 1);
+  const std::string target = dir.file("kept.h");
+  const std::vector<uint8_t> previous = {'/', '/', ' ', 'o', 'l', 'd', '\n'};
+  const struct {
+    int command;
+    const char* name;
+  } exports[] = {{cmd::ID_EXPORT_TP_TABLE, "transponder table"}, {cmd::ID_EXPORT_PID_TABLE, "PID table"}};
+  for (const auto& e : exports) {
+    testsupport::writeBytes(target, previous);
+    const auto entries = testsupport::folderEntries(dir.path());
+    for (const auto& fault : testsupport::saveFaults()) {
+      SCOPED_TRACE(std::string(e.name) + ", failing " + fault.what);
+      prompter = platform::ScriptedPrompter();
+      prompter.queueFile(target);
+      testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+      trigger(e.command);
+      EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
+      ASSERT_EQ(prompter.shown().size(), 2u);
+      EXPECT_EQ(prompter.shown().back().caption, "Tornel");
+      EXPECT_EQ(prompter.shown().back().text, "File Open Error");
+      EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+      EXPECT_EQ(testsupport::readBytes(target), previous);
+      EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+    }
+    prompter = platform::ScriptedPrompter();
+    prompter.queueFile(target);
+    trigger(e.command);
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Export Done"});
+    EXPECT_GT(testsupport::readBytes(target).size(), 100u);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/tfform.h"
@@ -364,6 +365,55 @@ TEST_F(TFFormTest, AFileThatCannotBeCreatedKeepsTheDocumentModified) {
     EXPECT_TRUE(window->modified());
     EXPECT_EQ(window->fileName(), sample);
   }
+}
+
+// A save that fails at any step, to the document's own file or to another
+// one, shows the error naming the file, keeps both files as they were with
+// no temporary file beside them, and leaves the document modified under its
+// name; once the fault is gone, Save writes the document.
+TEST_F(TFFormTest, AFailedSaveKeepsTheFilesAndTheDocumentModified) {
+  openModifiedSample();
+  ASSERT_GT(settings::EncodeSettings(window->store()).size(), 100u);
+  const std::string other = dir.file("other.tcd");
+  testsupport::writeText(other, "a file of another document");
+  const auto sampleBefore = testsupport::readBytes(sample);
+  const auto otherBefore = testsupport::readBytes(other);
+  const auto entries = testsupport::folderEntries(dir.path());
+  const QString title = caption();
+  const struct {
+    const char* command;
+    std::optional<std::string> chosen;
+    std::string named;
+  } commands[] = {
+      {"MenuSave", std::nullopt, sample},
+      {"MenuSaveAs", sample, sample},
+      {"MenuSaveAs", other, other},
+  };
+  for (const auto& c : commands) {
+    for (const auto& fault : testsupport::saveFaults()) {
+      SCOPED_TRACE(std::string(c.command) + " to " + c.named + ", failing " + fault.what);
+      prompter = ScriptedPrompter();
+      if (c.chosen) prompter.queueFile(*c.chosen);
+      testsupport::FailingWrites failing(fault.step, fault.afterBytes);
+      trigger(c.command);
+      EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
+      ASSERT_EQ(prompter.shown().size(), c.chosen ? 2u : 1u);
+      EXPECT_EQ(prompter.shown().back().caption, "Sattune");
+      EXPECT_EQ(prompter.shown().back().text, "Cannot create file " + c.named);
+      EXPECT_EQ(prompter.shown().back().kind, MessageKind::Error);
+      EXPECT_TRUE(window->modified());
+      EXPECT_EQ(window->fileName(), sample);
+      EXPECT_EQ(caption(), title);
+      EXPECT_EQ(testsupport::readBytes(sample), sampleBefore);
+      EXPECT_EQ(testsupport::readBytes(other), otherBefore);
+      EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+    }
+  }
+  prompter = ScriptedPrompter();
+  trigger("MenuSave");
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_FALSE(window->modified());
+  EXPECT_EQ(testsupport::readBytes(sample), settings::EncodeSettings(window->store()));
 }
 
 TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
@@ -790,9 +840,9 @@ TEST_F(TFFormTest, AddCommandsAtTheStoresLimitsAreRefused) {
     const std::string command = c.command;
     const int satellites = command == "MenuAddSatellite" ? settings::TSatelliteStore::MaxSatellites : 1;
     for (int s = 0; s < satellites; ++s) full.AddSatellite("Satellite " + std::to_string(s));
-    const int transponders = command == "MenuAddSatellite" ? 0 : command == "MenuAddTransponder"
-                                                                    ? settings::TSatelliteStore::MaxTransponders
-                                                                    : 1;
+    const int transponders = command == "MenuAddSatellite"     ? 0
+                             : command == "MenuAddTransponder" ? settings::TSatelliteStore::MaxTransponders
+                                                               : 1;
     for (int t = 0; t < transponders; ++t) full.AddTransponder(full.GetSatellite(0))->Frequency = 10000 + t;
     if (command == "MenuAddChannel")
       for (int n = 0; n < settings::TSatelliteStore::MaxChannels; ++n)
