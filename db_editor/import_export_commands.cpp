@@ -86,12 +86,17 @@ CImportExport::CImportExport(CDabraView& view, CDabraDoc& document, platform::Pr
       profile_(profile),
       statusBar_(statusBar) {}
 
+// The program's own text, then which file and why.
+void CImportExport::ShowFileError(const common::Result& failure) {
+  prompter_.tell(kApplicationTitle, std::string(kFileOpenError) + "\n\n" + failure.error, platform::MessageKind::Error);
+}
+
 void CImportExport::OnImportSdx() {
   const std::optional<std::string> path = prompter_.chooseOpenFile(kSdxFileFilter, "");
   if (!path) return;
   std::vector<uint8_t> list;
-  if (!common::fileio::readFile(*path, list)) {
-    prompter_.tell(kApplicationTitle, kFileOpenError, platform::MessageKind::Error);
+  if (const common::Result read = common::fileio::readFile(*path, list); !read) {
+    ShowFileError(read);
     return;
   }
   ImportProgress progress(statusBar_);
@@ -116,7 +121,7 @@ void CImportExport::Export(bool transponders) {
   const vrx::header_export::ExportResult written =
       transponders ? vrx::header_export::exportTransponderTable(*path) : vrx::header_export::exportPidTable(*path);
   if (!written) {
-    prompter_.tell(kApplicationTitle, kFileOpenError, platform::MessageKind::Error);
+    ShowFileError(written);
     return;
   }
   prompter_.tell(kApplicationTitle, "Export Done", platform::MessageKind::Information);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <string>
 
+#include "common/result.h"
 #include "db_engine/sdx_import.h"
 
 class QStatusBar;
@@ -41,6 +42,7 @@ class CImportExport : public QObject {
 
  private:
   void Export(bool transponders);
+  void ShowFileError(const common::Result& failure);
 
   CDabraView& view_;
   CDabraDoc& document_;

@@ -14,6 +14,7 @@
 
 #include "platform/prompter.h"
 #include "settings_store/satellite_store.h"
+#include "settings_store/settings_file_error.h"
 
 class QAction;
 class QCheckBox;
@@ -106,7 +107,7 @@ class TFForm : public QMainWindow {
 
   // Helpers of the commands (tfform_file.cpp).
   void AskToSaveChanges();
-  void ShowFileError(const std::string& text);
+  void ShowFileError(const settings::SettingsFileError& error);
   void ShowCaption();
   // SelectGroup for the selected group row, after deletions.
   void RefreshFavourites();

@@ -43,7 +43,7 @@ void TFForm::OpenFile(const std::string& path) {
   try {
     store_.LoadFromFile(path);
   } catch (const settings::SettingsFileError& error) {
-    ShowFileError(error.Message());
+    ShowFileError(error);
     // A damaged file keeps what was read before the damage: show it.
     if (error.Kind() != settings::SettingsFileProblem::Damaged) return;
   }
@@ -73,7 +73,7 @@ bool TFForm::Save() {
     path = *chosen;
   }
   if (const auto error = settings::SaveSettingsFile(store_, path)) {
-    ShowFileError(error->Message());
+    ShowFileError(*error);
     return false;
   }
   if (fileName_ != path) {
@@ -87,7 +87,7 @@ bool TFForm::Save() {
 void TFForm::SaveAs() {
   if (const std::optional<std::string> path = ChooseSaveFile()) {
     if (const auto error = settings::SaveSettingsFile(store_, *path)) {
-      ShowFileError(error->Message());
+      ShowFileError(*error);
       return;
     }
     fileName_ = *path;
@@ -106,8 +106,12 @@ void TFForm::AskToSaveChanges() {
   }
 }
 
-void TFForm::ShowFileError(const std::string& text) {
-  prompter_.tell(ApplicationTitle, text, platform::MessageKind::Error);
+// The program's own text, then why: the system's reason or what is wrong
+// with the file's content.
+void TFForm::ShowFileError(const settings::SettingsFileError& error) {
+  const std::string& reason = error.Reason();
+  prompter_.tell(ApplicationTitle, reason.empty() ? error.Message() : error.Message() + "\n\n" + reason,
+                 platform::MessageKind::Error);
 }
 
 void TFForm::ShowCaption() { setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(fileName_)); }

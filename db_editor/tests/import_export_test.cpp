@@ -2,6 +2,9 @@
 // as dabra-cli on the same database and list.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
@@ -79,7 +82,8 @@ TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
 TEST_F(ImportExportTest, AListThatCannotBeReadIsAFileOpenError) {
   prompter.queueFile(dir.file("missing.sdx"));
   trigger(cmd::ID_IMPORT_SDX);
-  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"File Open Error"});
+  EXPECT_EQ(prompter.messages(),
+            std::vector<std::string>{"File Open Error\n\n" + dir.file("missing.sdx") + ": " + std::strerror(ENOENT)});
   // Cancelling the file choice ends the command quietly.
   prompter.queueFile(std::nullopt);
   trigger(cmd::ID_IMPORT_SDX);
@@ -120,7 +124,7 @@ TEST_F(ImportExportTest, TheExportsWriteWhatTheCommandLineWrites) {
   // A file that cannot be written.
   prompter.queueFile(dir.file("no-such-folder/out.h"));
   trigger(cmd::ID_EXPORT_TP_TABLE);
-  EXPECT_EQ(prompter.messages().back(), "File Open Error");
+  EXPECT_EQ(prompter.messages().back(), "File Open Error\n\n" + dir.file("no-such-folder/out.h") + ": " + std::strerror(ENOENT));
 }
 
 // An export whose save fails at any step shows the error, keeps the file it
@@ -148,7 +152,7 @@ TEST_F(ImportExportTest, AFailedExportKeepsThePreviousFile) {
       EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
       ASSERT_EQ(prompter.shown().size(), 2u);
       EXPECT_EQ(prompter.shown().back().caption, "Tornel");
-      EXPECT_EQ(prompter.shown().back().text, "File Open Error");
+      EXPECT_EQ(prompter.shown().back().text, "File Open Error\n\n" + target + ": " + failing.reason());
       EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
       EXPECT_EQ(testsupport::readBytes(target), previous);
       EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);

@@ -1,5 +1,6 @@
 // The main window driven through its object names, with every box and file
 // dialog answered by a ScriptedPrompter.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -262,7 +265,7 @@ TEST_F(TFFormTest, OpenOfAMissingFileShowsTheErrorAndEmptyLists) {
 
   ASSERT_EQ(prompter.shown().size(), 2u);
   EXPECT_EQ(prompter.shown()[1].caption, "Sattune");
-  EXPECT_EQ(prompter.shown()[1].text, "Cannot open file " + missing);
+  EXPECT_EQ(prompter.shown()[1].text, "Cannot open file " + missing + "\n\n" + std::strerror(ENOENT));
   EXPECT_EQ(prompter.shown()[1].kind, MessageKind::Error);
   EXPECT_EQ(window->fileName(), missing);
   EXPECT_EQ(column("ListViewSat"), QStringList());
@@ -281,7 +284,8 @@ TEST_F(TFFormTest, ADamagedFileIsReportedAndWhatWasReadIsShown) {
   trigger("MenuOpen");
 
   ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_EQ(prompter.messages()[0], "File " + sample + " is damaged");
+  EXPECT_EQ(prompter.messages()[0],
+            "File " + sample + " is damaged\n\na group claims 1 members, more than the file holds");
   EXPECT_EQ(prompter.shown().back().caption, "Sattune");
   EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E"}));
   EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste", "ZDF", "Bayern 3"}));
@@ -359,7 +363,8 @@ TEST_F(TFFormTest, AFileThatCannotBeCreatedKeepsTheDocumentModified) {
     if (std::string(command) == "MenuSaveAs") prompter.queueFile(sample);
     trigger(command);
     ASSERT_FALSE(prompter.shown().empty());
-    EXPECT_EQ(prompter.shown().back().text, "Cannot create file " + sample);
+    EXPECT_THAT(prompter.shown().back().text, ::testing::StartsWith("Cannot create file " + sample + "\n\n"));
+    EXPECT_GT(prompter.shown().back().text.size(), ("Cannot create file " + sample + "\n\n").size()) << "a reason";
     EXPECT_EQ(prompter.shown().back().caption, "Sattune");
     EXPECT_EQ(prompter.shown().back().kind, MessageKind::Error);
     EXPECT_TRUE(window->modified());
@@ -399,7 +404,7 @@ TEST_F(TFFormTest, AFailedSaveKeepsTheFilesAndTheDocumentModified) {
       EXPECT_GT(failing.failures(), 0) << "the fault was not reached";
       ASSERT_EQ(prompter.shown().size(), c.chosen ? 2u : 1u);
       EXPECT_EQ(prompter.shown().back().caption, "Sattune");
-      EXPECT_EQ(prompter.shown().back().text, "Cannot create file " + c.named);
+      EXPECT_EQ(prompter.shown().back().text, "Cannot create file " + c.named + "\n\n" + failing.reason());
       EXPECT_EQ(prompter.shown().back().kind, MessageKind::Error);
       EXPECT_TRUE(window->modified());
       EXPECT_EQ(window->fileName(), sample);
