@@ -346,7 +346,10 @@ void CLoaderController::OnBatchPosted(size_t count) {
 // closed until the user chooses one again.
 void CLoaderController::OnHangUp() {
   if (!link_.HungUp()) return;  // the port has been opened again since
-  const bool busy = downloadFile_ || uploadFile_ || listSend_ || finished_;
+  // A raw list expects no answer: a write into the closed line says it
+  // failed, and the send reopens the port at its end in any case.
+  if (listSend_) return;
+  const bool busy = downloadFile_ || uploadFile_ || finished_;
   auto why = common::Result::failure(common::ErrorKind::HungUp, link_.devicePath(), "the receiver hung up");
   CloseFiles();
   finished_ = false;
