@@ -45,7 +45,8 @@ class CSerialComm {
   using BatchCallback = std::function<void(size_t count)>;
   // Called once on the reader thread when the far side has closed the line
   // (a pseudo-terminal whose other end went away, a device that is gone);
-  // the same rules as for the batch callback apply.
+  // the same rules as for the batch callback apply. Set while the port is
+  // closed, as the owner is.
   using HangUpCallback = std::function<void()>;
 
   CSerialComm() = default;

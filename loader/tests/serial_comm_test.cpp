@@ -115,7 +115,9 @@ TEST_F(SerialCommPtyTest, AReopenedPortWaitsUntilTheOwnerHasHandledTheOldBatch) 
 // looking at a dead line for ever.
 TEST_F(SerialCommPtyTest, AFarSideThatClosesTheLineIsReportedToTheOwner) {
   platform::AutoResetEvent hungUp;
+  port.Close();  // the handler is set while no reader runs
   port.SetHangUpHandler([&] { hungUp.set(); });
+  ASSERT_TRUE(port.Open(5, 115200));
   EXPECT_FALSE(port.HungUp());
   pty.master.close();
   ASSERT_TRUE(hungUp.wait(5s));
