@@ -72,6 +72,11 @@ CLoaderController::CLoaderController(LoaderWindow& window, platform::Prompter& p
       if (auto self = weak.lock()) (*self)->OnBatchPosted(count);
     });
   });
+  link_.SetHangUpHandler([weak, post = post_] {
+    post([weak] {
+      if (auto self = weak.lock()) (*self)->OnHangUp();
+    });
+  });
 }
 
 CLoaderController::~CLoaderController() {
@@ -334,6 +339,23 @@ void CLoaderController::OnBatchPosted(size_t count) {
   const auto batch = link_.batch();
   HandleBatch(batch.first(std::min(count, batch.size())));
   link_.batchHandled();
+}
+
+// The receiver's side closed the line: nothing more will come on it, so a
+// transfer under way ends here instead of waiting for ever, and the port is
+// closed until the user chooses one again.
+void CLoaderController::OnHangUp() {
+  if (!link_.HungUp()) return;  // the port has been opened again since
+  // A raw list expects no answer: a write into the closed line says it
+  // failed, and the send reopens the port at its end in any case.
+  if (listSend_) return;
+  const bool busy = downloadFile_ || uploadFile_ || finished_;
+  auto why = common::Result::failure(common::ErrorKind::HungUp, link_.devicePath(), "the receiver hung up");
+  CloseFiles();
+  finished_ = false;
+  link_.Close();
+  window_.setStatus(" Not Connected");
+  if (busy) End(TransferEnd::HungUp, 0, std::move(why));
 }
 
 void CLoaderController::HandleBatch(std::span<const uint8_t> batch) {

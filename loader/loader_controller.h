@@ -145,6 +145,7 @@ class CLoaderController {
   void End(TransferEnd end, uint8_t reply = 0, common::Result failure = {});
 
   void OnBatchPosted(size_t count);
+  void OnHangUp();
   void HandleBatch(std::span<const uint8_t> batch);
   void HandleReplyBytes(std::span<const uint8_t> bytes);
   void HandleReply(uint8_t code, uint8_t argument);

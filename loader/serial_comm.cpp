@@ -41,6 +41,7 @@ bool CSerialComm::Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize, 
   parity_ = parity;
   stopBits_ = stopBits;
 
+  hungUp_ = false;
   openFailure_ = port_.open(device_.empty() ? deviceName(portNumber_) : device_);
   if (!openFailure_) return false;
   port_.purge();
@@ -110,6 +111,7 @@ void CSerialComm::readerLoop() {
     const auto status = port_.wait(std::chrono::milliseconds(-1));
     if (!connected_) break;
     if (status == platform::SerialPort::Wait::Woken) continue;
+    if (status == platform::SerialPort::Wait::HungUp) return reportHangUp();
     if (status != platform::SerialPort::Wait::Readable) {
       stop_.wait(kBackOff);
       continue;
@@ -121,8 +123,26 @@ void CSerialComm::readerLoop() {
       gotAny = true;
       handOver(count);
     }
-    if (!gotAny) stop_.wait(kBackOff);
+    if (gotAny || !connected_) continue;
+    if (lineClosed()) return reportHangUp();
+    stop_.wait(kBackOff);
   }
+}
+
+bool CSerialComm::lineClosed() {
+  const auto r = port_.read(std::span(buffer_, 1), 0ms);
+  if (r.status == platform::SerialPort::Wait::Readable) {
+    handOver(r.count);
+    return false;
+  }
+  return r.status == platform::SerialPort::Wait::HungUp;
+}
+
+// Nothing more can come on a closed line: the reader ends, and the owner
+// learns of it once. The port stays open until the owner closes it.
+void CSerialComm::reportHangUp() {
+  hungUp_ = true;
+  if (hangUpHandler_) hangUpHandler_();
 }
 
 size_t CSerialComm::readUpTo(size_t limit) {

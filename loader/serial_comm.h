@@ -43,6 +43,11 @@ class CSerialComm {
   // Called on the reader thread with the batch size; must return at once
   // (post a call to the owner's thread) and not touch the port.
   using BatchCallback = std::function<void(size_t count)>;
+  // Called once on the reader thread when the far side has closed the line
+  // (a pseudo-terminal whose other end went away, a device that is gone);
+  // the same rules as for the batch callback apply. Set while the port is
+  // closed, as the owner is.
+  using HangUpCallback = std::function<void()>;
 
   CSerialComm() = default;
   virtual ~CSerialComm();
@@ -66,6 +71,10 @@ class CSerialComm {
   bool Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize = 8, uint8_t parity = kNoParity,
             uint8_t stopBits = kOneStopBit);
   void SetOwner(BatchCallback callback);
+  void SetHangUpHandler(HangUpCallback callback) { hangUpHandler_ = std::move(callback); }
+  // True once the reader has found the line closed by the far side, until
+  // the next Open: a hang-up reported for an earlier opening reads false.
+  bool HungUp() const { return hungUp_; }
   // Why the last Open failed (success after one that worked).
   const common::Result& openFailure() const { return openFailure_; }
   // Writes the whole block; false on failure. The loader window ignores
@@ -96,6 +105,11 @@ class CSerialComm {
  private:
   void readerLoop();
   size_t readUpTo(size_t limit);
+  // A line that says it is readable but holds no bytes may have been closed
+  // by the far side: reads at most one byte to tell. The byte that came, if
+  // any, is handed over.
+  bool lineClosed();
+  void reportHangUp();
   void handOver(size_t count);
 
   platform::SerialPort port_;
@@ -108,6 +122,8 @@ class CSerialComm {
   // Set by Disconnect so that a reader backing off from a dead line ends at once.
   platform::ManualResetEvent stop_;
   BatchCallback owner_;
+  HangUpCallback hangUpHandler_;
+  std::atomic<bool> hungUp_{false};
 
   uint8_t portNumber_ = 1;
   uint8_t byteSize_ = 8;

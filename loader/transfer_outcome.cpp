@@ -28,6 +28,8 @@ std::string endText(const TransferOutcome& outcome) {
     case TransferEnd::FileWriteError:
     case TransferEnd::PortWriteError:
       return outcome.failure.error;
+    case TransferEnd::HungUp:
+      return "Receiver Hung Up";
     case TransferEnd::Closed:
       return "Closed";
   }

@@ -23,6 +23,7 @@ enum class TransferEnd {
   InvalidFile,             // the chosen file is of no known kind
   FileWriteError,          // the uploaded image could not be stored
   PortWriteError,          // a raw list could not be written to the port
+  HungUp,                  // the receiver's side closed the line during a transfer
   Closed,                  // the window was closed during a transfer
 };
 

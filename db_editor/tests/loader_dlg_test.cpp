@@ -6,11 +6,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "db_editor/dabra_app.h"
@@ -36,6 +40,16 @@ std::vector<uint8_t> softwareFile(size_t size, const std::string& model) {
     content[i] = (i < model.size() ? uint8_t(model[i]) : 0) ^ loader::CLoaderLink::kModelKey[i];
   return content;
 }
+
+// A prompter that also wakes the test when a message is shown.
+class WatchedPrompter : public platform::ScriptedPrompter {
+ public:
+  std::function<void()> onMessage;
+  void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
+    ScriptedPrompter::tell(caption, text, kind);
+    if (onMessage) onMessage();
+  }
+};
 
 class LoaderDlgTest : public ::testing::Test {
  protected:
@@ -74,10 +88,15 @@ class LoaderDlgTest : public ::testing::Test {
   }
 
   // Runs the window's thread until a message box shows; its text, or "" when
-  // none came.
+  // none came. Woken by the box itself: polling would hold up every reply
+  // of the receiver by the poll's pause.
   std::string waitForMessage() {
     const size_t before = prompter.messages().size();
-    (void)QTest::qWaitFor([&] { return prompter.messages().size() > before; }, 30000);
+    QEventLoop loop;
+    prompter.onMessage = [&] { loop.quit(); };
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    prompter.onMessage = nullptr;
     const auto messages = prompter.messages();
     return messages.size() > before ? messages.back() : "";
   }
@@ -96,7 +115,7 @@ class LoaderDlgTest : public ::testing::Test {
 
   testsupport::TempDir dir;
   platform::MemoryProfile profile;
-  platform::ScriptedPrompter prompter;
+  WatchedPrompter prompter;
   std::unique_ptr<SimProcess> sim;
   QPointer<CLoaderDlg> dialog;
   QStringList statuses;
@@ -287,6 +306,62 @@ TEST_F(LoaderDlgTest, ClosingInTheMiddleOfATransferReleasesThePort) {
   EXPECT_EQ(dialog->status().toStdString(), " Ready");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closed.isNull()) << "the closed window deletes itself";
+}
+
+// A receiver that hangs up (switched off, cable pulled) at the start or in
+// the middle of a download or an upload, or whose line damages a block: the
+// window says how the transfer ended and its buttons work again, an upload's
+// target keeps its old content, and the next transfer goes through.
+TEST_F(LoaderDlgTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
+  struct Case {
+    const char* button;
+    std::vector<std::string> fault;
+    const char* message;
+    const char* status;  // after the message
+  };
+  const Case cases[] = {
+      {"DownloadButton", {"--hangup-after", "0"}, "Receiver Hung Up", " Not Connected"},
+      {"DownloadButton", {"--hangup-after", "3"}, "Receiver Hung Up", " Not Connected"},
+      {"UploadButton", {"--hangup-after", "5"}, "Receiver Hung Up", " Not Connected"},
+      {"DownloadButton", {"--corrupt-block", "2"}, "Done", "Transferring Data"},  // sent again
+  };
+  const auto content = softwareFile(65536, "FAULTY");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault[0] + " " + c.fault[1]);
+    const std::string target = write("fetched.bin", {'o', 'l', 'd'});
+    std::vector<std::string> args = {"--store", dir.file("received.bin")};
+    args.insert(args.end(), c.fault.begin(), c.fault.end());
+    startSim(args);
+    openWindow();
+    const bool upload = std::string(c.button) == "UploadButton";
+    prompter.queueFile(upload ? target : write("software.bin", content));
+    press(c.button);
+    ASSERT_EQ(waitForMessage(), c.message);
+    EXPECT_EQ(dialog->status().toStdString(), c.status);
+    EXPECT_FALSE(dialog->controller()->downloadFileOpen());
+    EXPECT_FALSE(dialog->controller()->uploadFileOpen());
+    EXPECT_EQ(testsupport::readBytes(target), std::vector<uint8_t>({'o', 'l', 'd'}));
+    if (std::string(c.message) == "Done") {
+      EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+      EXPECT_EQ(sim->linesStartingWith("bad sum in block 2").size(), 1u);
+    } else {
+      EXPECT_EQ(sim->linesStartingWith("hung up").size(), 1u);
+      EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    }
+
+    // The next receiver is on a new line: chosen in the list as a user would.
+    std::filesystem::remove(dir.file("received.bin"));
+    startSim({"--store", dir.file("received.bin")});
+    auto* ports = dialog->findChild<QComboBox*>("PortList");
+    ports->setCurrentIndex(2);
+    emit ports->activated(2);
+    EXPECT_EQ(dialog->status().toStdString(), " Ready");
+    prompter.queueFile(write("software.bin", content));
+    press("DownloadButton");
+    ASSERT_EQ(waitForMessage(), "Done");
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+    delete dialog.data();
+  }
 }
 
 TEST_F(LoaderDlgTest, WindowMovesWhenDraggedByItsClientArea) {

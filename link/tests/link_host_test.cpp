@@ -127,6 +127,64 @@ TEST_F(LinkHostTest, ADownloadGoesThroughAndItsReportsComeInOrder) {
   EXPECT_EQ(rx.nextLine(10s), "download finished");
 }
 
+// The receiver closes the line in the middle of a transfer: the serial
+// error is reported once, the transfer ends within the reply wait without
+// its finished report, and the next transfer on a new line goes through.
+TEST_F(LinkHostTest, AReceiverThatHangsUpEndsTheTransferAndTheNextOneWorks) {
+  struct Case {
+    LinkDirection direction;
+    const char* hangupAfter;  // packets answered before the line closes
+    const char* finished;     // what a well-behaved receiver says afterwards
+  };
+  const Case cases[] = {
+      {LinkDirection::Download, "0", "download finished"},
+      {LinkDirection::Download, "4", "download finished"},
+      {LinkDirection::Upload, "3", "upload finished"},
+  };
+  const std::string file = SaveSmallStore();
+  settings::TSatelliteStore store;
+  SmallStore(store);
+  auto start = [&](LinkHost& host, LinkDirection direction) {
+    if (direction == LinkDirection::Download) {
+      ASSERT_EQ(host.startDownload(store), std::vector<std::string>{});
+    } else {
+      host.startUpload();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.finished) + ", hang-up after " + c.hangupAfter);
+    platform::ScriptedPrompter prompter;
+    ErrorReportsToPrompter adapter(prompter);
+    {
+      testsupport::RxsimProcess rx("link", {"--load", file, "--hangup-after", c.hangupAfter});
+      ASSERT_FALSE(rx.path().empty());
+      Route(rx.path());
+      LinkHost host(300ms);
+      ASSERT_TRUE(host.open(kPort));
+      start(host, c.direction);
+      EXPECT_FALSE(host.follow(c.direction, [](const LinkReport&) {}));
+      EXPECT_TRUE(host.waitIdle());
+      host.close();
+      EXPECT_EQ(rx.nextLine(5s), "hung up");
+      EXPECT_EQ(rx.wait(5s), 0);
+    }
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].caption, "Application Error");
+    EXPECT_NE(prompter.shown()[0].text.find("the far end hung up"), std::string::npos) << prompter.shown()[0].text;
+
+    testsupport::RxsimProcess next("link", {"--load", file, "--once"});
+    ASSERT_FALSE(next.path().empty());
+    Route(next.path());
+    LinkHost host(300ms);
+    ASSERT_TRUE(host.open(kPort));
+    start(host, c.direction);
+    EXPECT_TRUE(host.follow(c.direction, [](const LinkReport&) {}));
+    EXPECT_TRUE(host.waitIdle());
+    host.close();
+    EXPECT_EQ(next.nextLine(5s), c.finished);
+  }
+}
+
 TEST_F(LinkHostTest, SerialErrorReportsReachThePrompterAsErrors) {
   platform::PseudoTerminal far;
   ASSERT_TRUE(platform::openPseudoTerminal(far));

@@ -184,6 +184,52 @@ TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
   }
 }
 
+// A receiver switched off (or a cable pulled out) in the middle: the line
+// goes away, the transfer ends with a message instead of waiting for ever, an
+// upload's target keeps its old content, and once the port is chosen again
+// the next transfer goes through.
+TEST_F(LoaderFixture, AReceiverThatHangsUpEndsTheTransferAndTheNextOneWorks) {
+  struct Case {
+    Mode mode;
+    const char* hangupAfter;  // blocks or chunks taken before the line closes
+  };
+  const Case cases[] = {{Mode::Download, "0"}, {Mode::Download, "3"}, {Mode::Upload, "5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode == Mode::Upload ? "upload" : "download") + " after " + c.hangupAfter);
+    resetWindow();
+    testsupport::writeText(dir.file("fetched.bin"), "previous content");
+    startSim({"--hangup-after", c.hangupAfter});
+    openLoader(c.mode);
+    if (c.mode == Mode::Upload) {
+      prompter.queueFile(dir.file("fetched.bin"));
+      loader->UploadCommand();
+      ASSERT_EQ(runUntilMessage(), "Receiver Hung Up");
+    } else {
+      ASSERT_EQ(download(softwareFile(65536, "HANGUP")), "Receiver Hung Up");
+    }
+    EXPECT_THAT(sim->linesStartingWith("hung up"), ElementsAre("hung up"));
+    EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, TransferEnd::HungUp);
+    EXPECT_EQ(loader->outcome()->failure.kind, common::ErrorKind::HungUp);
+    EXPECT_EQ(window.status(), " Not Connected");
+    EXPECT_FALSE(loader->downloadFileOpen());
+    EXPECT_FALSE(loader->uploadFileOpen());
+    EXPECT_FALSE(loader->finished());
+    EXPECT_FALSE(loader->link().IsConnected());
+    const auto kept = testsupport::readBytes(dir.file("fetched.bin"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+
+    startSim({"--store", dir.file("received.bin")});
+    loader->ChangePort(kPort);
+    EXPECT_EQ(window.status(), " Ready");
+    const auto content = softwareFile(65536, "AFTER", 3);
+    ASSERT_EQ(download(content), "Done");
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+    loader.reset();
+  }
+}
+
 TEST_F(LoaderFixture, SlowerChosenSpeedIsAnnouncedAndSpeedZeroNeedsNoSwitch) {
   for (int index : {0, 2}) {
     SCOPED_TRACE(index);

@@ -110,6 +110,23 @@ TEST_F(SerialCommPtyTest, AReopenedPortWaitsUntilTheOwnerHasHandledTheOldBatch) 
   EXPECT_EQ(batches.back(), std::vector<uint8_t>{3});
 }
 
+// The far side closes the line (a receiver switched off, a pseudo-terminal
+// whose other end went away): the owner learns of it instead of the reader
+// looking at a dead line for ever.
+TEST_F(SerialCommPtyTest, AFarSideThatClosesTheLineIsReportedToTheOwner) {
+  platform::AutoResetEvent hungUp;
+  port.Close();  // the handler is set while no reader runs
+  port.SetHangUpHandler([&] { hungUp.set(); });
+  ASSERT_TRUE(port.Open(5, 115200));
+  EXPECT_FALSE(port.HungUp());
+  pty.master.close();
+  ASSERT_TRUE(hungUp.wait(5s));
+  EXPECT_TRUE(port.HungUp());
+  EXPECT_EQ(batchCount(), 0u);
+  port.Close();
+  EXPECT_FALSE(port.IsConnected());
+}
+
 }  // namespace
 
 }  // namespace loader

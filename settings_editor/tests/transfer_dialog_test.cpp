@@ -129,7 +129,10 @@ class TransferDialogTest : public ::testing::Test {
         if (wParam == LINKRA_REPORT_PROGRESS) texts.push_back(Texts(transfer));
         if (onReport) onReport(transfer, wParam);
       });
-      prompter.onMessage = [&] { loop.quit(); };
+      const size_t messagesBefore = prompter.messages().size();
+      prompter.onMessage = [&] {
+        if (prompter.messages().size() >= messagesBefore + messagesToWaitFor) loop.quit();
+      };
       QTimer::singleShot(30s, &loop, [&] {
         ADD_FAILURE() << "the transfer neither ended nor said why";
         loop.quit();
@@ -167,6 +170,9 @@ class TransferDialogTest : public ::testing::Test {
   std::vector<TDownloadDlg*> dialogs;
   std::vector<int> results;
   std::vector<QString> texts;  // part name and the two percentages after each progress report
+  // The message boxes that end a dialog's run: a hang-up is told by the
+  // library's serial error first, then by the dialog.
+  size_t messagesToWaitFor = 1;
 };
 
 TEST_F(TransferDialogTest, ADownloadArrivesAtTheReceiverAsTheCommandLineSendsIt) {
@@ -294,6 +300,63 @@ TEST_F(TransferDialogTest, ASilentReceiverEndsWithAMessageAndAnUnchangedStore) {
     EXPECT_EQ(StoreBytes(window->store(), dir.file("after.tcd")), before);
     EXPECT_FALSE(window->modified());
     results.clear();
+  }
+}
+
+// A receiver that loses a reply, ends one with a broken mark, answers later
+// than the library waits (500 ms here) or hangs up: the transfer ends with
+// the dialog's word on it (after the library's serial error for a hang-up),
+// the store is as it was, and the next transfer, to a receiver that behaves,
+// goes through.
+TEST_F(TransferDialogTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
+  const struct {
+    bool download;
+    std::vector<std::string> fault;
+  } cases[] = {
+      {true, {"--drop-reply", "4"}},     // the second record's Ack
+      {false, {"--corrupt-end", "3"}},   // the first record
+      {true, {"--delay", "0.7"}},        // every reply, the echo's first
+      {true, {"--hangup-after", "5"}},   // at the fourth record
+      {false, {"--hangup-after", "4"}},  // at the Ack of the second record
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.download ? "download, " : "upload, ") + c.fault[0] + " " + c.fault[1]);
+    prompter = WatchedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    dialogs.clear();
+    results.clear();
+    OpenStore();
+    const std::vector<uint8_t> before = StoreBytes(window->store(), dir.file("before.tcd"));
+    const bool hangUp = c.fault[0] == "--hangup-after";
+    std::vector<std::string> args = {"--load", storeFile};
+    args.insert(args.end(), c.fault.begin(), c.fault.end());
+    auto faulty = StartReceiver(args);
+    messagesToWaitFor = hangUp ? 2 : 1;
+    RunTransfers();
+    c.download ? window->Download() : window->Upload();
+    messagesToWaitFor = 1;
+
+    const std::string unfinished = std::string(c.download ? "The download" : "The upload") +
+                                   " did not finish: the receiver did not answer in time or answered wrongly. Your "
+                                   "settings were not changed.";
+    ASSERT_EQ(prompter.messages().size(), hangUp ? 2u : 1u);
+    EXPECT_EQ(prompter.messages().back(), unfinished);
+    if (hangUp) {
+      EXPECT_EQ(prompter.shown().front().caption, "Application Error");
+      EXPECT_NE(prompter.shown().front().text.find("the far end hung up"), std::string::npos)
+          << prompter.shown().front().text;
+      EXPECT_EQ(faulty->nextLine(5s), "hung up");
+    }
+    EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
+    EXPECT_EQ(StoreBytes(window->store(), dir.file("after.tcd")), before);
+    EXPECT_FALSE(window->modified());
+
+    auto good = StartReceiver({"--load", storeFile, "--once"});
+    RunTransfers();
+    c.download ? window->Download() : window->Upload();
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    EXPECT_EQ(good->nextLine(5s), c.download ? "download finished" : "upload finished");
+    EXPECT_EQ(prompter.messages().size(), hangUp ? 2u : 1u) << "the good transfer has nothing to say";
   }
 }
 

@@ -65,6 +65,7 @@ void run(Options options) {
       return;
     }
     sim.runSession();
+    if (sim.hungUp()) return;
   } while (!options.once);
   sim.linger(1000);
   if (sim.storeFailed()) clitool::setExitCode(1);
@@ -94,6 +95,10 @@ const clitool::Registration registration(20, [](CLI::App& app) {
                   "Take the block with this index (from 0) as damaged on the line once")
       ->check(rxsim::notNegative());
   cmd->add_option("--silent-after", s.silentAfter, "Stop answering after this many blocks or chunks")
+      ->check(rxsim::notNegative());
+  cmd->add_option("--hangup-after", s.hangupAfter,
+                  "Close the line and end after this many blocks or chunks, without answering the last one "
+                  "(logs \"hung up\")")
       ->check(rxsim::notNegative());
   cmd->add_option("--restart-after", s.restartAfter,
                   "Start the exchange over once, from its first reply, after this many blocks or chunks "

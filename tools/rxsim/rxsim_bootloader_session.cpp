@@ -138,6 +138,26 @@ void BootLoaderSim::goSilent() {
   }
 }
 
+bool BootLoaderSim::stopsAfter(uint32_t taken) {
+  if (int(taken) == options_.hangupAfter) {
+    hangUp();
+    return true;
+  }
+  if (int(taken) == options_.silentAfter) {
+    goSilent();
+    return true;
+  }
+  return false;
+}
+
+// Closes this side of the line, as a receiver switched off or a cable pulled
+// out would: the loader's next read finds the line gone.
+void BootLoaderSim::hangUp() {
+  event("hung up");
+  port_.close();
+  hungUp_ = true;
+}
+
 void BootLoaderSim::runSession() {
   event("reboot");
   corrupted_ = false;
@@ -200,7 +220,7 @@ void BootLoaderSim::runExchange() {
                            : (download && kind == uint8_t(FileKind::Software) && offset == 0 && total > 0);
   if (!valid) return fail(reply::kInvalidSoftware, "bad start block");
 
-  if (options_.silentAfter == 0) return goSilent();
+  if (stopsAfter(0)) return;
   if (options_.failCode != 0 && options_.failAfter == 0) return fail(uint8_t(options_.failCode), "on request");
   if (download) {
     this->download(total);
@@ -263,10 +283,7 @@ void BootLoaderSim::download(uint32_t total) {
 
     const int done = int(index) + 1;
     if (received.size() < total && restartNow(uint32_t(done))) return;
-    if (done == options_.silentAfter) {
-      goSilent();
-      return;
-    }
+    if (stopsAfter(uint32_t(done))) return;
     if (received.size() < total) {
       if (options_.failCode != 0 && done == options_.failAfter) {
         fail(uint8_t(options_.failCode), "on request");
@@ -314,10 +331,7 @@ void BootLoaderSim::upload() {
     port_.write(std::span(image.data() + size_t(chunk) * kDataBlockSize, kDataBlockSize));
     if (!readCommand(command::kUploadAck)) return;
     if (chunk + 1 < chunks && restartNow(chunk + 1)) return;
-    if (int(chunk) + 1 == options_.silentAfter) {
-      goSilent();
-      return;
-    }
+    if (stopsAfter(chunk + 1)) return;
   }
   event("sent %u bytes", kDatabaseImageSize);
   event("upload finished");

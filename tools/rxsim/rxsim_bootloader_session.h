@@ -2,7 +2,7 @@
 // one exchange with the loader, checks every command header and byte sum,
 // keeps a downloaded file and serves a database image for upload. Each event
 // is one line of its log; a finished transfer ends with "download finished"
-// or "upload finished". Faults are
+// or "upload finished", one ended by a hang-up with "hung up". Faults are
 // injected on request so the loader's error paths can be driven.
 #pragma once
 
@@ -28,6 +28,7 @@ struct BootLoaderOptions {
   int repeatAfter = -1;   // ask for the block with this index again, once
   int corruptBlock = -1;  // the block with this index arrives damaged once
   int silentAfter = -1;   // stop answering after this many blocks or chunks
+  int hangupAfter = -1;   // close the line after this many blocks or chunks
   int restartAfter = -1;  // start the exchange over, once, after this many blocks or chunks
   int settleMs = 200;     // pause after the speed switch before going on
   int timeoutMs = 10000;  // a session ends when the loader is quiet this long
@@ -46,6 +47,8 @@ class BootLoaderSim {
   void linger(int quietMs);
   // Whether a downloaded file could not be written to storePath.
   bool storeFailed() const { return storeFailed_; }
+  // Whether the line was closed on request (nothing more can be done on it).
+  bool hungUp() const { return hungUp_; }
 
  private:
   void event(const char* format, ...);
@@ -54,6 +57,10 @@ class BootLoaderSim {
   void reply(uint8_t code, uint8_t argument = 0);
   void fail(uint8_t code, const char* why);
   void goSilent();
+  // Goes silent or hangs up when `taken` blocks or chunks are what the
+  // options name; true when the exchange ends here.
+  bool stopsAfter(uint32_t taken);
+  void hangUp();
   void runExchange();
   // True (once per session) when the exchange is to start over after
   // `taken` blocks or chunks, as a receiver switched off and on would.
@@ -71,6 +78,7 @@ class BootLoaderSim {
   bool restarted_ = false;
   bool restart_ = false;
   bool storeFailed_ = false;
+  bool hungUp_ = false;
 };
 
 }  // namespace rxsim

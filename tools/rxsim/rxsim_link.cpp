@@ -2,7 +2,8 @@
 // (or a given device), with faults injected on request.
 //
 // The first line on standard output is the path the PC side opens; after it
-// comes one line per finished download or upload.
+// comes one line per finished download or upload, and "hung up" when it
+// closes the terminal on request.
 #include <signal.h>
 
 #include <chrono>
@@ -52,6 +53,7 @@ struct LinkOptions {
   unsigned noise = 0;
   double delaySeconds = 0;
   long long stopAfter = -1;
+  long long hangupAfter = -1;
   std::vector<std::string> announceExtra;
   bool verbose = false;
 };
@@ -123,6 +125,7 @@ class LinkSession {
       }
       for (size_t i = 0; i < read.count; ++i) frames_.Feed(buffer[i]);
       for (const Packet& packet : std::exchange(arrived_, {})) {
+        if (HangUpNow(packet)) return 0;
         if (!Answer(packet)) return 1;
       }
       if (finished_ && options_.once) break;
@@ -148,6 +151,17 @@ class LinkSession {
     uint8_t type;
     std::vector<uint8_t> payload;
   };
+
+  // With --hangup-after N: the packet after the Nth is not answered, the
+  // terminal is closed at once (the PC side sees the line go away) and the
+  // simulator ends. Counted on arrival, so the PC has read every reply before.
+  bool HangUpNow(const Packet& packet) {
+    if (options_.hangupAfter < 0 || packetCount_ < options_.hangupAfter) return false;
+    Log(packetCount_ + 1, packet, "not answered (hung up)");
+    port_.close();
+    Report("hung up");
+    return true;
+  }
 
   bool Answer(const Packet& packet) {
     const unsigned number = ++packetCount_;
@@ -291,8 +305,9 @@ const clitool::Registration registration(10, [](CLI::App& app) {
       "link",
       "Answer the settings link as the receiver does. Prints the path to open on its first line, then one line "
       "per finished transfer: \"download finished\" once the PC's End has been answered, \"upload finished\" "
-      "once the PC has acknowledged the receiver's End. Packets from the PC are numbered from 1 "
-      "in the order they arrive; frames with a bad end mark are not counted. Ends on SIGINT or SIGTERM.");
+      "once the PC has acknowledged the receiver's End; \"hung up\" when --hangup-after closes the terminal. "
+      "Packets from the PC are numbered from 1 in the order they arrive; frames with a bad end mark are not "
+      "counted. Ends on SIGINT or SIGTERM.");
   auto options = std::make_shared<LinkOptions>();
   cmd->add_option("--device", options->device,
                   "answer on this serial device (a path or COMn) instead of a new pseudo-terminal");
@@ -314,6 +329,10 @@ const clitool::Registration registration(10, [](CLI::App& app) {
   rxsim::addSecondsOption(*cmd, "--delay", options->delaySeconds, 0, 60, "wait this long before every reply");
   cmd->add_option("--stop-after", options->stopAfter,
                   "answer only the first N packets, then stay silent (0: never answer)")
+      ->check(rxsim::notNegative());
+  cmd->add_option("--hangup-after", options->hangupAfter,
+                  "answer only the first N packets, then close the terminal when the next one arrives and exit "
+                  "(prints \"hung up\"; 0: at the first packet)")
       ->check(rxsim::notNegative());
   cmd->add_option("--announce-extra", options->announceExtra,
                   "KIND=N: announce N more records of KIND in UploadInfo than are sent; KIND is satellites, "
