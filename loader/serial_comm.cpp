@@ -166,7 +166,12 @@ void CSerialComm::handOver(size_t count) {
     return;
   }
   owner_(count);
-  handOver_.wait();
+  // Disconnect lets a waiting reader go by setting the event, but a reader
+  // that was already past its last look at connected_ resets the event
+  // after that: it must not wait for ever for an owner that is closing the
+  // port and joining it. The batch stays pending either way.
+  while (!handOver_.wait(kBackOff))
+    if (!connected_) return;
 }
 
 }  // namespace loader
