@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/test_support/watched_prompter.h"
 #include "db_editor/dabra_app.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/loader_widgets.h"
@@ -41,15 +42,7 @@ std::vector<uint8_t> softwareFile(size_t size, const std::string& model) {
   return content;
 }
 
-// A prompter that also wakes the test when a message is shown.
-class WatchedPrompter : public platform::ScriptedPrompter {
- public:
-  std::function<void()> onMessage;
-  void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
-    ScriptedPrompter::tell(caption, text, kind);
-    if (onMessage) onMessage();
-  }
-};
+using testsupport::WatchedPrompter;
 
 class LoaderDlgTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 
 #include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
+#include "common/test_support/watched_prompter.h"
 #include "link/include/linkra.h"
 #include "link/mapping/record_mapping.h"
 #include "platform/scripted_prompter.h"
@@ -83,15 +84,7 @@ std::vector<uint8_t> StoreBytes(settings::TSatelliteStore& store, const std::str
   return testsupport::readBytes(path);
 }
 
-// A prompter that also wakes the test when a message is shown.
-class WatchedPrompter : public platform::ScriptedPrompter {
- public:
-  std::function<void()> onMessage;
-  void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override {
-    ScriptedPrompter::tell(caption, text, kind);
-    if (onMessage) onMessage();
-  }
-};
+using testsupport::WatchedPrompter;
 
 class TransferDialogTest : public ::testing::Test {
  protected:
