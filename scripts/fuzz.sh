@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every fuzz harness of a fuzz build for a number of seconds each, one
-# after the other with one worker, from a corpus seeded at run time.
+# Runs every fuzz harness of a fuzz build for a number of seconds each with
+# one worker, from a corpus seeded at run time: one after the other, or
+# FUZZ_JOBS of them side by side.
 #
-#   scripts/fuzz.sh <fuzz build folder> <seconds per harness> [harness...]
+#   [FUZZ_JOBS=n] scripts/fuzz.sh <fuzz build folder> <seconds per harness> [harness...]
 #
 # The corpus lives in <build>/fuzz-corpus/<harness> and grows from run to
 # run; the seeds are written by fuzz_seeds and copied from the shared sample
@@ -32,24 +33,41 @@ else
   echo "fuzz: $shared/sdx is absent; the SatCoDx harness starts from an empty corpus"
 fi
 
-failed=0
-for h in "${harnesses[@]}"; do
-  mkdir -p "$corpus/$h" "$findings/$h"
-  log="$build/fuzz-$h.log"
-  echo "== $h for ${seconds}s"
+# One harness: its summary (or the end of its log) goes to a file, printed
+# once every harness has ended, and a marker file when it found a fault.
+run_one() {
+  local h=$1 log="$build/fuzz-$1.log" summary="$build/fuzz-$1.summary"
+  rm -f "$build/fuzz-$h.failed"
   # Database images are 262144 bytes; the other inputs stay small.
-  maxlen=4096
+  local maxlen=4096
   case $h in
     fuzz_database_file) maxlen=270000 ;;
     fuzz_sdx_import) maxlen=65536 ;;
   esac
+  echo "== $h for ${seconds}s" >"$summary"
   if "$build/bin/$h" -max_total_time="$seconds" -max_len="$maxlen" -timeout=25 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$findings/$h/" "$corpus/$h" >"$log" 2>&1; then
-    grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb' "$log" || true
+    grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb' "$log" >>"$summary" || true
   else
-    failed=1
-    echo "fuzz: $h found a fault; the input is in $findings/$h/. End of its log:"
-    tail -n 40 "$log"
+    touch "$build/fuzz-$h.failed"
+    { echo "fuzz: $h found a fault; the input is in $findings/$h/. End of its log:"; tail -n 40 "$log"; } >>"$summary"
   fi
+}
+
+# FUZZ_JOBS harnesses run side by side (default one at a time), each with
+# one worker.
+parallel=${FUZZ_JOBS:-1}
+for h in "${harnesses[@]}"; do
+  mkdir -p "$corpus/$h" "$findings/$h"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  echo "== $h started"
+  run_one "$h" &
+done
+wait
+
+failed=0
+for h in "${harnesses[@]}"; do
+  cat "$build/fuzz-$h.summary"
+  if [ -e "$build/fuzz-$h.failed" ]; then failed=1; fi
 done
 exit $failed
