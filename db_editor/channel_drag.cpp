@@ -23,15 +23,6 @@ constexpr int kScrollIntervalMs = 33;
 // The picture's background; it is cut away around the rows.
 const QColor kMaskColour(0x00, 0xFF, 0x00);
 
-std::vector<int32_t> UsedChannels(bool tv) {
-  std::vector<int32_t> out;
-  const int32_t count = VRX_GetChannelCount();
-  for (int32_t ch = 0; ch < count; ++ch) {
-    if (VRX_IsChannelUsed(ch) && (VRX_IsTvChannel(ch) != 0) == tv) out.push_back(ch);
-  }
-  return out;
-}
-
 }  // namespace
 
 CChannelDrag::CChannelDrag(CDabraView& view, CDabraDoc& document, QObject* parent)
@@ -198,7 +189,7 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
 void CChannelDrag::RenumberChannelLists() {
   for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
     RecordListModel& model = view_.List(kind).Model();
-    const std::vector<int32_t> used = UsedChannels(kind == ListKind::Tv);
+    const std::vector<int32_t> used = dblists::rowSlots(kind);
     const int rows = std::min(model.rowCount(), int(used.size()));
     for (int row = 0; row < rows; ++row) model.SetItemData(row, used[size_t(row)]);
   }

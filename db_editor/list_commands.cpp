@@ -8,6 +8,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/edit_dialogs.h"
+#include "db_editor/engine_text.h"
 #include "db_editor/list_command_ids.h"
 #include "db_engine/vrx_edit.h"
 
@@ -20,13 +21,6 @@ namespace {
 constexpr int32_t kNewTransponderMhz = 4000;
 constexpr int32_t kNewTransponderSymbolRate = 22000;
 constexpr int kHorizontal = 1;
-constexpr int32_t kFavouriteKindTv = 1;
-constexpr int32_t kFavouriteKindRadio = 0;
-
-// Names go to the engine in the database's single-byte character set.
-std::string Latin1(const QString& text, int length) { return text.left(length).toLatin1().toStdString(); }
-
-QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 bool HasSelection(const CColourListCtrl& list) { return list.FirstSelectedRow() >= 0; }
 

@@ -7,6 +7,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/edit_dialogs.h"
+#include "db_editor/engine_text.h"
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
@@ -24,8 +25,6 @@ constexpr int32_t kNoPid = 8191;
 constexpr int32_t kServiceTypeTv = 1;
 constexpr int32_t kModeMask = 1;
 constexpr const char* kNoNetwork = "None";
-
-QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 int32_t CasBit(int32_t entry) {
   if (entry < 0 || size_t(entry) >= defaults::kCasSystems.size()) return 0;
@@ -168,7 +167,7 @@ void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const CEditChannelDlg::Values& edited = dialog.values();
   // The service id identifies the channel on its transponder and stays.
-  VRX_SetChannelNamePids(ch, edited.name.left(kChannelNameLength).toLatin1().constData(), edited.videoPid,
+  VRX_SetChannelNamePids(ch, Latin1(edited.name, kChannelNameLength).c_str(), edited.videoPid,
                          edited.audioPid, edited.pcrPid);
   RebuildChannelRow(list, contextItem);
   Modified();
@@ -214,7 +213,7 @@ void CListCommands::OnAddChannelToTransponder() {
 void CListCommands::AddChannel(const NewChannel& channel) {
   const CEditChannelDlg::Values& v = channel.values;
   const int32_t result =
-      VRX_AddChannel(channel.satellite, channel.transponder, v.name.left(kChannelNameLength).toLatin1().constData(),
+      VRX_AddChannel(channel.satellite, channel.transponder, Latin1(v.name, kChannelNameLength).c_str(),
                      v.videoPid, v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
   if (result < 0) {
     prompter_.tell(kApplicationTitle, AddChannelFailure(result), platform::MessageKind::Error);

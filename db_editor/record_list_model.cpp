@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "db_editor/engine_text.h"
 #include "db_editor/pictures.h"
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_database.h"
@@ -16,13 +17,6 @@ using namespace vrx;
 
 namespace {
 
-constexpr int kFavouriteGroupsShown = 8;
-constexpr int32_t kFavouriteKindRadio = 0;
-constexpr int32_t kFavouriteKindTv = 1;
-
-// The database keeps names in its single-byte character set, Latin-1.
-QString Qs(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
 // The pictures are drawn once and shared by every list.
 const QPixmap& Ball(int index) {
   static const QPixmap pictures[2] = {DrawBallPicture(0), DrawBallPicture(1)};
@@ -34,51 +28,6 @@ const QPixmap& ChannelPicture(int icon) {
                                       DrawChannelPicture(3), DrawChannelPicture(4), DrawChannelPicture(5),
                                       DrawChannelPicture(6), DrawChannelPicture(7)};
   return pictures[icon & 7];
-}
-
-std::vector<int32_t> CountingRows(int32_t count) {
-  std::vector<int32_t> out(size_t(std::max(count, 0)));
-  for (int32_t i = 0; i < count; ++i) out[size_t(i)] = i;
-  return out;
-}
-
-std::vector<int32_t> UsedTransponders() {
-  std::vector<int32_t> out;
-  const int32_t count = VRX_GetTransponderCount();
-  for (int32_t tp = 0; tp < count; ++tp) {
-    if (VRX_IsTransponderUsed(tp)) out.push_back(tp);
-  }
-  return out;
-}
-
-std::vector<int32_t> UsedChannels(bool tv) {
-  std::vector<int32_t> out;
-  const int32_t count = VRX_GetChannelCount();
-  for (int32_t ch = 0; ch < count; ++ch) {
-    if (VRX_IsChannelUsed(ch) && (VRX_IsTvChannel(ch) != 0) == tv) out.push_back(ch);
-  }
-  return out;
-}
-
-std::vector<int32_t> ItemsOf(ListKind kind) {
-  switch (kind) {
-    case ListKind::Satellites:
-      return CountingRows(VRX_GetSatelliteCount(0));
-    case ListKind::Transponders:
-      return UsedTransponders();
-    case ListKind::Tv:
-      return UsedChannels(true);
-    case ListKind::Radio:
-      return UsedChannels(false);
-    case ListKind::Networks:
-      return CountingRows(VRX_GetNetworkCount());
-    case ListKind::Cas:
-      return CountingRows(int32_t(defaults::kCasSystems.size()));
-    case ListKind::TvFavourites:
-    case ListKind::RadioFavourites:
-      return CountingRows(kFavouriteGroupsShown);
-  }
-  return {};
 }
 
 }  // namespace
@@ -143,7 +92,7 @@ bool RecordListModel::editable() const {
 
 void RecordListModel::Refill() {
   beginResetModel();
-  items_ = ItemsOf(kind_);
+  items_ = dblists::rowSlots(kind_);
   notRelated_.assign(items_.size(), 0);
   shownText_.assign(items_.size(), std::nullopt);
   endResetModel();

@@ -1,5 +1,6 @@
 #include "db_engine/database_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -7,6 +8,7 @@
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
+#include "db_engine/vrx_records.h"
 
 namespace vrx {
 
@@ -25,76 +27,70 @@ constexpr std::array<std::pair<std::string_view, ListKind>, 8> kNames{{
     {"radio-favourites", ListKind::RadioFavourites},
 }};
 
-constexpr int kFavouriteKindRadio = 0;
-constexpr int kFavouriteKindTv = 1;
-constexpr int kGroupsShown = 8;
 constexpr uint32_t kOrbitLimit = 3600;  // tenths of a degree; above it an orbit is not a position
 
 int ballOf(bool hasServices) { return hasServices ? kServicesBall : kBlank; }
 
-// In slot order, where the display position is the slot.
-std::vector<Row> satelliteRows() {
-  std::vector<Row> out;
-  const int32_t count = VRX_GetSatelliteCount(0);
-  for (int32_t sat = 0; sat < count; ++sat) {
-    out.push_back({sat, satelliteText(VRX_GetSatelliteName(sat), uint32_t(VRX_GetSatelliteOrbit(sat))),
-                   ballOf(VRX_SatelliteHasServices(sat))});
-  }
+std::vector<int32_t> counting(int32_t count) {
+  std::vector<int32_t> out(size_t(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) out[size_t(i)] = i;
   return out;
 }
 
-std::vector<Row> transponderRows() {
-  std::vector<Row> out;
+std::vector<int32_t> usedTransponders() {
+  std::vector<int32_t> out;
   const int32_t count = VRX_GetTransponderCount();
   for (int32_t tp = 0; tp < count; ++tp) {
-    if (!VRX_IsTransponderUsed(tp)) continue;
-    out.push_back(
-        {tp,
-         transponderText(VRX_GetTransponderFreq(tp), uint32_t(VRX_GetTransponderSymbolRate(tp)),
-                         VRX_GetTransponderPolar(tp) == 1, VRX_GetSatelliteName(VRX_GetTransponderSatellite(tp))),
-         ballOf(VRX_TransponderHasServices(tp) != 0)});
+    if (VRX_IsTransponderUsed(tp)) out.push_back(tp);
   }
   return out;
 }
 
-std::vector<Row> channelRows(bool tv) {
-  std::vector<Row> out;
+std::vector<int32_t> usedChannels(bool tv) {
+  std::vector<int32_t> out;
   const int32_t count = VRX_GetChannelCount();
   for (int32_t ch = 0; ch < count; ++ch) {
-    if (!VRX_IsChannelUsed(ch) || (VRX_IsTvChannel(ch) != 0) != tv) continue;
-    out.push_back({ch, VRX_GetChannelName(ch), channelIcon(ch)});
+    if (VRX_IsChannelUsed(ch) && (VRX_IsTvChannel(ch) != 0) == tv) out.push_back(ch);
   }
   return out;
 }
 
-std::vector<Row> networkRows() {
-  std::vector<Row> out;
-  const int32_t count = VRX_GetNetworkCount();
-  for (int32_t net = 0; net < count; ++net) out.push_back({net, VRX_GetNetworkName(net)});
-  return out;
-}
-
-std::vector<Row> casRows() {
-  std::vector<Row> out;
-  int32_t index = 0;
-  for (const auto& system : vrx::defaults::kCasSystems) out.push_back({index++, system.name});
-  return out;
-}
-
-std::vector<Row> favouriteRows(int kind) {
-  std::vector<Row> out;
-  for (int32_t group = 0; group < kGroupsShown; ++group) out.push_back({group, favouriteGroupName(kind, group)});
-  return out;
+// The row of a slot; satellites by slot, where the display position is the
+// slot.
+Row rowOf(ListKind kind, int32_t slot) {
+  switch (kind) {
+    case ListKind::Satellites:
+      return {slot, satelliteText(VRX_GetSatelliteName(slot), uint32_t(VRX_GetSatelliteOrbit(slot))),
+              ballOf(VRX_SatelliteHasServices(slot))};
+    case ListKind::Transponders:
+      return {
+          slot,
+          transponderText(VRX_GetTransponderFreq(slot), uint32_t(VRX_GetTransponderSymbolRate(slot)),
+                          VRX_GetTransponderPolar(slot) == 1, VRX_GetSatelliteName(VRX_GetTransponderSatellite(slot))),
+          ballOf(VRX_TransponderHasServices(slot) != 0)};
+    case ListKind::Tv:
+    case ListKind::Radio:
+      return {slot, VRX_GetChannelName(slot), channelIcon(slot)};
+    case ListKind::Networks:
+      return {slot, VRX_GetNetworkName(slot)};
+    case ListKind::Cas:
+      return {slot, vrx::defaults::kCasSystems[size_t(slot)].name};
+    case ListKind::TvFavourites:
+      return {slot, favouriteGroupName(kFavouriteKindTv, slot)};
+    case ListKind::RadioFavourites:
+      return {slot, favouriteGroupName(kFavouriteKindRadio, slot)};
+  }
+  return {slot, ""};
 }
 
 // ---- related rows ---------------------------------------------------------------------
 
 using ChannelRule = std::function<bool(int32_t ch)>;
 
-std::vector<bool> marks(const std::vector<Row>& list, const ChannelRule& rule) {
+std::vector<bool> marks(const std::vector<int32_t>& list, const ChannelRule& rule) {
   std::vector<bool> out;
   out.reserve(list.size());
-  for (const auto& row : list) out.push_back(rule(row.slot));
+  for (const int32_t slot : list) out.push_back(rule(slot));
   return out;
 }
 
@@ -106,14 +102,14 @@ std::string suffix(const std::string& name) { return " [" + name + "]"; }
 void markChannels(Relation& out, const char* colourKey, const ChannelRule& tvRule, const ChannelRule& radioRule) {
   out.channelsProcessed = true;
   out.colourKey = colourKey;
-  out.tv = marks(channelRows(true), tvRule);
-  out.radio = marks(channelRows(false), radioRule);
+  out.tv = marks(usedChannels(true), tvRule);
+  out.radio = marks(usedChannels(false), radioRule);
 }
 
 void relateSatellite(Relation& out, int32_t position) {
   const int32_t sat = VRX_SatelliteAt(position);
   out.transpondersProcessed = true;
-  out.transponders = marks(transponderRows(), [sat](int32_t tp) { return VRX_GetTransponderSatellite(tp) == sat; });
+  out.transponders = marks(usedTransponders(), [sat](int32_t tp) { return VRX_GetTransponderSatellite(tp) == sat; });
   const ChannelRule onSatellite = [sat](int32_t ch) { return VRX_GetChannelSatellite(ch) == sat; };
   markChannels(out, "Color Sat", onSatellite, onSatellite);
 }
@@ -189,30 +185,56 @@ std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool hor
   return text;
 }
 
-std::vector<Row> rows(ListKind kind) {
+std::vector<int32_t> rowSlots(ListKind kind) {
   switch (kind) {
-    case ListKind::Satellites: return satelliteRows();
-    case ListKind::Transponders: return transponderRows();
-    case ListKind::Tv: return channelRows(true);
-    case ListKind::Radio: return channelRows(false);
-    case ListKind::Networks: return networkRows();
-    case ListKind::Cas: return casRows();
-    case ListKind::TvFavourites: return favouriteRows(kFavouriteKindTv);
-    case ListKind::RadioFavourites: return favouriteRows(kFavouriteKindRadio);
+    case ListKind::Satellites:
+      return counting(VRX_GetSatelliteCount(0));
+    case ListKind::Transponders:
+      return usedTransponders();
+    case ListKind::Tv:
+      return usedChannels(true);
+    case ListKind::Radio:
+      return usedChannels(false);
+    case ListKind::Networks:
+      return counting(VRX_GetNetworkCount());
+    case ListKind::Cas:
+      return counting(int32_t(vrx::defaults::kCasSystems.size()));
+    case ListKind::TvFavourites:
+    case ListKind::RadioFavourites:
+      return counting(kGroupsPerKind);
   }
   return {};
+}
+
+std::vector<Row> rows(ListKind kind) {
+  std::vector<Row> out;
+  for (const int32_t slot : rowSlots(kind)) out.push_back(rowOf(kind, slot));
+  return out;
 }
 
 Relation related(const Click& click) {
   Relation out;
   switch (click.kind) {
-    case LinkKind::None: break;
-    case LinkKind::Satellite: relateSatellite(out, click.item); break;
-    case LinkKind::Transponder: relateTransponder(out, click.item); break;
-    case LinkKind::Cas: relateCas(out, click.item); break;
-    case LinkKind::Network: relateNetwork(out, click.item); break;
-    case LinkKind::TvFavourite: relateFavourite(out, click.item, true); break;
-    case LinkKind::RadioFavourite: relateFavourite(out, click.item, false); break;
+    case LinkKind::None:
+      break;
+    case LinkKind::Satellite:
+      relateSatellite(out, click.item);
+      break;
+    case LinkKind::Transponder:
+      relateTransponder(out, click.item);
+      break;
+    case LinkKind::Cas:
+      relateCas(out, click.item);
+      break;
+    case LinkKind::Network:
+      relateNetwork(out, click.item);
+      break;
+    case LinkKind::TvFavourite:
+      relateFavourite(out, click.item, true);
+      break;
+    case LinkKind::RadioFavourite:
+      relateFavourite(out, click.item, false);
+      break;
   }
   return out;
 }

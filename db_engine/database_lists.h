@@ -31,6 +31,10 @@ struct Row {
   int picture = kNoPicture;
 };
 
+// The record slots of a list's rows, in the rows' order, without their
+// texts; satellites in slot order.
+std::vector<int32_t> rowSlots(ListKind kind);
+
 // The rows of a list; satellites in slot order.
 std::vector<Row> rows(ListKind kind);
 

@@ -136,6 +136,9 @@ int32_t VRX_SetChannelFavourites(int32_t ch, int32_t mask);
 std::string VRX_GetNetworkName(int32_t net);
 int32_t VRX_FindOrAddNetwork(const char* name);
 int32_t VRX_RenameNetwork(int32_t net, const char* name);
+// The kinds of favourite groups the editor shows.
+inline constexpr int32_t kFavouriteKindRadio = 0;
+inline constexpr int32_t kFavouriteKindTv = 1;
 // The 512-byte group, or nullptr unless kind < 4 and group < 8.
 const uint8_t* VRX_GetFavouriteGroup(int32_t kind, int32_t group);
 // The group's name: its 15 name bytes up to the first NUL ("" outside the
