@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMetaObject>
@@ -12,6 +11,7 @@
 #include <QWindow>
 
 #include "db_editor/loader_widgets.h"
+#include "gui_common/dialog_units.h"
 
 namespace dabra {
 
@@ -21,9 +21,8 @@ namespace {
 // the font's average character width across, an eighth of its height down).
 constexpr QSize kDialogSize(259, 95);
 
-struct Place {
-  int x, y, width, height;
-};
+using guicommon::DialogUnits;
+using guicommon::Place;
 
 // clang-format off
 constexpr Place kPortGroup    {  7,  3, 126, 31};
@@ -41,23 +40,6 @@ constexpr Place kProgressBar  {128, 71, 118, 11};
 
 const char* const kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5"};
 const char* const kSpeeds[] = {"9600", "14400", "19200", "38400", "57600", "115200"};
-
-class DialogUnits {
- public:
-  explicit DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    baseX_ = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-    baseY_ = metrics.height();
-  }
-  int x(int units) const { return units * baseX_ / 4; }
-  int y(int units) const { return units * baseY_ / 8; }
-  QRect rect(const Place& p) const { return QRect(x(p.x), y(p.y), x(p.width), y(p.height)); }
-
- private:
-  int baseX_ = 8;
-  int baseY_ = 16;
-};
 
 }  // namespace
 

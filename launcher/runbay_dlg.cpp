@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui_common/dialog_units.h"
 #include "launcher/picture_button.h"
 #include "launcher/pictures.h"
 #include "platform/prompter.h"
@@ -24,25 +24,16 @@ constexpr QSize kWindowSize(501, 173);
 constexpr int kFirstSysCommand = 16;
 constexpr int kLastSysCommand = 31;
 
-struct Place {
-  int x, y, width, height;
-};
+using guicommon::DialogUnits;
+using guicommon::Place;
 
-// Places in dialog units (a quarter of the font's average character width
-// across, an eighth of its height down).
+// Places in dialog units.
 // clang-format off
 constexpr Place kGroup         {  7,  2, 269, 84};
 constexpr Place kLabel         { 13, 11, 256, 10};
 constexpr Place kLoaderButton  { 13, 31,  81, 45};
 constexpr Place kSattuneButton { 99, 31,  81, 45};
 // clang-format on
-
-QRect ToPixels(const QFont& font, const Place& p) {
-  const QFontMetrics metrics(font);
-  const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-  const int baseY = metrics.height();
-  return QRect(p.x * baseX / 4, p.y * baseY / 8, p.width * baseX / 4, p.height * baseY / 8);
-}
 
 }  // namespace
 
@@ -69,10 +60,11 @@ CRunbayDlg::CRunbayDlg(platform::Prompter& prompter, QWidget* parent)
 }
 
 void CRunbayDlg::BuildControls() {
+  const DialogUnits units(font());
   auto* group = new QGroupBox(this);
-  group->setGeometry(ToPixels(font(), kGroup));
+  group->setGeometry(units.rect(kGroup));
   auto* label = new QLabel("VX Series for VX500FTA_VX1100_VX2000_VX3000_VX3500", this);
-  label->setGeometry(ToPixels(font(), kLabel));
+  label->setGeometry(units.rect(kLabel));
 
   loader_ = new CPictureButton("Loader 2.3", this);
   loader_->setObjectName("LoaderButton");
@@ -81,7 +73,7 @@ void CRunbayDlg::BuildControls() {
   sattune_->setObjectName("SattuneButton");
   sattune_->SetIcon(SattuneIcon());
   for (auto [button, place] : {std::pair{loader_, kLoaderButton}, std::pair{sattune_, kSattuneButton}}) {
-    button->setGeometry(ToPixels(font(), place));
+    button->setGeometry(units.rect(place));
     button->SetIconPos({CPictureButton::kCentred, 10});
     button->SetTextPos({CPictureButton::kCentred, 50});
     button->setAutoDefault(false);
