@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kDownloadFilter = "Download File (*.bin;*.sdx)|*.bin;*.sdx|SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
 constexpr const char* kUploadFilter = "Upload File (*.bin)|*.bin|All File (*.*)|*.*||";
 constexpr size_t kSatCoDxChunk = 128;
-constexpr size_t kReplyBufferSize = 256;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -366,10 +365,10 @@ void CLoaderController::HandleBatch(std::span<const uint8_t> batch) {
   HandleReplyBytes(batch);
 }
 
-// Reply headers are collected in a 256-byte buffer. Bytes go into it only up
-// to the end of the header at its front, so every complete header of a batch
-// is answered, and the upload data that follows a 38 header in the same batch
-// reaches the file instead of being cut off by the buffer's size.
+// Reply headers are collected one at a time: bytes go into the header being
+// collected only up to its end, so every complete header of a batch is
+// answered, and the upload data that follows a 38 header in the same batch
+// reaches the file.
 void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
   while (true) {
     if (dataPhase_) {
@@ -389,18 +388,13 @@ void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
       bytes = bytes.subspan(size_t(mark - bytes.begin()));
     }
     if (bytes.empty()) return;
-    const size_t room = reply_.size() < kHeaderSize ? kHeaderSize - reply_.size() : bytes.size();
-    const auto part = bytes.first(std::min(room, bytes.size()));
+    const auto part = bytes.first(std::min(kHeaderSize - reply_.size(), bytes.size()));
     bytes = bytes.subspan(part.size());
-    if (reply_.size() + part.size() > kReplyBufferSize) {
-      reply_.clear();
-      return;
-    }
     reply_.insert(reply_.end(), part.begin(), part.end());
     if (reply_.size() < kHeaderSize) return;
     const uint8_t argument = reply_[1];
     const uint8_t code = reply_[2];
-    reply_.erase(reply_.begin(), reply_.begin() + kHeaderSize);
+    reply_.clear();
     // A header without a code is unusable. Left at the front it would hold
     // up every header behind it, so it is dropped.
     if (code == 0) continue;

@@ -179,6 +179,7 @@ class CLoaderController {
   common::Result uploadError_;
   uint32_t uploadCount_ = 0;
 
+  // The reply header being collected (fewer than 8 bytes between batches).
   std::vector<uint8_t> reply_;
   uint8_t lastReply_ = 0;
   std::array<uint8_t, loader::kDataBlockSize> block_{};
