@@ -55,14 +55,19 @@ static int underFolder(const char* path) {
   return folderLength > 0 && strncmp(path, folder, folderLength) == 0 && path[folderLength] == '/';
 }
 
-static int descriptorUnderFolder(int fd) {
+// The path a descriptor was opened with, from /proc; 0 when it has none.
+static int descriptorPath(int fd, char* path, size_t size) {
   char link[64];
-  char path[PATH_MAX];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, path, sizeof path - 1);
+  const ssize_t n = readlink(link, path, size - 1);
   if (n <= 0) return 0;
   path[n] = '\0';
-  return underFolder(path);
+  return 1;
+}
+
+static int descriptorUnderFolder(int fd) {
+  char path[PATH_MAX];
+  return descriptorPath(fd, path, sizeof path) && underFolder(path);
 }
 
 // The file being renamed exists, so its canonical path can be asked for;
@@ -71,12 +76,8 @@ static int renamedUnderFolder(int dirfd, const char* oldPath) {
   char joined[PATH_MAX];
   char canonical[PATH_MAX];
   if (oldPath[0] != '/' && dirfd != AT_FDCWD) {
-    char link[64];
     char base[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-    const ssize_t n = readlink(link, base, sizeof base - 1);
-    if (n <= 0) return 0;
-    base[n] = '\0';
+    if (!descriptorPath(dirfd, base, sizeof base)) return 0;
     if (snprintf(joined, sizeof joined, "%s/%s", base, oldPath) >= (int)sizeof joined) return 0;
     oldPath = joined;
   }
