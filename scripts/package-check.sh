@@ -31,8 +31,21 @@ close_windows() {
   done
 }
 
+# Whether a window with this title appears (then closed again); says so
+# with the check's text.
+expect_window() {
+  local w
+  if w="$(window_named "$1")" && [ -n "$w" ]; then
+    echo "ok   $2"
+    close_windows "$w"
+  else
+    echo "FAIL $2"
+    return 1
+  fi
+}
+
 on_display() {
-  local status=0 w folder
+  local status=0 folder
   folder="$(mktemp -d)"
   cd "$folder"
   # What the menu starts: each entry's command, without its file argument.
@@ -45,13 +58,7 @@ on_display() {
       sattune) title='Sattune$' ;;
     esac
     $exec_line &
-    if w="$(window_named "$title")" && [ -n "$w" ]; then
-      echo "ok   menu entry $entry opens its window"
-      close_windows "$w"
-    else
-      echo "FAIL menu entry $entry opens no window"
-      status=1
-    fi
+    expect_window "$title" "menu entry $entry opens its window" || status=1
   done
 
   # The launcher's buttons: the first has the focus at start, Tab moves it to
@@ -64,13 +71,7 @@ on_display() {
     xdotool windowfocus --sync "$launcher"
     # shellcheck disable=SC2086 # one key name per word
     xdotool key $keys
-    if w="$(window_named "$title")" && [ -n "$w" ]; then
-      echo "ok   the launcher starts the $what"
-      close_windows "$w"
-    else
-      echo "FAIL the launcher starts no $what"
-      status=1
-    fi
+    expect_window "$title" "the launcher starts the $what" || status=1
   done
   close_windows "$launcher"
   rmdir "$folder"
