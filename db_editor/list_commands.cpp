@@ -8,7 +8,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/edit_dialogs.h"
-#include "db_editor/engine_text.h"
+#include "gui_common/latin1_text.h"
 #include "db_editor/list_command_ids.h"
 #include "db_engine/vrx_edit.h"
 
@@ -153,7 +153,7 @@ void CListCommands::OnAddSatellite() {
   dialog.SetName("Untitled");
   dialog.SetOrbit(VRX_SatelliteOrbitAt(ContextSatellitePosition()));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_AddSatellite(dialog.Orbit(), Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  VRX_AddSatellite(dialog.Orbit(), guicommon::Latin1(dialog.Name(), kSatelliteNameLength).c_str());
   view_.RefreshAll();
   Modified();
 }
@@ -161,10 +161,10 @@ void CListCommands::OnAddSatellite() {
 void CListCommands::OnEditSatellite() {
   const int32_t position = ContextSatellitePosition();
   CEditSatelliteDlg dialog(prompter_, &view_);
-  dialog.SetName(Qs(VRX_SatelliteNameAt(position)));
+  dialog.SetName(guicommon::FromLatin1(VRX_SatelliteNameAt(position)));
   dialog.SetOrbit(VRX_SatelliteOrbitAt(position));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), guicommon::Latin1(dialog.Name(), kSatelliteNameLength).c_str());
   List(ListKind::Satellites).Model().RedrawRow(contextRow_);
   Modified();
 }
@@ -179,7 +179,7 @@ void CListCommands::OnAddTransponderToSatellite() {
   const int32_t satellite = VRX_SatelliteAt(ContextSatellitePosition());
   CEditTransponderDlg dialog(prompter_, &view_);
   dialog.SetAddFlag(true);
-  dialog.SetSatelliteName(Qs(VRX_GetSatelliteName(satellite)));
+  dialog.SetSatelliteName(guicommon::FromLatin1(VRX_GetSatelliteName(satellite)));
   dialog.SetFrequency(kNewTransponderMhz);
   dialog.SetSymbolRate(kNewTransponderSymbolRate);
   dialog.SetPolarisation(kHorizontal);
@@ -198,7 +198,7 @@ void CListCommands::OnEditTransponder(bool add) {
   const int32_t satellite = VRX_GetTransponderSatByte(tp);
   CEditTransponderDlg dialog(prompter_, &view_);
   dialog.SetAddFlag(add);
-  dialog.SetSatelliteName(Qs(VRX_GetSatelliteName(satellite)));
+  dialog.SetSatelliteName(guicommon::FromLatin1(VRX_GetSatelliteName(satellite)));
   dialog.SetFrequency(int32_t(VRX_GetTransponderFreq(tp) / 1000));
   dialog.SetSymbolRate(VRX_GetTransponderSymbolRate(tp));
   dialog.SetPolarisation(VRX_GetTransponderPolar(tp) == kHorizontal ? 1 : 0);
@@ -256,16 +256,16 @@ void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
   if (row < 0 || row >= list.Model().rowCount()) return;
   list.Model().SetShownText(row, name);
   if (kind == ListKind::Networks) {
-    VRX_RenameNetwork(row, Latin1(name, kNetworkNameLength).c_str());
+    VRX_RenameNetwork(row, guicommon::Latin1(name, kNetworkNameLength).c_str());
   } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
     const bool tv = kind == ListKind::TvFavourites;
     VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row,
-                             Latin1(name, kFavouriteNameLength).c_str());
+                             guicommon::Latin1(name, kFavouriteNameLength).c_str());
     CColourListCtrl& channels = List(tv ? ListKind::Tv : ListKind::Radio);
     const int32_t group = tv ? view_.linkedTvGroup() : view_.linkedRadioGroup();
     channels.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
     channels.FilterSuffix =
-        QString(" [%1]").arg(Qs(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group)));
+        QString(" [%1]").arg(guicommon::FromLatin1(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group)));
   } else {
     return;
   }

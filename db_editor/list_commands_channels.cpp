@@ -7,7 +7,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/edit_dialogs.h"
-#include "db_editor/engine_text.h"
+#include "gui_common/latin1_text.h"
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
@@ -155,10 +155,10 @@ void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
   if (contextItem < 0 || contextItem >= list.Model().rowCount()) return;
   const int32_t ch = list.Model().ItemData(contextItem);
   CEditChannelDlg::Values values;
-  values.name = Qs(VRX_GetChannelName(ch));
-  values.satellite = Qs(VRX_GetSatelliteName(VRX_GetChannelSatellite(ch)));
+  values.name = guicommon::FromLatin1(VRX_GetChannelName(ch));
+  values.satellite = guicommon::FromLatin1(VRX_GetSatelliteName(VRX_GetChannelSatellite(ch)));
   values.transponder = TransponderShortText(VRX_GetChannelTransponder(ch));
-  values.network = Qs(VRX_GetNetworkName(VRX_GetChannelNetwork(ch)));
+  values.network = guicommon::FromLatin1(VRX_GetNetworkName(VRX_GetChannelNetwork(ch)));
   VRX_GetChannelPids(ch, &values.videoPid, &values.audioPid, &values.pcrPid);
   values.serviceId = VRX_GetChannelServiceId(ch);
   CEditChannelDlg dialog(prompter_, &view_);
@@ -167,7 +167,7 @@ void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const CEditChannelDlg::Values& edited = dialog.values();
   // The service id identifies the channel on its transponder and stays.
-  VRX_SetChannelNamePids(ch, Latin1(edited.name, kChannelNameLength).c_str(), edited.videoPid,
+  VRX_SetChannelNamePids(ch, guicommon::Latin1(edited.name, kChannelNameLength).c_str(), edited.videoPid,
                          edited.audioPid, edited.pcrPid);
   RebuildChannelRow(list, contextItem);
   Modified();
@@ -178,7 +178,7 @@ void CListCommands::OnAddChannelLike(CColourListCtrl& list, int contextItem) {
   const int32_t ch = list.Model().ItemData(contextItem);
   NewChannel channel{VRX_GetChannelSatellite(ch), VRX_GetChannelTransponder(ch), {}};
   channel.values.name = "Untitled";
-  channel.values.satellite = Qs(VRX_GetSatelliteName(channel.satellite));
+  channel.values.satellite = guicommon::FromLatin1(VRX_GetSatelliteName(channel.satellite));
   channel.values.transponder = TransponderShortText(channel.transponder);
   channel.values.videoPid = channel.values.audioPid = channel.values.pcrPid = kNoPid;
   channel.values.serviceId = kNoPid;
@@ -194,7 +194,7 @@ void CListCommands::OnAddChannelToTransponder() {
   const int32_t tp = List(ListKind::Transponders).Model().ItemData(contextRow_);
   NewChannel channel{VRX_GetTransponderSatellite(tp), tp, {}};
   channel.values.name = "Untitled";
-  channel.values.satellite = Qs(VRX_GetSatelliteName(channel.satellite));
+  channel.values.satellite = guicommon::FromLatin1(VRX_GetSatelliteName(channel.satellite));
   channel.values.transponder = TransponderShortText(tp);
   channel.values.videoPid = channel.values.audioPid = channel.values.pcrPid = kNoPid;
   channel.values.serviceId = kNoPid;
@@ -213,7 +213,7 @@ void CListCommands::OnAddChannelToTransponder() {
 void CListCommands::AddChannel(const NewChannel& channel) {
   const CEditChannelDlg::Values& v = channel.values;
   const int32_t result =
-      VRX_AddChannel(channel.satellite, channel.transponder, Latin1(v.name, kChannelNameLength).c_str(),
+      VRX_AddChannel(channel.satellite, channel.transponder, guicommon::Latin1(v.name, kChannelNameLength).c_str(),
                      v.videoPid, v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
   if (result < 0) {
     prompter_.tell(kApplicationTitle, AddChannelFailure(result), platform::MessageKind::Error);

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "db_editor/engine_text.h"
+#include "gui_common/latin1_text.h"
 #include "db_editor/pictures.h"
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_database.h"
@@ -165,22 +165,22 @@ QString RecordListModel::Text(int row) const {
   const int32_t item = ItemData(row);
   switch (kind_) {
     case ListKind::Satellites:
-      return Qs(dblists::satelliteText(VRX_SatelliteNameAt(item), uint32_t(VRX_SatelliteOrbitAt(item))));
+      return guicommon::FromLatin1(dblists::satelliteText(VRX_SatelliteNameAt(item), uint32_t(VRX_SatelliteOrbitAt(item))));
     case ListKind::Transponders:
-      return Qs(dblists::transponderText(VRX_GetTransponderFreq(item), uint32_t(VRX_GetTransponderSymbolRate(item)),
+      return guicommon::FromLatin1(dblists::transponderText(VRX_GetTransponderFreq(item), uint32_t(VRX_GetTransponderSymbolRate(item)),
                                          VRX_GetTransponderPolar(item) == 1,
                                          VRX_GetSatelliteName(VRX_GetTransponderSatellite(item))));
     case ListKind::Tv:
     case ListKind::Radio:
-      return Qs(VRX_GetChannelName(item));
+      return guicommon::FromLatin1(VRX_GetChannelName(item));
     case ListKind::Networks:
-      return Qs(VRX_GetNetworkName(item));
+      return guicommon::FromLatin1(VRX_GetNetworkName(item));
     case ListKind::Cas:
       return QString::fromLatin1(defaults::kCasSystems[size_t(item)].name);
     case ListKind::TvFavourites:
-      return Qs(favouriteGroupName(kFavouriteKindTv, item));
+      return guicommon::FromLatin1(favouriteGroupName(kFavouriteKindTv, item));
     case ListKind::RadioFavourites:
-      return Qs(favouriteGroupName(kFavouriteKindRadio, item));
+      return guicommon::FromLatin1(favouriteGroupName(kFavouriteKindRadio, item));
   }
   return {};
 }
