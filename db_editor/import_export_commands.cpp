@@ -74,6 +74,7 @@ std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary) {
   }
   if (summary.trailingBytes > 0)
     text += "\n  " + std::to_string(summary.trailingBytes) + " bytes after the last whole record skipped";
+  for (const std::string& note : vrx::sdx::nameConversionNotes(summary)) text += "\n  " + note;
   return text;
 }
 

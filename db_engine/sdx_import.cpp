@@ -20,7 +20,7 @@ constexpr int32_t kModeMaskTv = 1;
 
 size_t ImportSummary::rejectedTotal() const { return std::accumulate(rejected.begin(), rejected.end(), size_t(0)); }
 
-Reject importRecord(std::span<const uint8_t, kRecordSize> bytes) {
+Reject importRecord(std::span<const uint8_t, kRecordSize> bytes, NameConversion* names) {
   Record record;
   if (const Reject reason = parseRecord(bytes, record); reason != Reject::None) return reason;
 
@@ -33,7 +33,9 @@ Reject importRecord(std::span<const uint8_t, kRecordSize> bytes) {
       VRX_AddChannel(sat, tp, record.channelName.c_str(), record.videoPid, record.audioPid, record.pcrPid,
                      record.serviceType, record.serviceId, record.scrambled ? 1 : 0, record.casMask, kImportNetwork,
                      kModeMaskTv);
-  return added < 0 ? Reject::TableFull : Reject::None;
+  if (added < 0) return Reject::TableFull;
+  if (names) *names += record.names;
+  return Reject::None;
 }
 
 ImportSummary importList(std::span<const uint8_t> file, const Progress& progress) {
@@ -46,7 +48,7 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
   summary.trailingBytes = reader.trailingBytes();
   for (size_t i = 0; i < reader.recordCount(); ++i) {
     const auto record = reader.record(i);
-    const Reject reason = importRecord(record);
+    const Reject reason = importRecord(record, &summary.names);
     if (reason == Reject::None) {
       ++summary.used;
       if (lastAddUpdatedChannel()) ++summary.updated;
@@ -56,6 +58,22 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
     if (progress) progress(i + 1, reader.recordCount());
   }
   return summary;
+}
+
+std::vector<std::string> nameConversionNotes(const ImportSummary& summary) {
+  const NameConversion& names = summary.names;
+  std::vector<std::string> notes;
+  if (names.tableNames > 0) {
+    notes.push_back(std::to_string(names.tableNames) + " names in another character table converted to Latin-1");
+  }
+  if (names.nearestLetters > 0) {
+    notes.push_back(std::to_string(names.nearestLetters) +
+                    " letters that Latin-1 lacks stored as the nearest Latin-1 letter");
+  }
+  if (names.unknownCharacters > 0) {
+    notes.push_back(std::to_string(names.unknownCharacters) + " characters that Latin-1 cannot hold stored as '?'");
+  }
+  return notes;
 }
 
 }  // namespace sdx

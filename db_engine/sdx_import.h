@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "db_engine/sdx_record.h"
 
@@ -20,8 +22,9 @@ int32_t VRX_ImportSdxRecord(const uint8_t* record);
 
 namespace sdx {
 
-// As VRX_ImportSdxRecord, with the reason of a rejection.
-Reject importRecord(std::span<const uint8_t, kRecordSize> record);
+// As VRX_ImportSdxRecord, with the reason of a rejection. Adds to `names`
+// what reading the names of a used record changed.
+Reject importRecord(std::span<const uint8_t, kRecordSize> record, NameConversion* names = nullptr);
 
 struct ImportSummary {
   size_t stride = kRecordSize;  // bytes per record in the file
@@ -31,6 +34,7 @@ struct ImportSummary {
   size_t updated = 0;           // of those, records that updated a channel
   std::array<size_t, kRejectKinds> rejected{};  // by Reject, [None] unused
   size_t trailingBytes = 0;     // bytes after the last whole record, skipped
+  NameConversion names;         // what converting the used records' names changed
 
   size_t rejectedTotal() const;
   size_t added() const { return used - updated; }
@@ -41,6 +45,10 @@ using Progress = std::function<void(size_t done, size_t total)>;
 
 // Imports every record of a list held in memory.
 ImportSummary importList(std::span<const uint8_t> file, const Progress& progress = {});
+
+// The summary's lines on converted names (none when no name was converted),
+// in the words the window and the command-line tool both show.
+std::vector<std::string> nameConversionNotes(const ImportSummary& summary);
 
 }  // namespace sdx
 

@@ -61,9 +61,6 @@ int32_t number(std::span<const uint8_t, kRecordSize> record, size_t offset, size
   return int32_t(negative ? -value : value);
 }
 
-// Text of a column up to its end or the first NUL.
-std::string textOf(std::string_view column) { return std::string(column.substr(0, column.find('\0'))); }
-
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -81,48 +78,6 @@ int32_t correctedOrbit(int32_t orbit) {
 }
 
 int32_t pidOrNone(int32_t pid) { return (pid & 0xFFFF) == 0 ? kNoPid : pid; }
-
-// One decoded UTF-8 sequence: the code point and its length in bytes, or a
-// length of 0 for a byte that starts no valid sequence, or `cut` when the
-// text ends inside an otherwise valid sequence.
-struct Utf8Sequence {
-  uint32_t codePoint = 0;
-  size_t length = 0;
-  bool cut = false;
-};
-
-// Lead bytes of the multi-byte sequences: their range, the sequence length,
-// the bits they carry and the smallest code point the length may encode.
-struct Utf8Lead {
-  uint8_t first, last;
-  size_t length;
-  uint8_t bits;
-  uint32_t minimum;
-};
-constexpr Utf8Lead kUtf8Leads[] = {
-    {0xC2, 0xDF, 2, 0x1F, 0x80},
-    {0xE0, 0xEF, 3, 0x0F, 0x800},
-    {0xF0, 0xF4, 4, 0x07, 0x10000},
-};
-
-Utf8Sequence decodeUtf8(std::string_view text, size_t at) {
-  const auto lead = uint8_t(text[at]);
-  if (lead < 0x80) return {lead, 1};
-  const auto* kind = std::find_if(std::begin(kUtf8Leads), std::end(kUtf8Leads),
-                                  [lead](const Utf8Lead& l) { return lead >= l.first && lead <= l.last; });
-  if (kind == std::end(kUtf8Leads)) return {};
-  const size_t length = kind->length;
-  const uint32_t minimum = kind->minimum;
-  uint32_t codePoint = lead & kind->bits;
-  for (size_t i = 1; i < length; ++i) {
-    if (at + i >= text.size()) return {0, 0, true};
-    const auto next = uint8_t(text[at + i]);
-    if ((next & 0xC0) != 0x80) return {};
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {};
-  return {codePoint, length};
-}
 
 int32_t declaredVersion(std::span<const uint8_t, kRecordSize> record) { return number(record, kVersionAt, 3); }
 
@@ -155,25 +110,6 @@ uint16_t casMaskOfCode(std::string_view code, bool* known) {
   }
   if (known) *known = false;
   return 0;
-}
-
-std::string nameToLatin1(std::string_view bytes, bool declaredUtf8) {
-  std::string out;
-  bool multiByte = false;
-  for (size_t at = 0; at < bytes.size();) {
-    const Utf8Sequence sequence = decodeUtf8(bytes, at);
-    if (sequence.cut && declaredUtf8) break;
-    if (sequence.length == 0) {
-      if (!declaredUtf8) return std::string(bytes);
-      out += '?';
-      ++at;
-      continue;
-    }
-    multiByte = multiByte || sequence.length > 1;
-    out += sequence.codePoint <= 0xFF ? char(sequence.codePoint) : '?';
-    at += sequence.length;
-  }
-  return declaredUtf8 || multiByte ? out : std::string(bytes);
 }
 
 Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
@@ -214,10 +150,11 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
   if (out.serviceId < 0 || out.serviceId >= kServiceIdLimit) return Reject::ServiceId;
 
   const bool utf8 = declaredVersion(record) >= kFirstUtf8Version;
-  out.satelliteName = nameToLatin1(textOf(column(record, kSatelliteNameAt, kSatelliteNameLength)), utf8);
-  out.channelName = trimmed(nameToLatin1(textOf(std::string(column(record, kNameFirstAt, kNameFirstLength)) +
-                                                std::string(column(record, kNameSecondAt, kNameSecondLength))),
-                                         utf8));
+  out.names = {};
+  out.satelliteName = nameToLatin1(column(record, kSatelliteNameAt, kSatelliteNameLength), utf8, &out.names);
+  out.channelName = trimmed(nameToLatin1(std::string(column(record, kNameFirstAt, kNameFirstLength)) +
+                                             std::string(column(record, kNameSecondAt, kNameSecondLength)),
+                                         utf8, &out.names));
 
   const std::string_view code = column(record, kCasCodeAt, 4);
   if (code == kRejectedCode) return Reject::Ras;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "db_engine/sdx_text.h"
+
 namespace vrx {
 
 namespace sdx {
@@ -39,13 +41,10 @@ inline constexpr std::string_view kAcceptedStreamKinds[] = {"MPG2", "____"};
 // Short English name of a reason, for summaries.
 std::string_view rejectName(Reject reason);
 
-// Names are stored in the database's single-byte character set (Latin-1).
-// A list that declares version 105 or later holds UTF-8 names, and so may any
-// other list: a name that is valid UTF-8 with a multi-byte character is
-// converted, a character beyond Latin-1 becoming '?'. Other names are taken
-// byte for byte.
+// Names are stored in the database's single-byte character set (Latin-1),
+// converted as sdx_text.h says.
 struct Record {
-  std::string satelliteName;  // 11 characters as they stand
+  std::string satelliteName;  // 11 characters as they stand, fewer when converted
   int32_t orbit = 0;          // tenths of a degree east, corrected
   int32_t serviceType = 0;    // 1 television, 0 radio
   int32_t frequency = 0;      // kHz
@@ -58,6 +57,7 @@ struct Record {
   std::string channelName;    // trimmed, at most 19 characters
   uint16_t casMask = 0;
   bool scrambled = false;
+  NameConversion names;       // what reading the two names changed
 };
 
 // Parses one 128-byte record. Fills `out` and returns Reject::None when the
@@ -67,13 +67,6 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out);
 // The CA-system bits of a 4-character code. Sets `known` to false for a code
 // that is not in the table (such a code still means scrambled).
 uint16_t casMaskOfCode(std::string_view code, bool* known = nullptr);
-
-// A name's bytes in Latin-1. `declaredUtf8`: the list says its names are
-// UTF-8, so a byte that is not valid UTF-8 becomes '?' and a sequence cut off
-// at the end is dropped; otherwise the bytes are converted only when they
-// are valid UTF-8 holding a multi-byte character, and kept as they are when
-// not.
-std::string nameToLatin1(std::string_view bytes, bool declaredUtf8);
 
 }  // namespace sdx
 

@@ -67,6 +67,10 @@ TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
   ASSERT_EQ(prompter.messages().size(), 1u);
   EXPECT_EQ(prompter.messages()[0].rfind("Import Completed\n\n", 0), 0u) << prompter.messages()[0];
   EXPECT_NE(prompter.messages()[0].find(" used ("), std::string::npos);
+  // The list's Turkish names lose their character-table selector.
+  EXPECT_NE(prompter.messages()[0].find("\n  18 names in another character table converted to Latin-1"),
+            std::string::npos)
+      << prompter.messages()[0];
   EXPECT_EQ(prompter.shown()[0].caption, dabra::kSdxFileFilter);
   EXPECT_TRUE(document.IsModified());
   EXPECT_GT(frame->view().List(dabra::ListKind::Tv).Model().rowCount(), channelsBefore);

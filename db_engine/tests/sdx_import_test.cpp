@@ -288,6 +288,101 @@ TEST_F(SdxImportTest, RealListWithStrayCarriageReturnsLosesNoRecord) {
   EXPECT_EQ(summary.used + summary.rejectedTotal(), summary.records);
 }
 
+// A digest of the database file that `document` saves (64-bit FNV-1a).
+uint64_t savedDigest(DatabaseFile& document) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("imported.bin");
+  EXPECT_TRUE(document.save(path));
+  uint64_t digest = 0xcbf29ce484222325u;
+  for (const uint8_t byte : testsupport::readBytes(path)) digest = (digest ^ byte) * 0x100000001b3u;
+  return digest;
+}
+
+// Lists whose names name no character table import byte for byte as they
+// always did: the digests are those of the database files saved after
+// importing each list into a new database before names were read by their
+// character tables.
+TEST_F(SdxImportTest, ListsWithoutCharacterTablesGiveTheSameDatabaseAsBefore) {
+  const std::pair<const char*, uint64_t> lists[] = {
+      {vrx::test::kSdxAstra103, 0xcc5d1820de55831au},
+      {vrx::test::kSdxAstra105, 0x26e05b491b7d21e0u},
+  };
+  for (const auto& [file, digest] : lists) {
+    SCOPED_TRACE(file);
+    const std::string path = vrx::test::sdxSample(file);
+    if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+    vrx::resetEngineState();
+    document.newDatabase();
+    const auto summary = vrx::sdx::importList(testsupport::readBytes(path));
+    EXPECT_EQ(summary.names.tableNames, 0u);
+    EXPECT_EQ(savedDigest(document), digest) << std::hex << savedDigest(document);
+  }
+}
+
+// The channel names of a list as its columns hold them, with the selector of
+// the Turkish table (0x05) taken off: the bytes the database must get, since
+// the list's names use no letter that ISO 8859-9 and Latin-1 place apart.
+std::multiset<std::string> tvNamesWithoutSelector(const std::vector<uint8_t>& list) {
+  std::multiset<std::string> names;
+  const std::string text(list.begin(), list.end());
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("SATCODX", 0) != 0 || line[28] != 'T' || line.compare(29, 4, "MPG2") != 0) continue;
+    std::string name = line.substr(43, 8) + line.substr(115, 11);
+    name = name.substr(0, name.find('\0'));
+    if (name[0] == '\x05') name.erase(0, 1);
+    name.erase(name.find_last_not_of(' ') + 1);
+    const size_t first = name.find_first_not_of(' ');
+    names.insert(first == std::string::npos ? std::string() : name.substr(first));
+  }
+  return names;
+}
+
+// The Turkish list's names that start with the selector of ISO 8859-9 lose
+// it, so that "TARIM T\xDCRK" is found by its first letters; the list's other
+// names are stored as they stand.
+TEST_F(SdxImportTest, TurkishNamesLoseTheirCharacterTableSelector) {
+  const std::string path = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  const auto list = testsupport::readBytes(path);
+  const auto summary = vrx::sdx::importList(list);
+  std::multiset<std::string> names;
+  for (const auto& row : vrx::dblists::rows(vrx::dblists::ListKind::Tv)) {
+    EXPECT_EQ(row.text.find_first_of(std::string("\x01\x02\x03\x04\x05\x10\x15\x00", 8)), std::string::npos)
+        << row.text;
+    names.insert(row.text);
+  }
+  EXPECT_EQ(names.count("TARIM T\xDCRK"), 1u);
+  EXPECT_EQ(names.count("CNN T\xDCRK"), 1u);
+  EXPECT_EQ(names, tvNamesWithoutSelector(list));
+  EXPECT_EQ(summary.names.tableNames, 18u);  // TV records in MPEG-2 whose name has the selector
+  EXPECT_EQ(summary.names.nearestLetters, 0u);
+  EXPECT_EQ(summary.names.unknownCharacters, 0u);
+  EXPECT_THAT(vrx::sdx::nameConversionNotes(summary),
+              testing::ElementsAre("18 names in another character table converted to Latin-1"));
+}
+
+// Letters the engine's Latin-1 lacks are counted for the summary, and so are
+// characters that become '?'.
+TEST_F(SdxImportTest, SummaryCountsLettersStoredAsTheirNearestLatin1Letter) {
+  const auto turkish = patched({{43, "\x05\xDE" "AH TV "}, {115, "\xDD\xFD         "}});
+  const auto cyrillic = patched({{43, "\x01\xBF\xB5\xE0\xD2\xEB\xD9 "}, {87, "04912"}});
+  std::vector<uint8_t> list(turkish.begin(), turkish.end());
+  list.insert(list.end(), cyrillic.begin(), cyrillic.end());
+  const auto summary = vrx::sdx::importList(list);
+  ASSERT_EQ(summary.used, 2u);
+  EXPECT_EQ(summary.names.tableNames, 2u);
+  EXPECT_EQ(summary.names.nearestLetters, 3u);  // \xDE \xDD \xFD
+  EXPECT_EQ(summary.names.unknownCharacters, 6u);
+  EXPECT_THAT(vrx::sdx::nameConversionNotes(summary),
+              testing::ElementsAre("2 names in another character table converted to Latin-1",
+                                   "3 letters that Latin-1 lacks stored as the nearest Latin-1 letter",
+                                   "6 characters that Latin-1 cannot hold stored as '?'"));
+  std::set<std::string> names;
+  for (const auto& row : vrx::dblists::rows(vrx::dblists::ListKind::Tv)) names.insert(row.text);
+  EXPECT_THAT(names, testing::ElementsAre("??????", "SAH TV Ii"));
+}
+
 struct RealList {
   const char* file;
   size_t stride;

@@ -174,10 +174,28 @@ const Case kCases[] = {
      {{115, "ABCDEFGHIJ\xC3"}},
      vrx::sdx::Reject::None,
      [](const vrx::sdx::Record& r) { EXPECT_EQ(r.channelName, "ORF1 HD ABCDEFGHIJ\xC3"); }},
-    {"version 103: the selector byte 0x05 is kept",
-     {{43, "\x05TRT 1  "}},
+    {"character-table selector dropped, name converted from ISO 8859-9",
+     {{43, "\x05TRT T\xDCR"}, {115, "K \xDE\xFEK    "}},
      vrx::sdx::Reject::None,
-     [](const vrx::sdx::Record& r) { EXPECT_EQ(r.channelName, "\x05TRT 1"); }},
+     [](const vrx::sdx::Record& r) {
+       EXPECT_EQ(r.channelName, "TRT T\xDCRK SsK");
+       EXPECT_EQ(r.names.tableNames, 1u);
+       EXPECT_EQ(r.names.nearestLetters, 2u);
+     }},
+    {"character-table selector in the satellite name",
+     {{10, "\x05T\xDCRKSAT   "}},
+     vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
+       EXPECT_EQ(r.satelliteName, "T\xDCRKSAT   ");
+       EXPECT_EQ(r.names.tableNames, 1u);
+     }},
+    {"selector before blanks: the name is trimmed after conversion",
+     {{43, "\x15  K\xC3\xB6ln"}, {115, "\xC5\x9E         "}},
+     vrx::sdx::Reject::None,
+     [](const vrx::sdx::Record& r) {
+       EXPECT_EQ(r.channelName, "K\xF6lnS");
+       EXPECT_EQ(r.names.nearestLetters, 1u);
+     }},
     {"name parts joined and trimmed",
      {{43, " \tAB CD "}, {115, "EFGH   \t   "}},
      vrx::sdx::Reject::None,

@@ -44,6 +44,7 @@ void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summar
   if (summary.trailingBytes > 0) {
     std::cout << "  skipped " << summary.trailingBytes << " bytes after the last whole record\n";
   }
+  for (const std::string& note : vrx::sdx::nameConversionNotes(summary)) std::cout << "  " << note << "\n";
 }
 
 // Neither input may be the file that is written.

@@ -300,6 +300,14 @@ TEST_F(DabraCliTest, ViewsAgreeOnSpecialSlotsDamagedOrbitsAndOddNames) {
   EXPECT_EQ(lines(info.out).size(), 8u);
 }
 
+TEST_F(DabraCliTest, ImportSummaryCountsNamesConvertedFromTheirCharacterTable) {
+  const std::string list = testsupport::sharedDataFile("sdx/turksat-42e-vestel-satcodx103.sdx");
+  if (list.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+  const auto run = cli("import-sdx " + newDatabase() + " " + list);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("\n  18 names in another character table converted to Latin-1\n"));
+}
+
 TEST_F(DabraCliTest, ImportSummaryCountsAddedAndUpdatedChannels) {
   const std::string list = testsupport::sharedDataFile("sdx/astra-19.2e-silva-schneider-satcodx103.sdx");
   if (list.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
