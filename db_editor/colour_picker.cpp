@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace dabra {
 
@@ -56,6 +57,12 @@ std::optional<ColourValue> AskQtColourDialog(ColourValue start, QWidget* parent)
   const QColor chosen = QColorDialog::getColor(ToQColor(start), parent, QString());
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);
+}
+
+// A colour channel's share of the light it gives (sRGB to linear light).
+double LinearLight(int channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 }  // namespace
@@ -293,6 +300,15 @@ void CColourGridPopup::paintEvent(QPaintEvent*) {
 
 // ---- the picker button ------------------------------------------------------------------
 
+QColor CaptionColourOn(const QColor& background) {
+  const double luminance = 0.2126 * LinearLight(background.red()) + 0.7152 * LinearLight(background.green()) +
+                           0.0722 * LinearLight(background.blue());
+  // Contrast ratios (lighter + 0.05) / (darker + 0.05) against black (0) and white (1).
+  const double onBlack = (luminance + 0.05) / 0.05;
+  const double onWhite = 1.05 / (luminance + 0.05);
+  return onBlack >= onWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 CColourPicker::CColourPicker(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
   setFixedHeight(ArrowSize() + 2 * kEdge);
   connect(this, &QPushButton::clicked, this, &CColourPicker::OpenPopup);
@@ -360,7 +376,7 @@ void CColourPicker::paintEvent(QPaintEvent*) {
   style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrowOption, &p, this);
 
   if (isEnabled()) {
-    p.setPen(pal.color(QPalette::ButtonText));
+    p.setPen(colour.isValid() ? CaptionColourOn(colour) : pal.color(QPalette::ButtonText));
     p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
   } else {
     p.setPen(pal.color(QPalette::Light));

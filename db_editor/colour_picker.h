@@ -27,6 +27,11 @@ inline constexpr int kNoBox = -1;
 // boxes.
 int NavigateGrid(int box, int key, int count, int columns, bool hasAutomatic, bool hasCustom);
 
+// The caption colour that can be read on `background`: black or white,
+// whichever contrasts more with it by relative luminance (so a caption on
+// the default blue or violet is white, on light blue or green black).
+QColor CaptionColourOn(const QColor& background);
+
 // Asks for any colour, starting at `start`; nothing when the user cancels.
 using CustomColourChooser = std::function<std::optional<ColourValue>(ColourValue start)>;
 

@@ -184,6 +184,65 @@ TEST_F(PickerTest, MoreColorsAsksForAnyColourAndItsCancelKeepsTheStart) {
   EXPECT_EQ(asked, (std::vector<ColourValue>{start, start}));
 }
 
+// A caption must be readable on its button's colour: white on the dark
+// defaults (blue, violet, brown), black on the light ones.
+TEST(ColourCaption, BlackOrWhiteByContrastWithTheColour) {
+  const QColor black(Qt::black), white(Qt::white);
+  const struct {
+    const char* name;
+    ColourValue colour;
+    QColor caption;
+  } cases[] = {
+      {"Blue, the transponders' default", 0xFF0000, white},
+      {"Violet, the favourites' default", 0x800080, white},
+      {"Brown, the satellites' default", 0x002AA5, white},
+      {"Light blue, the channels' default", 0xC09E7D, black},
+      {"Bright green, the CAS default", 0x00FF00, black},
+      {"Red, the networks' default", 0x0000FF, black},
+      {"Black", dabra::ColourRef(0, 0, 0), white},
+      {"White", dabra::ColourRef(255, 255, 255), black},
+      {"Dark blue", dabra::ColourRef(0, 0, 139), white},
+      {"Plum", dabra::ColourRef(72, 0, 72), white},
+      {"Grey - 50", dabra::ColourRef(127, 127, 127), black},
+      {"Yellow", dabra::ColourRef(255, 255, 0), black},
+      {"Dark grey", dabra::ColourRef(40, 40, 40), white},
+      {"Pale blue", dabra::ColourRef(104, 131, 139), black},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dabra::CaptionColourOn(dabra::ToQColor(c.colour)), c.caption);
+  }
+}
+
+// Light and dark pixels where a picker draws its colour and its caption.
+struct CaptionPixels {
+  int light = 0, dark = 0;
+};
+CaptionPixels PixelsOfColourArea(CColourPicker& picker) {
+  const QImage image = picker.grab().toImage();
+  CaptionPixels pixels;
+  // Inside the sunken edge, left of the drop-down arrow.
+  for (int y = 4; y < image.height() - 4; ++y) {
+    for (int x = 4; x < image.width() * 7 / 10; ++x) {
+      const int grey = qGray(image.pixel(x, y));
+      pixels.light += grey > 200;
+      pixels.dark += grey < 20;
+    }
+  }
+  return pixels;
+}
+
+TEST_F(PickerTest, TheCaptionIsDrawnInTheColourThatReadsOnTheButton) {
+  picker.SetColour(dabra::SettingOf(ColourKey::Tp).defaultValue);  // blue
+  const CaptionPixels onBlue = PixelsOfColourArea(picker);
+  EXPECT_GT(onBlue.light, 20);
+  EXPECT_EQ(onBlue.dark, 0);
+  picker.SetColour(dabra::SettingOf(ColourKey::Ch).defaultValue);  // light blue
+  const CaptionPixels onLightBlue = PixelsOfColourArea(picker);
+  EXPECT_GT(onLightBlue.dark, 20);
+  EXPECT_EQ(onLightBlue.light, 0);
+}
+
 // The dialog through the view's command, with the profile in memory.
 class ColourConfigurationTest : public vrx::test::BlankEngineTest {
  protected:
