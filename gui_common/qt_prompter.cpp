@@ -1,7 +1,10 @@
 #include "gui_common/qt_prompter.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace guicommon {
@@ -22,19 +25,48 @@ QMessageBox::Icon IconFor(platform::MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
+// The frame's icon and its three buttons, each about as wide as the title
+// bar is high (two lines of the title font), and a line's height of space at
+// either end of the caption.
+constexpr int kTitleBarSquares = 4;
+constexpr int kTitleBarLinesPerSquare = 2;
+constexpr int kCaptionPaddingLines = 2;
+
 }  // namespace
 
+int TitleBarWidth(const QString& caption) {
+  // Title bars often show their caption in bold.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int lines = kTitleBarSquares * kTitleBarLinesPerSquare + kCaptionPaddingLines;
+  return metrics.horizontalAdvance(caption) + lines * metrics.height();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                            QMessageBox::StandardButtons buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
+  // The box fixes its own size from its layout each time it is shown, so the
+  // caption's width goes into the layout as a strut across all columns.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const QMargins margins = grid->contentsMargins();
+    const int strut = TitleBarWidth(caption) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+  return box;
+}
+
 void QtPrompter::tell(const std::string& caption, const std::string& text, platform::MessageKind kind) {
-  QMessageBox box(IconFor(kind), qs(caption), qs(text), QMessageBox::Ok, parent_);
-  box.exec();
+  MakeMessageBox(IconFor(kind), qs(caption), qs(text), QMessageBox::Ok, parent_)->exec();
 }
 
 platform::Answer QtPrompter::ask(const std::string& caption, const std::string& text, platform::Buttons buttons) {
   QMessageBox::StandardButtons offered = QMessageBox::Yes | QMessageBox::No;
   if (buttons == platform::Buttons::YesNoCancel) offered |= QMessageBox::Cancel;
   if (buttons == platform::Buttons::OkCancel) offered = QMessageBox::Ok | QMessageBox::Cancel;
-  QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), offered, parent_);
-  switch (box.exec()) {
+  const auto box = MakeMessageBox(QMessageBox::Warning, qs(caption), qs(text), offered, parent_);
+  switch (box->exec()) {
     case QMessageBox::Yes:
       return platform::Answer::Yes;
     case QMessageBox::No:

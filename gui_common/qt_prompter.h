@@ -2,9 +2,11 @@
 // each modal over the window given.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "platform/prompter.h"
 
@@ -24,6 +26,16 @@ class QtPrompter : public platform::Prompter {
  private:
   QPointer<QWidget> parent_;
 };
+
+// The width a window needs to show `caption` whole in its title bar: the
+// caption in the title font, and room for the frame's icon and buttons.
+int TitleBarWidth(const QString& caption);
+
+// A message box as the prompter shows it: at least as wide as its caption
+// needs, since a box sized to a short text cuts its caption
+// ("SoftWar… r V0.95").
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                            QMessageBox::StandardButtons buttons, QWidget* parent);
 
 // "Name|*.ext|Other|*.a;*.b||" as Qt's file dialogs take it:
 // "Name (*.ext);;Other (*.a *.b)". A name that already shows its patterns in

@@ -1,0 +1,66 @@
+// The prompter's message boxes, built as it shows them but never run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <cstdlib>
+
+#include "gui_common/qt_prompter.h"
+
+namespace {
+
+// This test program starts no QApplication of its own; the boxes need one,
+// on the offscreen platform unless another is chosen. It lives until the
+// program ends.
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "qt_prompter_test";
+  static char* argv[] = {name, nullptr};
+  static auto* application = new QApplication(argc, argv);
+  (void)application;
+}
+
+// A box shown as exec() shows it, which fixes its size.
+std::unique_ptr<QMessageBox> ShownBox(const QString& caption, const QString& text) {
+  EnsureApplication();
+  auto box = guicommon::MakeMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, nullptr);
+  box->show();
+  return box;
+}
+
+int TitleTextWidth(const QString& caption) {
+  EnsureApplication();
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(caption);
+}
+
+// Boxes with a short text were as narrow as the text and cut their caption;
+// the frame's buttons need room beside it too.
+TEST(QtPrompterBoxes, AShortMessageBoxIsWideEnoughForItsCaption) {
+  const std::pair<QString, QString> boxes[] = {
+      {"SoftWare Downloader V0.95", "Done"},
+      {"Tornel", "Export Done"},
+      {"Sattune : a settings file with a long name.tcd", "?"},
+  };
+  for (const auto& [caption, text] : boxes) {
+    SCOPED_TRACE(caption.toStdString());
+    const auto box = ShownBox(caption, text);
+    const int captionWidth = TitleTextWidth(caption);
+    EXPECT_GE(guicommon::TitleBarWidth(caption), captionWidth + 120);  // icon and three buttons
+    EXPECT_GE(box->minimumWidth(), guicommon::TitleBarWidth(caption));
+    EXPECT_GE(box->width(), guicommon::TitleBarWidth(caption));
+  }
+}
+
+// A text wider than the caption still decides the width.
+TEST(QtPrompterBoxes, ALongTextKeepsItsWidth) {
+  const QString text = "Import Completed: 1108 records, 948 used, 160 rejected; every name was read";
+  const auto box = ShownBox("Tornel", text);
+  EXPECT_GT(box->width(), QFontMetrics(box->font()).horizontalAdvance("Import Completed: 1108 records"));
+}
+
+}  // namespace
