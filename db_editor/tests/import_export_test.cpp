@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -17,6 +19,7 @@
 #include "db_editor/dabra_view.h"
 #include "db_editor/import_export_commands.h"
 #include "db_editor/list_command_ids.h"
+#include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/test_support/engine_setup.h"
 #include "db_engine/vrx_edit.h"
@@ -81,6 +84,29 @@ TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
 
   ASSERT_TRUE(document.OnSaveDocument(dir.file("window.bin")));
   EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
+}
+
+// The Turkish list's names began with a character-table byte, shown as a box
+// before the name, so Find by the name's first letters did not match.
+TEST_F(ImportExportTest, AnImportedNameIsFoundByItsFirstLetters) {
+  const std::string list = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (list.empty()) GTEST_SKIP() << "the shared SatCoDx samples are not there";
+  prompter.queueFile(list);
+  trigger(cmd::ID_IMPORT_SDX);
+  frame->setDialogRunner([](QDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>("EditFindName");
+    if (!name) return int(QDialog::Rejected);
+    name->setText("tarim t");
+    dialog.accept();
+    return dialog.result();
+  });
+  const size_t shownBefore = prompter.messages().size();
+  frame->listCommands().OnListCommand(cmd::ID_FIND_CHANNEL, 0, 1);
+  EXPECT_EQ(prompter.messages().size(), shownBefore) << prompter.messages().back();
+  auto& tv = frame->view().List(dabra::ListKind::Tv);
+  const int found = tv.FirstSelectedRow();
+  ASSERT_GE(found, 0);
+  EXPECT_EQ(tv.Model().data(tv.Model().index(found), Qt::DisplayRole).toString(), QString::fromUtf8("TARIM T\u00DCRK"));
 }
 
 TEST_F(ImportExportTest, AListThatCannotBeReadIsAFileOpenError) {
