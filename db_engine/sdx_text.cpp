@@ -273,6 +273,9 @@ constexpr NearestLetter kOtherLetters[] = {
 // tables, U+E080..U+E09F in the Unicode ones; 0x8A is the line break.
 constexpr char32_t kControlsFirst = 0x80, kControlsLast = 0x9F, kLineBreak = 0x8A;
 constexpr char32_t kUnicodeControlsOffset = 0xE000;
+// Stands for a character that has no code point here (an unassigned byte,
+// a Korean or Chinese character, half of a pair); it is stored as '?'.
+constexpr char32_t kNoCharacter = 0xFFFD;
 
 // The tab stays: the name's trimming treats it as a blank.
 bool isControl(char32_t c) {
@@ -452,7 +455,7 @@ Selection selectionOf(std::string_view field) {
 char32_t singleByteCharacter(uint8_t byte, const HighHalf* table) {
   if (byte < 0xA0 || !table) return byte;
   const char32_t c = table->codePoints[byte - 0xA0];
-  return c == 0 ? char32_t(0xFFFD) : c;  // unassigned: no character
+  return c == 0 ? kNoCharacter : c;  // unassigned: no character
 }
 
 std::string selectedToLatin1(std::string_view field, NameConversion& conversion) {
@@ -477,18 +480,18 @@ std::string selectedToLatin1(std::string_view field, NameConversion& conversion)
         break;
       case Encoding::DoubleByte:
         if (byte >= 0x80) {
-          c = 0xFFFD;  // no Korean or Chinese character is in Latin-1
+          c = kNoCharacter;  // no Korean or Chinese character is in Latin-1
           length = at + 1 < text.size() ? 2 : 1;
         }
         break;
       case Encoding::Utf8:
         break;
       case Encoding::Unknown:
-        if (byte >= 0x80) c = 0xFFFD;
+        if (byte >= 0x80) c = kNoCharacter;
         break;
     }
     if (c == 0) break;
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // half of a pair beyond the two-byte range
+    if (c >= 0xD800 && c <= 0xDFFF) c = kNoCharacter;  // half of a pair beyond the two-byte range
     appendCharacter(c, out, conversion);
     at += length;
   }
