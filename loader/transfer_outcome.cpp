@@ -22,7 +22,7 @@ const char* headline(TransferEnd end) {
     case TransferEnd::PortWriteError: return "Port Write Error";
     case TransferEnd::HungUp: return "Receiver Hung Up";
     case TransferEnd::StoppedAnswering: return "The receiver stopped answering";
-    case TransferEnd::EndedEarly: return "Ended Early by the Receiver";
+    case TransferEnd::EndedEarly: return "Receiver Ended Early";
     case TransferEnd::Closed: return "Closed";
   }
   return "";

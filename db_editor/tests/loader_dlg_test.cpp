@@ -324,9 +324,9 @@ TEST_F(LoaderDlgTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
       {"UploadButton", {"--hangup-after", "5"}, "Receiver Hung Up", " Not Connected", "hung up"},
       {"DownloadButton", {"--silent-after", "20"}, "The receiver stopped answering", " Ready", "silent"},
       {"UploadButton", {"--silent-after", "5"}, "The receiver stopped answering", " Ready", "silent"},
-      {"DownloadButton", {"--done-early", "3"}, "Ended Early by the Receiver", "Ended Early by the Receiver",
+      {"DownloadButton", {"--done-early", "3"}, "Receiver Ended Early", "Receiver Ended Early",
        "done early after 3"},
-      {"UploadButton", {"--done-early", "0"}, "Ended Early by the Receiver", "Ended Early by the Receiver",
+      {"UploadButton", {"--done-early", "0"}, "Receiver Ended Early", "Receiver Ended Early",
        "done early after 0"},
       {"DownloadButton", {"--corrupt-block", "2"}, "Done", "Done", "bad sum in block 2"},  // sent again
   };

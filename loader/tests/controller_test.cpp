@@ -476,7 +476,7 @@ TEST_F(ScriptedReceiverTest, EachEndIsAValueWithTheTextTheWindowShows) {
   // Each reply comes right after the reboot line, before any block: a Done
   // then is no success.
   const Case cases[] = {
-      {20, TransferEnd::EndedEarly, "Ended Early by the Receiver"},
+      {20, TransferEnd::EndedEarly, "Receiver Ended Early"},
       {26, TransferEnd::ChecksumError1, "Check Sum Error 1"},
       {42, TransferEnd::ChecksumError2, "Check Sum Error 2"},
       {54, TransferEnd::DataCommunicationError, "Data Communication Error"},
@@ -676,7 +676,7 @@ TEST_F(ScriptedReceiverTest, ADoneBeforeTheLastBlockEndsTheDownloadWithTheBlocks
   // A repeat is no new block.
   ASSERT_EQ(send(reply(23), 8 + 512).size(), 520u);
   ASSERT_TRUE(pty.master.write(reply(20)));
-  EXPECT_EQ(runUntilMessage(), "Ended Early by the Receiver\n" + dir.file("sw.bin") + ": 3 of 129 blocks sent");
+  EXPECT_EQ(runUntilMessage(), "Receiver Ended Early\n" + dir.file("sw.bin") + ": 3 of 129 blocks sent");
   ASSERT_TRUE(loader->outcome());
   EXPECT_EQ(loader->outcome()->end, TransferEnd::EndedEarly);
   EXPECT_EQ(loader->outcome()->reply, 20);
@@ -684,7 +684,7 @@ TEST_F(ScriptedReceiverTest, ADoneBeforeTheLastBlockEndsTheDownloadWithTheBlocks
   EXPECT_FALSE(loader->downloadFileOpen());
   EXPECT_FALSE(loader->finished());
   EXPECT_EQ(loader->link().baudRate(), 9600u);
-  EXPECT_EQ(window.status(), "Ended Early by the Receiver");
+  EXPECT_EQ(window.status(), "Receiver Ended Early");
   EXPECT_EQ(window.progress.back(), 0);
 }
 
@@ -700,7 +700,7 @@ TEST_F(ScriptedReceiverTest, ADoneInTheMiddleOfAnUploadKeepsTheTargetAndSaysHowM
   ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
   for (int chunk = 0; chunk < 2; ++chunk) ASSERT_EQ(send(reply(38) + patternBytes(512, chunk), 8).size(), 8u);
   ASSERT_TRUE(pty.master.write(reply(20)));
-  EXPECT_EQ(runUntilMessage(), "Ended Early by the Receiver\n" + target +
+  EXPECT_EQ(runUntilMessage(), "Receiver Ended Early\n" + target +
                                    ": only 1024 of 262144 bytes arrived; the file was left as it was");
   EXPECT_FALSE(loader->uploadFileOpen());
   const auto kept = testsupport::readBytes(target);

@@ -406,12 +406,12 @@ TEST_F(LoaderFixture, ADoneBeforeTheTransferIsCompleteIsAFailureThatSaysHowFarIt
       message = download(softwareFile(kSoftwareSize, "EARLY"), "software.bin");
     }
     const std::string file = dir.file(upload ? "fetched.bin" : "software.bin");
-    EXPECT_EQ(message, "Ended Early by the Receiver\n" + file + ": " + c.reason);
+    EXPECT_EQ(message, "Receiver Ended Early\n" + file + ": " + c.reason);
     EXPECT_THAT(sim->linesStartingWith("done early"), ElementsAre(std::string("done early after ") + c.after));
     ASSERT_TRUE(loader->outcome());
     EXPECT_EQ(loader->outcome()->end, TransferEnd::EndedEarly);
     EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
-    EXPECT_EQ(window.status(), "Ended Early by the Receiver");
+    EXPECT_EQ(window.status(), "Receiver Ended Early");
     EXPECT_EQ(window.progress.back(), 0);
     EXPECT_FALSE(loader->downloadFileOpen());
     EXPECT_FALSE(loader->uploadFileOpen());

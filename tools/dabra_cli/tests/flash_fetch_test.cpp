@@ -68,7 +68,7 @@ TEST_F(LoaderCliTest, ADoneBeforeTheEndIsNeverReportedAsSuccess) {
   startSim({"--done-early", "0"});
   const auto fresh = cli("fetch " + dir.file("old.bin") + " --port 3 --timeout 10");
   EXPECT_EQ(fresh.exitCode, 1);
-  EXPECT_THAT(fresh.err, HasSubstr("old.bin: Ended Early by the Receiver: only 0 of 262144 bytes arrived; the file "
+  EXPECT_THAT(fresh.err, HasSubstr("old.bin: Receiver Ended Early: only 0 of 262144 bytes arrived; the file "
                                    "was left as it was (receiver reply 20)"));
   EXPECT_THAT(fresh.out, ::testing::Not(HasSubstr("received")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("old.bin"))) << "a new name gets no file";
@@ -85,7 +85,7 @@ TEST_F(LoaderCliTest, ADoneBeforeTheEndIsNeverReportedAsSuccess) {
   startSim({"--done-early", "3"});
   const auto flash = cli("flash " + dir.file("sw.img") + " --software --port 3 --timeout 10");
   EXPECT_EQ(flash.exitCode, 1);
-  EXPECT_THAT(flash.err, HasSubstr("sw.img: Ended Early by the Receiver: 3 of 129 blocks sent (receiver reply 20)"));
+  EXPECT_THAT(flash.err, HasSubstr("sw.img: Receiver Ended Early: 3 of 129 blocks sent (receiver reply 20)"));
   EXPECT_THAT(flash.out, ::testing::Not(HasSubstr("sent to the receiver")));
 }
 
