@@ -263,6 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto controller = std::make_unique<loader::CLoaderController>(
       window, prompter, profile, [&](std::function<void()> call) { queue.post(std::move(call)); },
       [&](std::chrono::milliseconds, std::function<void()> call) { queue.post(std::move(call)); });
+  // The harness answers at its own pace, and its scheduler runs every call
+  // at once: a quiet receiver is not what it explores.
+  controller->SetSilenceLimit(0ms);
   controller->Open(mode, "");
   std::remove(s.uploadPath.c_str());
   if (mode == Mode::Download) {

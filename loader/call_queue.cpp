@@ -1,5 +1,7 @@
 #include "loader/call_queue.h"
 
+#include <algorithm>
+
 namespace loader {
 
 void CallQueue::post(std::function<void()> call) {
@@ -18,7 +20,7 @@ void CallQueue::postAfter(std::chrono::milliseconds delay, std::function<void()>
   arrived_.notify_one();
 }
 
-std::function<void()> CallQueue::next(Clock::time_point quietEnd) {
+std::function<void()> CallQueue::next(Clock::time_point quietEnd, Clock::time_point end) {
   std::unique_lock lock(mutex_);
   while (true) {
     if (!later_.empty() && later_.begin()->first <= Clock::now()) {
@@ -31,12 +33,23 @@ std::function<void()> CallQueue::next(Clock::time_point quietEnd) {
       calls_.pop_front();
       return call;
     }
+    if (Clock::now() >= end) return {};
     // A call scheduled for later keeps the queue busy, however far off it is.
     if (!later_.empty()) {
-      arrived_.wait_until(lock, later_.begin()->first);
-    } else if (arrived_.wait_until(lock, quietEnd) == std::cv_status::timeout && calls_.empty() && later_.empty()) {
+      arrived_.wait_until(lock, std::min(later_.begin()->first, end));
+    } else if (arrived_.wait_until(lock, std::min(quietEnd, end)) == std::cv_status::timeout && calls_.empty() &&
+               later_.empty()) {
       return {};
     }
+  }
+}
+
+void CallQueue::runFor(std::chrono::milliseconds span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) {
+    auto call = next(end, end);
+    if (!call) return;
+    call();
   }
 }
 

@@ -26,11 +26,15 @@ class CallQueue {
   // no call has arrived for `quietLimit` while none was scheduled for later.
   // Returns `done()`.
   bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds quietLimit);
+  // Runs posted calls, and scheduled ones as they fall due, for `span`:
+  // returns then, whatever is still scheduled (a harness that plays the
+  // far side between two runs).
+  void runFor(std::chrono::milliseconds span);
 
  private:
   // The next call to run, waiting at most until `quietEnd` when nothing is
-  // scheduled; empty when the wait ended without one.
-  std::function<void()> next(Clock::time_point quietEnd);
+  // scheduled, and never past `end`; empty when the wait ended without one.
+  std::function<void()> next(Clock::time_point quietEnd, Clock::time_point end = Clock::time_point::max());
 
   std::mutex mutex_;
   std::condition_variable arrived_;

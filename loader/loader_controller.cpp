@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace loader {
@@ -15,6 +16,8 @@ constexpr const char* kUploadFilter = "Upload File (*.bin)|*.bin|All File (*.*)|
 constexpr size_t kSatCoDxChunk = 128;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+uint32_t blocksOf(uint32_t bytes) { return (bytes + kDataBlockSize - 1) / kDataBlockSize; }
 
 // The receiver's percentage while it writes its flash; its argument counts
 // steps of 64 KiB, so a step too many would pass 100.
@@ -31,22 +34,58 @@ struct CLoaderController::ListSend {
   size_t offset = 0;
 };
 
-FileKind fileKindOf(const std::string& path, bool* openFailed) {
-  if (openFailed) *openFailed = false;
-  if (path.find(".sdx") != std::string::npos) return FileKind::SatCoDx;
+namespace {
+
+// The sizes the receiver takes: software from 64 KiB up to below 4 MiB,
+// and between 192 KiB and 384 KiB only whole KiB, which are database images.
+constexpr uint64_t kSmallestFile = 0x10000;
+constexpr uint64_t kImageSizesAbove = 0x30000;
+constexpr uint64_t kImageSizesBelow = 0x60000;
+constexpr uint64_t kSoftwareSizesBelow = 0x400000;
+
+FileKind kindOfSize(uint64_t size) {
+  if (size < kSmallestFile) return FileKind::Invalid;
+  if (size > kImageSizesAbove && size < kImageSizesBelow) return size % 1024 == 0 ? FileKind::Database : FileKind::Invalid;
+  return size < kSoftwareSizesBelow ? FileKind::Software : FileKind::Invalid;
+}
+
+}  // namespace
+
+DownloadFileCheck checkDownloadFile(const std::string& path) {
+  DownloadFileCheck check;
+  if (path.find(".sdx") != std::string::npos) {
+    check.kind = FileKind::SatCoDx;
+    return check;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    if (openFailed) *openFailed = true;
-    return FileKind::Invalid;
+    check.openFailure = common::Result::fromErrno(path, errno);
+    return check;
   }
   struct stat info {};
   const bool known = ::fstat(::fileno(file), &info) == 0;
   std::fclose(file);
-  if (!known) return FileKind::Invalid;
-  const auto size = uint64_t(info.st_size);
-  if (size < 0x10000) return FileKind::Invalid;
-  if (size > 0x30000 && size < 0x60000) return size % 1024 == 0 ? FileKind::Database : FileKind::Invalid;
-  return size < 0x400000 ? FileKind::Software : FileKind::Invalid;
+  if (!known) return check;
+  check.size = uint64_t(info.st_size);
+  check.kind = kindOfSize(check.size);
+  return check;
+}
+
+FileKind fileKindOf(const std::string& path, bool* openFailed) {
+  const DownloadFileCheck check = checkDownloadFile(path);
+  if (openFailed) *openFailed = !check.openFailure.ok;
+  return check.kind;
+}
+
+std::string invalidSizeReason(uint64_t size) {
+  if (kindOfSize(size) != FileKind::Invalid) return "";
+  const std::string has = std::to_string(size) + " bytes";
+  if (size < kSmallestFile) return has + "; receiver software has at least " + std::to_string(kSmallestFile) + " bytes";
+  if (size < kImageSizesBelow) {
+    return has + "; a database image has " + std::to_string(kDatabaseImageSize) + " bytes (or a multiple of 1024 from " +
+           std::to_string(kImageSizesAbove + 1024) + " to " + std::to_string(kImageSizesBelow - 1024) + ")";
+  }
+  return has + "; receiver software has at most " + std::to_string(kSoftwareSizesBelow - 1) + " bytes";
 }
 
 int portEntryFromProfile(const std::string& value) {
@@ -96,7 +135,6 @@ void CLoaderController::Open(Mode mode, const std::string& editorPath) {
   if (link_.OpenAtSpeed(uint8_t(portNumber_), 0)) {
     window_.setStatus(" Ready");
   } else {
-    window_.setStatus(" Not Connected");
     End(TransferEnd::PortOpenError, 0, link_.openFailure());
   }
   window_.setCaption(kCaption);
@@ -125,7 +163,6 @@ void CLoaderController::ChangePort(int portNumber) {
   if (ReopenPort(0)) {
     window_.setStatus(" Ready");
   } else {
-    window_.setStatus(" Not Connected");
     End(TransferEnd::PortOpenError, 0, link_.openFailure());
   }
   profile_.writeString(kProfileSection, kComPortKey, "COM " + std::to_string(portNumber));
@@ -139,6 +176,7 @@ void CLoaderController::StartCommand() {
   outcome_.reset();
   unknownReply_.reset();
   link_.ClearWriteFailure();
+  ResetWatch();
 }
 
 void CLoaderController::DownloadCommand() {
@@ -152,9 +190,12 @@ void CLoaderController::DownloadFile(const std::string& path) {
   StartCommand();
   mode_ = Mode::Download;
   path_ = path;
-  window_.setStatus(fileNameOf(path_));
-  if (!TakeDownloadFileKind()) return;
+  // The field names the file chosen, also one that is refused: the status
+  // and the message say what is wrong with it.
   window_.setFileName(path_);
+  window_.setStatus(fileNameOf(path_));
+  window_.setProgress(0);
+  if (!TakeDownloadFileKind()) return;
   if (fileKind_ == FileKind::SatCoDx) {
     SendSatCoDx();
   } else if (LoadDownloadFile()) {
@@ -178,6 +219,7 @@ void CLoaderController::UploadFile(std::string path) {
   path_ = path;
   window_.setFileName(path_);
   window_.setStatus(fileNameOf(path_));
+  window_.setProgress(0);
   if (OpenUploadFile()) window_.setStatus("Turn on the STB");
 }
 
@@ -193,8 +235,40 @@ void CLoaderController::End(TransferEnd end, uint8_t reply, common::Result failu
 
 void CLoaderController::End(TransferOutcome outcome) {
   outcome_ = std::move(outcome);
+  // The window says what happened before the message box covers it, and
+  // still says it once the box is gone.
+  ShowEnd(*outcome_);
   const auto kind = outcome_->end == TransferEnd::Done ? platform::MessageKind::Information : platform::MessageKind::Error;
   prompter_.tell(kCaption, endText(*outcome_), kind);
+}
+
+void CLoaderController::ShowEnd(const TransferOutcome& outcome) {
+  switch (outcome.end) {
+    case TransferEnd::CommunicationWarning:  // the transfer goes on
+    case TransferEnd::Closed:                // the window goes
+      return;
+    case TransferEnd::Done:
+      window_.setStatus(endHeadline(outcome));
+      window_.setProgress(100);
+      return;
+    case TransferEnd::PortOpenError:
+      // Nothing is sent on a port that is not open; a transfer under way
+      // keeps its bar until the user chooses a port that works.
+      window_.setStatus(" Not Connected");
+      return;
+    case TransferEnd::HungUp:
+      window_.setStatus(" Not Connected");
+      break;
+    case TransferEnd::StoppedAnswering:
+      // The port stays open: the next transfer can start at once.
+      window_.setStatus(link_.IsConnected() ? " Ready" : " Not Connected");
+      break;
+    default:
+      window_.setStatus(endHeadline(outcome));
+      break;
+  }
+  // Whatever went out or came in before a failure is of no use.
+  window_.setProgress(0);
 }
 
 // --- files and port ----------------------------------------------------------
@@ -206,17 +280,19 @@ void CLoaderController::ResetSpeed() {
 }
 
 bool CLoaderController::TakeDownloadFileKind() {
-  bool openFailed = false;
-  fileKind_ = fileKindOf(path_, &openFailed);
-  if (openFailed) End(TransferEnd::FileOpenError);
+  const DownloadFileCheck check = checkDownloadFile(path_);
+  fileKind_ = check.kind;
+  const bool openFailed = !check.openFailure.ok;
+  if (openFailed) End(TransferEnd::FileOpenError, 0, check.openFailure);
   if (fileKind_ != FileKind::Invalid) return true;
-  window_.setStatus("Invalid File");
   // A file that could not be opened is also of no known kind; its outcome
   // stays the cause.
   if (openFailed) {
+    window_.setStatus("Invalid File");
     prompter_.tell(kCaption, endText({TransferEnd::InvalidFile, 0, {}}), platform::MessageKind::Error);
   } else {
-    End(TransferEnd::InvalidFile);
+    const auto kind = check.size < kSmallestFile ? common::ErrorKind::TooShort : common::ErrorKind::Other;
+    End(TransferEnd::InvalidFile, 0, common::Result::failure(kind, path_, invalidSizeReason(check.size)));
   }
   return false;
 }
@@ -224,7 +300,7 @@ bool CLoaderController::TakeDownloadFileKind() {
 bool CLoaderController::LoadDownloadFile() {
   std::FILE* file = std::fopen(path_.c_str(), "rb");
   if (!file) {
-    End(TransferEnd::FileOpenError);
+    End(TransferEnd::FileOpenError, 0, common::Result::fromErrno(path_, errno));
     return false;
   }
   if (fileKind_ == FileKind::Database) {
@@ -234,8 +310,11 @@ bool CLoaderController::LoadDownloadFile() {
     std::array<uint8_t, 16> head{};
     struct stat info {};
     if (std::fread(head.data(), 1, head.size(), file) != head.size() || ::fstat(::fileno(file), &info) != 0) {
+      const int error = std::ferror(file) ? errno : 0;
       std::fclose(file);
-      End(TransferEnd::FileOpenError);
+      End(TransferEnd::FileOpenError, 0,
+          error ? common::Result::fromErrno(path_, error)
+                : common::Result::failure(common::ErrorKind::TooShort, path_, "shorter than its model block"));
       return false;
     }
     link_.DescrambleModel(head);
@@ -244,6 +323,8 @@ bool CLoaderController::LoadDownloadFile() {
     profile_.writeString(kProfileSection, kFolderKey, std::filesystem::path(path_).parent_path().string());
   }
   link_.SetTotal(total_);
+  blocksSent_ = 0;
+  ResetWatch();
   link_.SendReboot();
   downloadFile_ = file;
   return true;
@@ -253,8 +334,8 @@ bool CLoaderController::OpenUploadFile() {
   // The upload goes into a temporary file that replaces the target only when
   // the whole image has arrived; a broken upload leaves the old file as it was.
   auto writer = std::make_unique<common::fileio::AtomicFileWriter>(path_);
-  if (!writer->open()) {
-    End(TransferEnd::FileOpenError);
+  if (auto opened = writer->open(); !opened) {
+    End(TransferEnd::FileOpenError, 0, opened);
     return false;
   }
   total_ = kDatabaseImageSize;
@@ -262,6 +343,7 @@ bool CLoaderController::OpenUploadFile() {
   uploadCount_ = 0;
   uploadError_ = common::Result::success();
   dataPhase_ = false;
+  ResetWatch();
   link_.SendReboot();
   uploadFile_ = std::move(writer);
   return true;
@@ -269,8 +351,8 @@ bool CLoaderController::OpenUploadFile() {
 
 void CLoaderController::SendSatCoDx() {
   auto send = std::make_unique<ListSend>();
-  if (!common::fileio::readFile(path_, send->data)) {
-    End(TransferEnd::FileOpenError);
+  if (auto read = common::fileio::readFile(path_, send->data); !read) {
+    End(TransferEnd::FileOpenError, 0, read);
     return;
   }
   send->id = ++listSendId_;
@@ -335,6 +417,9 @@ void CLoaderController::CloseFiles() {
 // --- receiving ---------------------------------------------------------------
 
 void CLoaderController::OnBatchPosted(size_t count) {
+  // Any byte says the receiver is still there: reply headers, the image's
+  // data, or text it prints.
+  lastHeard_ = now_();
   const auto batch = link_.batch();
   HandleBatch(batch.first(std::min(count, batch.size())));
   link_.batchHandled();
@@ -348,8 +433,9 @@ void CLoaderController::OnHangUp() {
   // A raw list expects no answer: a write into the closed line says it
   // failed, and the send reopens the port at its end in any case.
   if (listSend_) return;
-  const bool busy = downloadFile_ || uploadFile_ || finished_;
-  auto why = common::Result::failure(common::ErrorKind::HungUp, link_.devicePath(), "the receiver hung up");
+  const bool busy = Busy();
+  auto why = common::Result::failure(common::ErrorKind::HungUp, link_.displayName(),
+                                     "the line was closed at the receiver's end");
   CloseFiles();
   finished_ = false;
   link_.Close();
@@ -404,6 +490,12 @@ void CLoaderController::HandleReplyBytes(std::span<const uint8_t> bytes) {
 
 void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
   lastReply_ = code;
+  if (!heard_) {
+    // The receiver is on: from now on a quiet line means it stopped.
+    heard_ = true;
+    lastHeard_ = now_();
+    ArmWatch(silenceLimit_);
+  }
   const bool download = mode_ == Mode::Download;
   switch (code) {
     case reply::kHello:
@@ -437,9 +529,15 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       if (finished_) window_.setProgress(flashProgress(argument, total_));
       break;
     case reply::kDone:
-      ResetSpeed();
-      finished_ = false;
-      End(TransferEnd::Done, code);
+      // Done counts only once the last block has gone out; an upload ends
+      // when its whole image has come, never on the receiver's word.
+      if (download && finished_) {
+        ResetSpeed();
+        finished_ = false;
+        End(TransferEnd::Done, code);
+      } else {
+        EndEarly();
+      }
       break;
     case reply::kUploadData:
       if (!download) dataPhase_ = true;
@@ -457,6 +555,22 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       if (!unknownReply_) unknownReply_ = code;
       break;
   }
+}
+
+void CLoaderController::EndEarly() {
+  common::Result why;
+  if (mode_ == Mode::Download) {
+    why = common::Result::failure(common::ErrorKind::TooShort, path_,
+                                  std::to_string(blocksSent_) + " of " + std::to_string(blocksOf(total_)) + " blocks sent");
+  } else {
+    why = common::Result::failure(common::ErrorKind::TooShort, path_,
+                                  "only " + std::to_string(uploadCount_) + " of " + std::to_string(kDatabaseImageSize) +
+                                      " bytes arrived; the file was left as it was");
+  }
+  CloseFiles();
+  finished_ = false;
+  ResetSpeed();
+  End(TransferEnd::EndedEarly, reply::kDone, std::move(why));
 }
 
 void CLoaderController::ShowError(TransferEnd end, uint8_t code, bool closeAndReset) {
@@ -495,8 +609,8 @@ void CLoaderController::RestartUpload() {
   uploadError_ = common::Result::success();
   dataPhase_ = false;
   auto writer = std::make_unique<common::fileio::AtomicFileWriter>(path_);
-  if (!writer->open()) {
-    End(TransferEnd::FileOpenError);
+  if (auto opened = writer->open(); !opened) {
+    End(TransferEnd::FileOpenError, 0, opened);
     return;
   }
   uploadFile_ = std::move(writer);
@@ -520,12 +634,16 @@ void CLoaderController::SendDataBlock(Block which) {
   // Block numbers count modulo 255 from an 8-bit counter, so 254 is followed
   // by 0 twice (counter 255, then the wrapped counter 0). A repeat carries
   // the counter as it is, one more than the number of the block it repeats.
-  if (which == Block::First) blockCounter_ = 0;
+  if (which == Block::First) {
+    blockCounter_ = 0;
+    blocksSent_ = 0;
+  }
   const uint8_t number = again ? blockCounter_ : uint8_t(blockCounter_ % 255);
   if (!again) ++blockCounter_;
   link_.SendDataBlock(number, std::span(block_.data(), blockLength_));
 
   if (!again) {
+    ++blocksSent_;
     remaining_ -= uint32_t(blockLength_);
     if (remaining_ == 0) {
       std::fclose(std::exchange(downloadFile_, nullptr));
@@ -562,6 +680,47 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
       End(TransferEnd::FileWriteError, 0, uploadError_);
     }
   }
+}
+
+// --- the silence watch -----------------------------------------------------
+
+void CLoaderController::ResetWatch() {
+  ++watchId_;
+  heard_ = false;
+}
+
+void CLoaderController::ArmWatch(std::chrono::milliseconds delay) {
+  if (silenceLimit_ <= std::chrono::milliseconds::zero()) return;
+  std::weak_ptr<CLoaderController*> weak = self_;
+  const uint64_t id = watchId_;
+  schedule_(delay, [weak, id] {
+    if (auto self = weak.lock()) (*self)->CheckSilence(id);
+  });
+}
+
+// One check is pending at a time: it ends the transfer, or looks again when
+// the limit after the last byte has passed.
+void CLoaderController::CheckSilence(uint64_t id) {
+  if (id != watchId_ || !heard_ || !Busy() || listSend_) return;
+  const auto quiet = now_() - lastHeard_;
+  // A batch still waiting for this thread has been heard, whatever the clock.
+  if (link_.pending() != 0) return ArmWatch(silenceLimit_);
+  if (quiet < silenceLimit_) return ArmWatch(std::chrono::ceil<std::chrono::milliseconds>(silenceLimit_ - quiet));
+  OnSilence();
+}
+
+void CLoaderController::OnSilence() {
+  const auto seconds = std::chrono::duration<double>(silenceLimit_).count();
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", seconds);
+  auto why = common::Result::failure(common::ErrorKind::TimedOut, link_.displayName(),
+                                     std::string("nothing came from the receiver for ") + limit + " s");
+  CloseFiles();  // an upload's target keeps its old content
+  finished_ = false;
+  ResetWatch();
+  // The receiver starts over at 9600 when it is switched on again.
+  ResetSpeed();
+  End(TransferEnd::StoppedAnswering, 0, std::move(why));
 }
 
 }  // namespace loader

@@ -13,7 +13,12 @@
 //
 // Message boxes and file dialogs go through the Prompter. How the last
 // transfer ended is kept as a value (outcome()); the message box shows its
-// text.
+// text, and the status line, file name field and bar are left saying it.
+//
+// Once the receiver has answered a transfer, it is watched: a pause of
+// kSilenceLimit without a byte from it ends the transfer (the scheduler
+// runs the check). Before its first answer the user is still switching it
+// on, and the window waits as long as it takes.
 #pragma once
 
 #include <chrono>
@@ -41,6 +46,19 @@ namespace loader {
 // file could not be opened (the kind is then Invalid).
 loader::FileKind fileKindOf(const std::string& path, bool* openFailed = nullptr);
 
+// The kind of a path with what decided it: the size, or why the file could
+// not be opened.
+struct DownloadFileCheck {
+  loader::FileKind kind = loader::FileKind::Invalid;
+  uint64_t size = 0;
+  common::Result openFailure;  // success when the file could be opened
+};
+DownloadFileCheck checkDownloadFile(const std::string& path);
+
+// Why a file of `size` bytes (not named ".sdx") is of no known kind: its
+// size and the sizes the receiver takes; "" when it is of a known kind.
+std::string invalidSizeReason(uint64_t size);
+
 // The port list entry (0 to 7) that a stored "Com Port" value selects:
 // "COM1".."COM8" and "COM 1".."COM 8", anything else entry 0.
 int portEntryFromProfile(const std::string& value);
@@ -51,6 +69,12 @@ class CLoaderController {
 
   using Poster = std::function<void(std::function<void()>)>;
   using Scheduler = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // How long a receiver that has answered may stay quiet in the middle of a
+  // transfer before the transfer ends: long enough for a block to be
+  // written to its flash, short enough that nobody is left waiting.
+  static constexpr std::chrono::milliseconds kSilenceLimit{5000};
 
   static constexpr const char* kProfileSection = "Dabra";
   static constexpr const char* kComPortKey = "Com Port";
@@ -90,6 +114,14 @@ class CLoaderController {
   void UseDevice(const std::string& name) { link_.SetDevice(name); }
   // Bounds every write to the port (see CSerialComm::SetWriteTimeout).
   void SetWriteTimeout(std::chrono::milliseconds timeout) { link_.SetWriteTimeout(timeout); }
+  // The quiet time that ends a transfer the receiver has answered
+  // (kSilenceLimit unless set; the command-line tool uses its --timeout).
+  // Zero turns the watch off, for a harness that plays the receiver at its
+  // own pace. Takes effect from the next check.
+  void SetSilenceLimit(std::chrono::milliseconds limit) { silenceLimit_ = limit; }
+  std::chrono::milliseconds silenceLimit() const { return silenceLimit_; }
+  // The clock the watch reads (the steady clock unless set).
+  void SetClock(Clock clock) { now_ = std::move(clock); }
 
   // How the last transfer ended; nothing while none has ended since the
   // last command.
@@ -143,6 +175,18 @@ class CLoaderController {
   void RestartUpload();
   void End(TransferOutcome outcome);
   void End(TransferEnd end, uint8_t reply = 0, common::Result failure = {});
+  // Leaves the status line and the bar saying how the transfer ended.
+  void ShowEnd(const TransferOutcome& outcome);
+  bool Busy() const { return downloadFile_ || uploadFile_ || finished_; }
+  // Reply 20 before the transfer is complete.
+  void EndEarly();
+
+  // The silence watch: forgotten when a transfer starts, armed by the
+  // receiver's first reply header, fed by every batch.
+  void ResetWatch();
+  void ArmWatch(std::chrono::milliseconds delay);
+  void CheckSilence(uint64_t id);
+  void OnSilence();
 
   void OnBatchPosted(size_t count);
   void OnHangUp();
@@ -185,12 +229,22 @@ class CLoaderController {
   std::array<uint8_t, loader::kDataBlockSize> block_{};
   size_t blockLength_ = 0;
   uint8_t blockCounter_ = 0;
+  // Blocks sent since the first one (repeats not counted).
+  uint32_t blocksSent_ = 0;
 
   std::optional<TransferOutcome> outcome_;
   std::optional<uint8_t> unknownReply_;
   std::unique_ptr<ListSend> listSend_;
   // Numbers the raw list sends, so a step of one given up does nothing.
   uint64_t listSendId_ = 0;
+
+  std::chrono::milliseconds silenceLimit_ = kSilenceLimit;
+  Clock now_ = [] { return std::chrono::steady_clock::now(); };
+  std::chrono::steady_clock::time_point lastHeard_{};
+  // Set by the first reply header of a transfer.
+  bool heard_ = false;
+  // Numbers the watches, so a check armed for an earlier transfer does nothing.
+  uint64_t watchId_ = 0;
 };
 
 }  // namespace loader

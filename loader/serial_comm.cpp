@@ -42,13 +42,22 @@ bool CSerialComm::Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize, 
   stopBits_ = stopBits;
 
   hungUp_ = false;
-  openFailure_ = port_.open(device_.empty() ? deviceName(portNumber_) : device_);
-  if (!openFailure_) return false;
+  openFailure_ = port_.open(openName());
+  if (!openFailure_) {
+    // The port layer names the device it tried; the user chose a port.
+    openFailure_.path = displayName();
+    openFailure_.error = openFailure_.path + ": " + openFailure_.reason;
+    return false;
+  }
   port_.purge();
   // termios has no 1.5 stop bits; two is the nearest it offers.
   const platform::LineSettings line{int(baudRate_), parityLetter(parity_), int(byteSize_),
                                     stopBits_ == kOneStopBit ? 1 : 2};
   openFailure_ = port_.configure(line);
+  if (!openFailure_) {
+    openFailure_.path = displayName();
+    openFailure_.error = openFailure_.path + ": " + openFailure_.reason;
+  }
   if (openFailure_) {
     port_.setDtr(true);
     port_.setRts(true);
@@ -67,6 +76,8 @@ bool CSerialComm::Open(uint8_t portNumber, uint32_t baudRate, uint8_t byteSize, 
   port_.purge();
   return true;
 }
+
+std::string CSerialComm::displayName() const { return platform::portDisplayName(openName()); }
 
 void CSerialComm::SetOwner(BatchCallback callback) { owner_ = std::move(callback); }
 

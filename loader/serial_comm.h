@@ -75,8 +75,13 @@ class CSerialComm {
   // True once the reader has found the line closed by the far side, until
   // the next Open: a hang-up reported for an earlier opening reads false.
   bool HungUp() const { return hungUp_; }
-  // Why the last Open failed (success after one that worked).
+  // Why the last Open failed (success after one that worked), naming the
+  // port as the user chose it and the device it stands for: "COM2
+  // (/dev/ttyS1): No such file or directory".
   const common::Result& openFailure() const { return openFailure_; }
+  // The port as messages name it: "COM3 (/dev/ttyUSB0)", or the device set
+  // with SetDevice() when that is a path.
+  std::string displayName() const;
   // Writes the whole block; false on failure. The loader window ignores
   // the result; the first failure is kept for callers that do not.
   bool Write(const uint8_t* bytes, size_t length);
@@ -111,6 +116,8 @@ class CSerialComm {
   bool lineClosed();
   void reportHangUp();
   void handOver(size_t count);
+  // The name Open() opens: the device set, or the port number's name.
+  std::string openName() const { return device_.empty() ? deviceName(portNumber_) : device_; }
 
   platform::SerialPort port_;
   std::thread reader_;

@@ -2,38 +2,43 @@
 
 namespace loader {
 
-std::string endText(const TransferOutcome& outcome) {
-  switch (outcome.end) {
-    case TransferEnd::Done:
-      return "Done";
-    case TransferEnd::ChecksumError1:
-      return "Check Sum Error 1";
-    case TransferEnd::ChecksumError2:
-      return "Check Sum Error 2";
-    case TransferEnd::DataCommunicationError:
-      return "Data Communication Error";
+namespace {
+
+// The message box texts the receiver's users know, one per end.
+const char* headline(TransferEnd end) {
+  switch (end) {
+    case TransferEnd::Done: return "Done";
+    case TransferEnd::ChecksumError1: return "Check Sum Error 1";
+    case TransferEnd::ChecksumError2: return "Check Sum Error 2";
+    case TransferEnd::DataCommunicationError: return "Data Communication Error";
     case TransferEnd::CommunicationError:
-    case TransferEnd::CommunicationWarning:
-      return "Communication Error";
-    case TransferEnd::InvalidSoftware:
-      return "Invalid S/W";
-    case TransferEnd::DifferentModel:
-      return "Different Model";
-    case TransferEnd::PortOpenError:
-      return "Port Open Error";
-    case TransferEnd::FileOpenError:
-      return "File Open Error";
-    case TransferEnd::InvalidFile:
-      return "Invalid File";
-    case TransferEnd::FileWriteError:
-    case TransferEnd::PortWriteError:
-      return outcome.failure.error;
-    case TransferEnd::HungUp:
-      return "Receiver Hung Up";
-    case TransferEnd::Closed:
-      return "Closed";
+    case TransferEnd::CommunicationWarning: return "Communication Error";
+    case TransferEnd::InvalidSoftware: return "Invalid S/W";
+    case TransferEnd::DifferentModel: return "Different Model";
+    case TransferEnd::PortOpenError: return "Port Open Error";
+    case TransferEnd::FileOpenError: return "File Open Error";
+    case TransferEnd::InvalidFile: return "Invalid File";
+    case TransferEnd::FileWriteError: return "File Write Error";
+    case TransferEnd::PortWriteError: return "Port Write Error";
+    case TransferEnd::HungUp: return "Receiver Hung Up";
+    case TransferEnd::StoppedAnswering: return "The receiver stopped answering";
+    case TransferEnd::EndedEarly: return "Receiver Ended Early";
+    case TransferEnd::Closed: return "Closed";
   }
-  return {};
+  return "";
 }
+
+bool isWriteError(TransferEnd end) { return end == TransferEnd::FileWriteError || end == TransferEnd::PortWriteError; }
+
+}  // namespace
+
+std::string endText(const TransferOutcome& outcome) {
+  if (isWriteError(outcome.end)) return outcome.failure.error;
+  std::string text = headline(outcome.end);
+  if (!outcome.failure.ok && !outcome.failure.error.empty()) text += "\n" + outcome.failure.error;
+  return text;
+}
+
+std::string endHeadline(const TransferOutcome& outcome) { return headline(outcome.end); }
 
 }  // namespace loader

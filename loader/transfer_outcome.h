@@ -10,7 +10,7 @@
 namespace loader {
 
 enum class TransferEnd {
-  Done,                    // reply 20, a raw list sent, or a whole upload stored
+  Done,                    // reply 20 after the last block, a raw list sent, or a whole upload stored
   ChecksumError1,          // reply 26
   ChecksumError2,          // reply 42
   DataCommunicationError,  // reply 54
@@ -24,16 +24,24 @@ enum class TransferEnd {
   FileWriteError,          // the uploaded image could not be stored
   PortWriteError,          // a raw list could not be written to the port
   HungUp,                  // the receiver's side closed the line during a transfer
+  StoppedAnswering,        // the receiver went quiet in the middle of a transfer
+  EndedEarly,              // reply 20 before the last block went out or the whole image came in
   Closed,                  // the window was closed during a transfer
 };
 
 struct TransferOutcome {
   TransferEnd end = TransferEnd::Done;
   uint8_t reply = 0;       // the receiver's reply code, 0 when the end was ours
-  common::Result failure;  // what the system reported, for file and port errors
+  common::Result failure;  // why, for the ends that have a reason (the file, the port, the counts)
 };
 
-// The text the window shows for an end (the failure's text for a write error).
+// The text the window shows for an end: its own words on the first line
+// and, when the end has a reason, that reason ("<file or port>: <why>") on
+// the second. A write error is its reason alone.
 std::string endText(const TransferOutcome& outcome);
+
+// The first line of endText(): what the window's status line says after
+// an end.
+std::string endHeadline(const TransferOutcome& outcome);
 
 }  // namespace loader

@@ -199,7 +199,8 @@ wait "$app_pid" 2>/dev/null || true
 
 # --- the loader window in the middle of a database download to the
 # simulated boot loader, which stops answering after 300 of the 512 blocks
-# so that the picture catches the transfer under way.
+# so that the picture catches the transfer under way (taken well within the
+# 5 s after which the window gives up on a quiet receiver).
 "$bin/dabra-cli" new "$work/loader.bin" >/dev/null
 "$bin/rxsim" bootloader --once --silent-after 300 >"$work/boot.log" 2>&1 &
 sim_pid=$!

@@ -80,6 +80,8 @@ class LoaderDlgTest : public ::testing::Test {
     return window;
   }
 
+  static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
   // Runs the window's thread until a message box shows; its text, or "" when
   // none came. Woken by the box itself: polling would hold up every reply
   // of the receiver by the poll's pause.
@@ -127,8 +129,8 @@ TEST_F(LoaderDlgTest, SoftwareDownloadFromTheDownloadButton) {
   ASSERT_EQ(waitForMessage(), "Done");
 
   EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
-  EXPECT_EQ(statuses,
-            QStringList({" Ready", "software.bin", "Turn on the STB", "Communicating with IRD", "Transferring Data"}));
+  EXPECT_EQ(statuses, QStringList({" Ready", "software.bin", "Turn on the STB", "Communicating with IRD",
+                                   "Transferring Data", "Done"}));
   EXPECT_EQ(dialog->fileName().toStdString(), dir.file("software.bin"));
   EXPECT_EQ(dialog->progress(), 100);
   EXPECT_GT(progress.count(), 129) << "one step per block and the receiver's own";
@@ -230,6 +232,9 @@ TEST_F(LoaderDlgTest, StoredPortSelectsTheListEntryAndAChoiceIsStored) {
     EXPECT_EQ(dialog->findChild<QComboBox*>("SpeedList")->currentText(), "115200");
     EXPECT_EQ(dialog->status().toStdString(), c.status);
     EXPECT_EQ(prompter.messages().size() - messages, c.entry < 0 ? 1u : 0u);
+    if (c.entry < 0) {
+      EXPECT_EQ(prompter.messages().back(), "Port Open Error\nCOM0: No such device");
+    }
     delete dialog.data();
   }
   ::unsetenv("COM1");
@@ -275,7 +280,7 @@ TEST_F(LoaderDlgTest, FileKindsDecideWhatTheDownloadButtonDoes) {
     }
     const auto all = prompter.messages();
     QStringList shown;
-    for (size_t i = before; i < all.size(); ++i) shown << QString::fromStdString(all[i]);
+    for (size_t i = before; i < all.size(); ++i) shown << QString::fromStdString(firstLine(all[i]));
     EXPECT_EQ(shown.join('|').toStdString(), c.messages);
     if (c.status) {
       EXPECT_EQ(dialog->status().toStdString(), c.status);
@@ -309,37 +314,49 @@ TEST_F(LoaderDlgTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
   struct Case {
     const char* button;
     std::vector<std::string> fault;
-    const char* message;
-    const char* status;  // after the message
+    const char* message;  // its first line
+    const char* status;   // after the message
+    const char* simLine;  // how the simulator tells of the fault
   };
   const Case cases[] = {
-      {"DownloadButton", {"--hangup-after", "0"}, "Receiver Hung Up", " Not Connected"},
-      {"DownloadButton", {"--hangup-after", "3"}, "Receiver Hung Up", " Not Connected"},
-      {"UploadButton", {"--hangup-after", "5"}, "Receiver Hung Up", " Not Connected"},
-      {"DownloadButton", {"--corrupt-block", "2"}, "Done", "Transferring Data"},  // sent again
+      {"DownloadButton", {"--hangup-after", "0"}, "Receiver Hung Up", " Not Connected", "hung up"},
+      {"DownloadButton", {"--hangup-after", "3"}, "Receiver Hung Up", " Not Connected", "hung up"},
+      {"UploadButton", {"--hangup-after", "5"}, "Receiver Hung Up", " Not Connected", "hung up"},
+      {"DownloadButton", {"--silent-after", "20"}, "The receiver stopped answering", " Ready", "silent"},
+      {"UploadButton", {"--silent-after", "5"}, "The receiver stopped answering", " Ready", "silent"},
+      {"DownloadButton", {"--done-early", "3"}, "Receiver Ended Early", "Receiver Ended Early",
+       "done early after 3"},
+      {"UploadButton", {"--done-early", "0"}, "Receiver Ended Early", "Receiver Ended Early",
+       "done early after 0"},
+      {"DownloadButton", {"--corrupt-block", "2"}, "Done", "Done", "bad sum in block 2"},  // sent again
   };
   const auto content = softwareFile(65536, "FAULTY");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault[0] + " " + c.fault[1]);
     const std::string target = write("fetched.bin", {'o', 'l', 'd'});
+    std::filesystem::remove(dir.file("received.bin"));
     std::vector<std::string> args = {"--store", dir.file("received.bin")};
     args.insert(args.end(), c.fault.begin(), c.fault.end());
     startSim(args);
     openWindow();
+    // A quiet receiver is given a second here rather than five.
+    dialog->controller()->SetSilenceLimit(std::chrono::seconds(1));
     const bool upload = std::string(c.button) == "UploadButton";
     prompter.queueFile(upload ? target : write("software.bin", content));
     press(c.button);
-    ASSERT_EQ(waitForMessage(), c.message);
+    ASSERT_EQ(firstLine(waitForMessage()), c.message);
     EXPECT_EQ(dialog->status().toStdString(), c.status);
     EXPECT_FALSE(dialog->controller()->downloadFileOpen());
     EXPECT_FALSE(dialog->controller()->uploadFileOpen());
     EXPECT_EQ(testsupport::readBytes(target), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(sim->linesStartingWith(c.simLine).size(), 1u);
     if (std::string(c.message) == "Done") {
       EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
-      EXPECT_EQ(sim->linesStartingWith("bad sum in block 2").size(), 1u);
+      EXPECT_EQ(dialog->progress(), 100);
     } else {
-      EXPECT_EQ(sim->linesStartingWith("hung up").size(), 1u);
+      EXPECT_FALSE(std::filesystem::exists(dir.file("received.bin")));
       EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+      EXPECT_EQ(dialog->progress(), 0);
     }
 
     // The next receiver is on a new line: chosen in the list as a user would.
@@ -355,6 +372,51 @@ TEST_F(LoaderDlgTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
     EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
     delete dialog.data();
   }
+}
+
+// After every end the status line, the file name field and the bar say
+// what happened, whatever the transfer before left there; a refused file's
+// message says why.
+TEST_F(LoaderDlgTest, EachEndLeavesTheWindowSayingHowItEnded) {
+  startSim({});
+  openWindow();
+  prompter.queueFile(write("software.bin", softwareFile(65536, "ENDS")));
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "Done");
+  EXPECT_EQ(dialog->status(), "Done");
+  EXPECT_EQ(dialog->progress(), 100);
+
+  const std::string odd = write("odd.bin", loader::test::patternBytes(262145));
+  prompter.queueFile(odd);
+  press("DownloadButton");
+  EXPECT_EQ(prompter.messages().back(), "Invalid File\n" + odd +
+                                            ": 262145 bytes; a database image has 262144 bytes (or a multiple of "
+                                            "1024 from 197632 to 392192)");
+  EXPECT_EQ(dialog->status(), "Invalid File");
+  EXPECT_EQ(dialog->fileName().toStdString(), odd);
+  EXPECT_EQ(dialog->progress(), 0);
+
+  startSim({"--fail", "112", "--fail-after", "100"});
+  auto* ports = dialog->findChild<QComboBox*>("PortList");
+  emit ports->activated(2);
+  prompter.queueFile(write("other.bin", softwareFile(65536, "ENDS")));
+  QSignalSpy progress(dialog.data(), &CLoaderDlg::progressShown);
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "Different Model");
+  EXPECT_EQ(dialog->status(), "Different Model");
+  EXPECT_EQ(dialog->fileName().toStdString(), dir.file("other.bin"));
+  EXPECT_EQ(dialog->progress(), 0);
+  EXPECT_GT(progress.size(), 100) << "blocks went out before the receiver refused them";
+}
+
+// A port that cannot be opened: the message names the port as chosen, the
+// device it stands for and the system's reason.
+TEST_F(LoaderDlgTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy) {
+  ::setenv("COM3", dir.file("missing-tty").c_str(), 1);
+  openWindow();
+  EXPECT_EQ(dialog->status(), " Not Connected");
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(prompter.messages()[0], "Port Open Error\nCOM3 (" + dir.file("missing-tty") + "): No such file or directory");
 }
 
 TEST_F(LoaderDlgTest, WindowMovesWhenDraggedByItsClientArea) {

@@ -45,8 +45,7 @@ class ScriptedReceiverTest : public LoaderFixture {
   std::vector<uint8_t> answer(size_t size) {
     // The far side sees written bytes a moment later, so look again often.
     const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (pty.master.bytesAvailable() < size && std::chrono::steady_clock::now() < deadline)
-      queue.runUntil([&] { return pty.master.bytesAvailable() >= size; }, 2ms);
+    while (pty.master.bytesAvailable() < size && std::chrono::steady_clock::now() < deadline) queue.runFor(2ms);
     std::vector<uint8_t> out(size);
     size_t got = 0;
     while (got < size) {
@@ -58,9 +57,7 @@ class ScriptedReceiverTest : public LoaderFixture {
     return out;
   }
   // Lets the loader handle whatever has arrived.
-  void settle() {
-    queue.runUntil([] { return false; }, 50ms);
-  }
+  void settle() { queue.runFor(50ms); }
 
   platform::PseudoTerminal pty;
 };
@@ -110,7 +107,9 @@ TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOv
   // The flash steps and the end come together in one batch.
   ASSERT_TRUE(pty.master.write(reply(128, 1) + reply(128, 2) + reply(20)));
   EXPECT_EQ(runUntilMessage(), "Done");
-  EXPECT_THAT(std::vector<int>(window.progress.end() - 2, window.progress.end()), ElementsAre(95, 100));
+  // The receiver's two flash steps, then the full bar of Done.
+  EXPECT_THAT(std::vector<int>(window.progress.end() - 3, window.progress.end()), ElementsAre(95, 100, 100));
+  EXPECT_EQ(window.status(), "Done");
   EXPECT_FALSE(loader->finished());
   EXPECT_EQ(loader->link().baudRate(), 9600u);
 }
@@ -195,13 +194,15 @@ TEST_F(ScriptedReceiverTest, SatCoDxFileIsSentRawInPacedBlocksOf128) {
   prompter.queueFile(dir.file("channels.sdx"));
   loader->DownloadCommand();
   EXPECT_TRUE(loader->sendingList()) << "the command returns before the first block; steps send the list";
-  EXPECT_TRUE(window.progress.empty());
+  EXPECT_THAT(window.progress, ElementsAre(0)) << "only the bar of the last transfer emptied";
 
   EXPECT_EQ(answer(300), list);
   queue.runUntil([&] { return !loader->sendingList(); }, 1s);
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot or headers with a raw list";
   EXPECT_THAT(delays, ElementsAre(100ms, 10ms, 10ms, 10ms, 1000ms));
-  EXPECT_THAT(window.progress, ElementsAre(0, 42, 85, 100));
+  // A new file starts with an empty bar; Done leaves it full.
+  EXPECT_THAT(window.progress, ElementsAre(0, 0, 42, 85, 100, 100));
+  EXPECT_EQ(window.status(), "Done");
   EXPECT_THAT(prompter.messages(), ElementsAre("Done"));
   EXPECT_EQ(loader->link().baudRate(), 9600u);
 }
@@ -222,7 +223,7 @@ TEST_F(ScriptedReceiverTest, StoredPortChoiceSelectsTheListEntry) {
     EXPECT_EQ(controller.portNumber(), c.portNumber);
     if (c.portNumber == 0) {
       EXPECT_THAT(window.statuses, ElementsAre(" Not Connected"));
-      EXPECT_THAT(prompter.messages(), ElementsAre("Port Open Error"));
+      EXPECT_THAT(prompter.messages(), ElementsAre("Port Open Error\nCOM0: No such device"));
     } else {
       EXPECT_THAT(window.statuses, ElementsAre(" Ready"));
     }
@@ -268,18 +269,65 @@ TEST(FileKindTest, NameAndSizeDecideTheKind) {
   EXPECT_TRUE(openFailed);
 }
 
+// The message for a refused file gives its size and what the receiver takes.
+TEST(FileKindTest, ARefusedSizeSaysWhatTheReceiverTakes) {
+  struct Case {
+    uint64_t size;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {0, "0 bytes; receiver software has at least 65536 bytes"},
+      {65535, "65535 bytes; receiver software has at least 65536 bytes"},
+      {262145, "262145 bytes; a database image has 262144 bytes (or a multiple of 1024 from 197632 to 392192)"},
+      {0x400000, "4194304 bytes; receiver software has at most 4194303 bytes"},
+      {262144, ""},
+      {65536, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(invalidSizeReason(c.size), c.reason) << c.size;
+}
+
+// A port that cannot be opened: the message names the port as chosen, the
+// device it stands for and the system's reason.
+TEST_F(ScriptedReceiverTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy) {
+  testsupport::writeText(dir.file("plain-file"), "not a line");
+  struct Case {
+    std::string device;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir.file("missing-tty"), "No such file or directory"},
+      {dir.file("plain-file"), "Not a serial device"},
+  };
+  openLoader();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    prompter = platform::ScriptedPrompter();
+    ::setenv("COM2", c.device.c_str(), 1);
+    loader->ChangePort(2);
+    EXPECT_EQ(window.status(), " Not Connected");
+    EXPECT_THAT(prompter.messages(), ElementsAre("Port Open Error\nCOM2 (" + c.device + "): " + c.reason));
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, TransferEnd::PortOpenError);
+  }
+  ::unsetenv("COM2");
+}
+
 TEST_F(ScriptedReceiverTest, InvalidOrMissingFilesAreRefusedWithTheirMessages) {
   openLoader();
   testsupport::writeBytes(dir.file("odd.bin"), std::vector<uint8_t>(1000));
   prompter.queueFile(dir.file("odd.bin"));
   loader->DownloadCommand();
   EXPECT_EQ(window.status(), "Invalid File");
-  EXPECT_THAT(prompter.messages(), ElementsAre("Invalid File"));
+  EXPECT_EQ(window.fileName, dir.file("odd.bin")) << "the field names the file refused";
+  EXPECT_THAT(prompter.messages(),
+              ElementsAre("Invalid File\n" + dir.file("odd.bin") + ": 1000 bytes; receiver software has at least 65536 bytes"));
 
   prompter = platform::ScriptedPrompter();
   prompter.queueFile(dir.file("missing.bin"));
   loader->DownloadCommand();
-  EXPECT_THAT(prompter.messages(), ElementsAre("File Open Error", "Invalid File"));
+  EXPECT_THAT(prompter.messages(),
+              ElementsAre("File Open Error\n" + dir.file("missing.bin") + ": No such file or directory", "Invalid File"));
+  EXPECT_EQ(window.fileName, dir.file("missing.bin"));
   EXPECT_FALSE(loader->downloadFileOpen());
   settle();
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no reboot without a file";
@@ -425,8 +473,10 @@ TEST_F(ScriptedReceiverTest, EachEndIsAValueWithTheTextTheWindowShows) {
     TransferEnd end;
     const char* text;
   };
+  // Each reply comes right after the reboot line, before any block: a Done
+  // then is no success.
   const Case cases[] = {
-      {20, TransferEnd::Done, "Done"},
+      {20, TransferEnd::EndedEarly, "Receiver Ended Early"},
       {26, TransferEnd::ChecksumError1, "Check Sum Error 1"},
       {42, TransferEnd::ChecksumError2, "Check Sum Error 2"},
       {54, TransferEnd::DataCommunicationError, "Data Communication Error"},
@@ -451,7 +501,7 @@ TEST_F(ScriptedReceiverTest, EachEndIsAValueWithTheTextTheWindowShows) {
     EXPECT_EQ(loader->outcome()->end, c.end);
     EXPECT_EQ(loader->outcome()->reply, c.code);
     ASSERT_EQ(prompter.shown().size(), 2u);  // the file dialog, then the message
-    EXPECT_EQ(prompter.shown()[1].text, c.text);
+    EXPECT_EQ(firstLine(prompter.shown()[1].text), c.text);
     EXPECT_EQ(prompter.shown()[1].caption, "SoftWare Downloader V0.95");
     EXPECT_EQ(prompter.shown()[1].kind,
               c.end == TransferEnd::Done ? platform::MessageKind::Information : platform::MessageKind::Error);
@@ -490,7 +540,172 @@ TEST_F(ScriptedReceiverTest, ANewCommandDuringAListSendStopsItsRemainingSteps) {
   EXPECT_EQ(loader->outcome()->end, TransferEnd::Closed);
   settle();
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no block after the window was closed";
-  EXPECT_TRUE(window.progress.empty());
+  EXPECT_THAT(window.progress, ElementsAre(0)) << "no step after the window was closed";
+}
+
+}  // namespace
+}  // namespace loader::test
+
+namespace loader::test {
+namespace {
+
+// The test is the receiver and the clock: the silence watch's checks wait
+// in a list until the test moves the clock past them.
+class SilenceWatchTest : public ScriptedReceiverTest {
+ protected:
+  struct Timer {
+    std::chrono::steady_clock::time_point due;
+    std::chrono::milliseconds delay;
+    std::function<void()> call;
+  };
+
+  void openWatchedLoader(Mode mode) {
+    openLoaderWith(mode, [this](std::chrono::milliseconds delay, std::function<void()> call) {
+      timers.push_back({now + delay, delay, std::move(call)});
+    });
+    loader->SetClock([this] { return now; });
+  }
+
+  // Moves the clock on and runs the checks that fall due.
+  void advance(std::chrono::milliseconds by) {
+    now += by;
+    while (true) {
+      const auto due = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.due <= now; });
+      if (due == timers.end()) return;
+      auto call = std::move(due->call);
+      timers.erase(due);
+      call();
+    }
+  }
+
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+  std::vector<Timer> timers;
+};
+
+TEST_F(SilenceWatchTest, ADownloadEndsFiveSecondsAfterTheLastByteButNeverBeforeTheFirstReply) {
+  openWatchedLoader(Mode::Download);
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536));
+  prompter.queueFile(dir.file("sw.bin"));
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+
+  // The user is switching the receiver on: the window waits as long as it takes.
+  advance(std::chrono::hours(2));
+  EXPECT_TRUE(timers.empty());
+  EXPECT_EQ(window.status(), "Turn on the STB");
+  EXPECT_TRUE(loader->downloadFileOpen());
+
+  ASSERT_EQ(send(reply(32), 8).size(), 8u);
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].delay, 5000ms);
+  advance(4s);
+  ASSERT_EQ(send(reply(17), 8).size(), 8u);
+  EXPECT_EQ(loader->link().baudRate(), 115200u);
+  // Five seconds after the first reply, but one after the last: it looks again.
+  advance(1s);
+  EXPECT_TRUE(prompter.messages().empty());
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].delay, 4000ms);
+  advance(3999ms);
+  EXPECT_TRUE(prompter.messages().empty());
+
+  advance(1ms);
+  EXPECT_THAT(prompter.messages(), ElementsAre("The receiver stopped answering\nCOM3 (" + pty.slavePath +
+                                               "): nothing came from the receiver for 5 s"));
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::StoppedAnswering);
+  EXPECT_EQ(loader->outcome()->failure.kind, common::ErrorKind::TimedOut);
+  EXPECT_FALSE(loader->downloadFileOpen());
+  EXPECT_EQ(loader->link().baudRate(), 9600u) << "the receiver starts over at 9600";
+  EXPECT_EQ(window.status(), " Ready");
+  EXPECT_EQ(window.progress.back(), 0);
+  EXPECT_TRUE(timers.empty());
+
+  // A late reply changes nothing; the next file starts a new wait.
+  ASSERT_TRUE(pty.master.write(reply(35)));
+  settle();
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u);
+  EXPECT_EQ(window.status(), "Select File");
+}
+
+TEST_F(SilenceWatchTest, UploadDataKeepsTheTransferAliveAndASilentEndKeepsTheTarget) {
+  const std::string target = dir.file("up.bin");
+  testsupport::writeText(target, "previous content");
+  openWatchedLoader(Mode::Upload);
+  prompter.queueFile(target);
+  loader->UploadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  ASSERT_EQ(send(reply(32), 8).size(), 8u);
+  ASSERT_EQ(send(reply(17), 8).size(), 8u);
+  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  ASSERT_TRUE(pty.master.write(reply(38) + patternBytes(100)));
+  settle();
+  ASSERT_TRUE(loader->uploadDataPhase());
+
+  // Image data is a sign of life like a reply header.
+  advance(4s);
+  ASSERT_TRUE(pty.master.write(patternBytes(100, 2)));
+  settle();
+  advance(1s);
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_TRUE(loader->uploadFileOpen());
+
+  advance(4s);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_EQ(firstLine(prompter.messages()[0]), "The receiver stopped answering");
+  EXPECT_FALSE(loader->uploadFileOpen());
+  EXPECT_FALSE(loader->uploadDataPhase());
+  EXPECT_EQ(window.status(), " Ready");
+  const auto kept = testsupport::readBytes(target);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"up.bin"});
+}
+
+// Done is the receiver's word that it has the whole file; before the last
+// block, or from an upload, it only ends the transfer.
+TEST_F(ScriptedReceiverTest, ADoneBeforeTheLastBlockEndsTheDownloadWithTheBlocksSent) {
+  openLoader();
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536 + 100));
+  prompter.queueFile(dir.file("sw.bin"));
+  loader->DownloadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  ASSERT_EQ(send(reply(32), 8).size(), 8u);
+  ASSERT_EQ(send(reply(17), 8).size(), 8u);
+  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(send(reply(i == 0 ? 80 : 35), 8 + 512).size(), 520u);
+  // A repeat is no new block.
+  ASSERT_EQ(send(reply(23), 8 + 512).size(), 520u);
+  ASSERT_TRUE(pty.master.write(reply(20)));
+  EXPECT_EQ(runUntilMessage(), "Receiver Ended Early\n" + dir.file("sw.bin") + ": 3 of 129 blocks sent");
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::EndedEarly);
+  EXPECT_EQ(loader->outcome()->reply, 20);
+  EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+  EXPECT_FALSE(loader->downloadFileOpen());
+  EXPECT_FALSE(loader->finished());
+  EXPECT_EQ(loader->link().baudRate(), 9600u);
+  EXPECT_EQ(window.status(), "Receiver Ended Early");
+  EXPECT_EQ(window.progress.back(), 0);
+}
+
+TEST_F(ScriptedReceiverTest, ADoneInTheMiddleOfAnUploadKeepsTheTargetAndSaysHowMuchCame) {
+  const std::string target = dir.file("up.bin");
+  testsupport::writeText(target, "previous content");
+  openLoader(Mode::Upload);
+  prompter.queueFile(target);
+  loader->UploadCommand();
+  ASSERT_EQ(answer(9), kReboot);
+  ASSERT_EQ(send(reply(32), 8).size(), 8u);
+  ASSERT_EQ(send(reply(17), 8).size(), 8u);
+  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  for (int chunk = 0; chunk < 2; ++chunk) ASSERT_EQ(send(reply(38) + patternBytes(512, chunk), 8).size(), 8u);
+  ASSERT_TRUE(pty.master.write(reply(20)));
+  EXPECT_EQ(runUntilMessage(), "Receiver Ended Early\n" + target +
+                                   ": only 1024 of 262144 bytes arrived; the file was left as it was");
+  EXPECT_FALSE(loader->uploadFileOpen());
+  const auto kept = testsupport::readBytes(target);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"up.bin"});
 }
 
 }  // namespace

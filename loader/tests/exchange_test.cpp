@@ -3,6 +3,7 @@
 // uploads and the receiver's error codes.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "loader/tests/loader_fixture.h"
@@ -44,16 +45,18 @@ TEST_F(LoaderFixture, SoftwareDownloadGoesOutInBlocksOf512AndAShortLastBlock) {
   for (size_t i = 0; i < 128; ++i) EXPECT_THAT(blocks[i], HasSubstr(" size 512")) << i;
   EXPECT_EQ(blocks[128], "block 128 number 128 size 464");
 
-  // 90 x 512 / 66000 rounds down: the progress shown before the second
-  // block is still 0. The receiver's flash steps then take it to 100.
-  ASSERT_GE(window.progress.size(), 131u);
-  EXPECT_EQ(window.progress[0], 0);
-  EXPECT_EQ(window.progress[1], 0);
-  EXPECT_EQ(window.progress[128], 90 * 128 * 512 / 66000);
+  // The bar starts empty with the file chosen. 90 x 512 / 66000 rounds
+  // down: the progress shown before the second block is still 0. The
+  // receiver's flash steps then take it to 100.
+  ASSERT_GE(window.progress.size(), 132u);
+  const std::vector<int> blockSteps(window.progress.begin() + 1, window.progress.end());
+  EXPECT_EQ(blockSteps[0], 0);
+  EXPECT_EQ(blockSteps[1], 0);
+  EXPECT_EQ(blockSteps[128], 90 * 128 * 512 / 66000);
   EXPECT_EQ(window.progress.back(), 100);
 
   EXPECT_THAT(window.statuses, ElementsAre(" Ready", "software.bin", "Turn on the STB", "Communicating with IRD",
-                                           "Transferring Data"));
+                                           "Transferring Data", "Done"));
   EXPECT_EQ(loader->link().baudRate(), 9600u) << "the speed goes back after the transfer";
   EXPECT_FALSE(loader->finished());
   EXPECT_EQ(profile.getString("Dabra", "Folder", ""), dir.path());
@@ -176,7 +179,9 @@ TEST_F(LoaderFixture, EachErrorCodeShowsItsMessageAndMostEndTheTransfer) {
     openLoader();
     ASSERT_EQ(download(softwareFile(65536, "ERR")), c.message);
     EXPECT_EQ(loader->lastReply(), c.code);
-    EXPECT_EQ(window.status(), "Transferring Data") << "an error leaves the status line alone";
+    // An end leaves the status line saying it; a warning leaves the
+    // transfer, and what the window shows of it, going on.
+    EXPECT_EQ(window.status(), c.endsTransfer ? c.message : "Transferring Data");
     EXPECT_EQ(loader->downloadFileOpen(), !c.endsTransfer);
     EXPECT_EQ(loader->link().baudRate(), c.endsTransfer ? 9600u : 115200u);
     EXPECT_TRUE(loader->link().IsConnected());
@@ -203,9 +208,9 @@ TEST_F(LoaderFixture, AReceiverThatHangsUpEndsTheTransferAndTheNextOneWorks) {
     if (c.mode == Mode::Upload) {
       prompter.queueFile(dir.file("fetched.bin"));
       loader->UploadCommand();
-      ASSERT_EQ(runUntilMessage(), "Receiver Hung Up");
+      ASSERT_EQ(runUntilHeadline(), "Receiver Hung Up");
     } else {
-      ASSERT_EQ(download(softwareFile(65536, "HANGUP")), "Receiver Hung Up");
+      ASSERT_EQ(firstLine(download(softwareFile(65536, "HANGUP"))), "Receiver Hung Up");
     }
     EXPECT_THAT(sim->linesStartingWith("hung up"), ElementsAre("hung up"));
     EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
@@ -286,6 +291,135 @@ TEST_F(LoaderFixture, AnUploadThatStartsOverKeepsOnlyTheNewImage) {
     EXPECT_EQ(sim->linesStartingWith("sent ").size(), 1u) << "the whole image after the restart was taken";
     loader.reset();
     std::filesystem::remove(dir.file("fetched.bin"));
+  }
+}
+
+// After every end the window says what happened: the status line, the file
+// name field and the bar, whatever the transfer before it left there.
+TEST_F(LoaderFixture, EachEndLeavesTheWindowSayingHowItEnded) {
+  const auto content = softwareFile(65536, "ENDS");
+  startSim({});
+  openLoader();
+  ASSERT_EQ(download(content, "software.bin"), "Done");
+  EXPECT_EQ(window.status(), "Done");
+  EXPECT_EQ(window.progress.back(), 100);
+  EXPECT_EQ(window.fileName, dir.file("software.bin"));
+
+  testsupport::writeBytes(dir.file("odd.bin"), patternBytes(262145));
+  prompter.queueFile(dir.file("odd.bin"));
+  loader->DownloadCommand();
+  EXPECT_EQ(prompter.messages().back(), "Invalid File\n" + dir.file("odd.bin") +
+                                            ": 262145 bytes; a database image has 262144 bytes (or a multiple of "
+                                            "1024 from 197632 to 392192)");
+  EXPECT_EQ(window.status(), "Invalid File");
+  EXPECT_EQ(window.fileName, dir.file("odd.bin"));
+  EXPECT_EQ(window.progress.back(), 0);
+
+  // The receiver refuses the file after a good part of it went out.
+  startSim({"--fail", "112", "--fail-after", "100"});
+  loader->ChangePort(kPort);
+  ASSERT_EQ(download(content, "other.bin"), "Different Model");
+  EXPECT_EQ(window.status(), "Different Model");
+  EXPECT_EQ(window.fileName, dir.file("other.bin"));
+  EXPECT_EQ(window.progress.back(), 0);
+  EXPECT_GT(*std::max_element(window.progress.begin(), window.progress.end() - 1), 60);
+}
+
+// A receiver that goes quiet in the middle (its software hung, the cable
+// half out): the transfer ends with a message, an upload's target keeps its
+// old content, the port stays open, and the next transfer goes through.
+TEST_F(LoaderFixture, AReceiverThatStopsAnsweringEndsTheTransferAndTheNextOneWorks) {
+  struct Case {
+    Mode mode;
+    const char* silentAfter;  // blocks or chunks taken before it goes quiet
+  };
+  const Case cases[] = {{Mode::Download, "20"}, {Mode::Upload, "5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode == Mode::Upload ? "upload" : "download") + " after " + c.silentAfter);
+    resetWindow();
+    testsupport::writeText(dir.file("fetched.bin"), "previous content");
+    startSim({"--silent-after", c.silentAfter});
+    openLoader(c.mode);
+    loader->SetSilenceLimit(1s);
+    std::string message;
+    if (c.mode == Mode::Upload) {
+      prompter.queueFile(dir.file("fetched.bin"));
+      loader->UploadCommand();
+      message = runUntilMessage();
+    } else {
+      message = download(softwareFile(65536, "SILENT"));
+    }
+    EXPECT_EQ(message, "The receiver stopped answering\nCOM3 (" + sim->terminalPath() +
+                           "): nothing came from the receiver for 1 s");
+    EXPECT_THAT(sim->linesStartingWith("silent"), ElementsAre("silent"));
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, TransferEnd::StoppedAnswering);
+    EXPECT_EQ(window.status(), " Ready");
+    EXPECT_EQ(window.progress.back(), 0);
+    EXPECT_FALSE(loader->downloadFileOpen());
+    EXPECT_FALSE(loader->uploadFileOpen());
+    EXPECT_FALSE(loader->finished());
+    EXPECT_TRUE(loader->link().IsConnected());
+    EXPECT_EQ(loader->link().baudRate(), 9600u);
+    const auto kept = testsupport::readBytes(dir.file("fetched.bin"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+
+    startSim({"--store", dir.file("received.bin")});
+    loader->ChangePort(kPort);
+    const auto content = softwareFile(65536, "AFTER", 3);
+    ASSERT_EQ(download(content), "Done");
+    EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+    loader.reset();
+  }
+}
+
+// A boot loader that says Done (reply 20) before the transfer is complete:
+// right after the reboot line or after a few blocks or chunks. Nothing is
+// reported as sent or received, and an upload's target keeps its content.
+TEST_F(LoaderFixture, ADoneBeforeTheTransferIsCompleteIsAFailureThatSaysHowFarItGot) {
+  struct Case {
+    Mode mode;
+    const char* after;
+    const char* reason;
+  };
+  // 66000 bytes of software are 129 blocks.
+  const Case cases[] = {
+      {Mode::Download, "0", "0 of 129 blocks sent"},
+      {Mode::Download, "3", "3 of 129 blocks sent"},
+      {Mode::Upload, "0", "only 0 of 262144 bytes arrived; the file was left as it was"},
+      {Mode::Upload, "3", "only 1536 of 262144 bytes arrived; the file was left as it was"},
+  };
+  for (const auto& c : cases) {
+    const bool upload = c.mode == Mode::Upload;
+    SCOPED_TRACE(std::string(upload ? "upload" : "download") + " after " + c.after);
+    resetWindow();
+    std::filesystem::remove(dir.file("received.bin"));
+    testsupport::writeText(dir.file("fetched.bin"), "previous content");
+    startSim({"--done-early", c.after, "--store", dir.file("received.bin")});
+    openLoader(c.mode);
+    std::string message;
+    if (upload) {
+      prompter.queueFile(dir.file("fetched.bin"));
+      loader->UploadCommand();
+      message = runUntilMessage();
+    } else {
+      message = download(softwareFile(kSoftwareSize, "EARLY"), "software.bin");
+    }
+    const std::string file = dir.file(upload ? "fetched.bin" : "software.bin");
+    EXPECT_EQ(message, "Receiver Ended Early\n" + file + ": " + c.reason);
+    EXPECT_THAT(sim->linesStartingWith("done early"), ElementsAre(std::string("done early after ") + c.after));
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, TransferEnd::EndedEarly);
+    EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    EXPECT_EQ(window.status(), "Receiver Ended Early");
+    EXPECT_EQ(window.progress.back(), 0);
+    EXPECT_FALSE(loader->downloadFileOpen());
+    EXPECT_FALSE(loader->uploadFileOpen());
+    EXPECT_EQ(loader->link().baudRate(), 9600u);
+    const auto kept = testsupport::readBytes(dir.file("fetched.bin"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous content");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("received.bin"))) << "the receiver kept nothing either";
+    loader.reset();
   }
 }
 

@@ -118,15 +118,19 @@ class LoaderFixture : public ::testing::Test {
   }
 
   // The loader window, opened on COM3 without a file. Scheduled steps run
-  // at once, in order; their delays are recorded.
+  // when they fall due, as the window's timers run them; their delays are
+  // recorded.
   void openLoader(CLoaderController::Mode mode = CLoaderController::Mode::Download) {
+    openLoaderWith(mode, [this](std::chrono::milliseconds delay, std::function<void()> call) {
+      delays.push_back(delay);
+      queue.postAfter(delay, std::move(call));
+    });
+  }
+  void openLoaderWith(CLoaderController::Mode mode, CLoaderController::Scheduler schedule) {
     profile.writeString("Dabra", "Com Port", "COM3");
     loader = std::make_unique<CLoaderController>(
         window, prompter, profile, [this](std::function<void()> call) { queue.post(std::move(call)); },
-        [this](std::chrono::milliseconds delay, std::function<void()> call) {
-          delays.push_back(delay);
-          queue.post(std::move(call));
-        });
+        std::move(schedule));
     loader->Open(mode, "");
   }
 
@@ -138,6 +142,10 @@ class LoaderFixture : public ::testing::Test {
     const auto messages = prompter.messages();
     return messages.size() > before ? messages.back() : "";
   }
+  // The first line of the message runUntilMessage() waits for: the window's
+  // own words, without the reason below them.
+  std::string runUntilHeadline(std::chrono::milliseconds quiet = 8s) { return firstLine(runUntilMessage(quiet)); }
+  static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
   std::string download(const std::vector<uint8_t>& content, const std::string& name = "file.bin") {
     const std::string path = dir.file(name);

@@ -28,7 +28,12 @@ TEST(SerialCommTest, APortThatCannotBeOpenedIsReportedAndLeftClosed) {
   CSerialComm port;
   EXPECT_FALSE(port.Open(4, 9600));
   EXPECT_FALSE(port.IsConnected());
+  // Named as the user chose it, with the device it stands for.
+  EXPECT_EQ(port.openFailure().error, "COM4 (/nonexistent/tty): No such file or directory");
+  EXPECT_EQ(port.openFailure().kind, common::ErrorKind::NotFound);
   EXPECT_FALSE(port.Open(0, 9600)) << "no port selected";
+  EXPECT_EQ(port.openFailure().error, "COM0: No such device");
+  ::unsetenv("COM4");
 }
 
 class SerialCommPtyTest : public ::testing::Test {

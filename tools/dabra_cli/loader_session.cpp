@@ -102,10 +102,17 @@ const char* kindText(FlashKind kind) {
   return "";
 }
 
+std::string quietText(const LoaderRequest& request) {
+  return "no answer from the receiver on " + portText(request.port) + " for " + std::to_string(request.timeoutSeconds) +
+         " s (is it switched on, with the cable in place?)";
+}
+
 // The line that ends a transfer which did not end with Done.
 std::string failureText(const LoaderRequest& request, const loader::TransferOutcome& outcome) {
   using loader::TransferEnd;
   switch (outcome.end) {
+    case TransferEnd::StoppedAnswering:
+      return quietText(request);
     case TransferEnd::PortOpenError:
     case TransferEnd::PortWriteError:
       return portText(request.port) + ": " + outcome.failure.reason;
@@ -116,7 +123,8 @@ std::string failureText(const LoaderRequest& request, const loader::TransferOutc
     default:
       break;
   }
-  const std::string text = request.path + ": " + loader::endText(outcome);
+  std::string text = request.path + ": " + loader::endHeadline(outcome);
+  if (!outcome.failure.ok && !outcome.failure.reason.empty()) text += ": " + outcome.failure.reason;
   return outcome.reply != 0 ? text + " (receiver reply " + std::to_string(outcome.reply) + ")" : text;
 }
 
@@ -182,6 +190,9 @@ bool runLoader(const LoaderRequest& request) {
   controller.UseDevice("COM" + std::to_string(request.port));
   const auto limit = std::chrono::seconds(request.timeoutSeconds);
   controller.SetWriteTimeout(limit);
+  // A receiver that goes quiet mid-transfer is given the same time as one
+  // that never answers.
+  controller.SetSilenceLimit(limit);
 
   controller.Open(request.upload ? Mode::Upload : Mode::Download, "");
   if (controller.outcome()) {
@@ -224,8 +235,7 @@ bool runLoader(const LoaderRequest& request) {
   } else if (const auto code = controller.unknownReply()) {
     fail(controller.path() + ": unexpected reply " + std::to_string(*code) + " from the receiver");
   } else {
-    fail("no answer from the receiver on " + portText(request.port) + " for " + std::to_string(request.timeoutSeconds) +
-         " s (is it switched on, with the cable in place?)");
+    fail(quietText(request));
   }
   return false;
 }

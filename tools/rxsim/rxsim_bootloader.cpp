@@ -104,6 +104,10 @@ const clitool::Registration registration(20, [](CLI::App& app) {
                   "Start the exchange over once, from its first reply, after this many blocks or chunks "
                   "(a receiver switched off and on mid-transfer)")
       ->check(rxsim::notNegative());
+  cmd->add_option("--done-early", s.doneEarly,
+                  "Answer Done (reply 20) after this many blocks or 512-byte upload chunks, before the transfer "
+                  "is complete; 0 answers the reboot line with it at once (logs \"done early after N\")")
+      ->check(rxsim::notNegative());
   rxsim::addSecondsOption(*cmd, "--settle", options->settleSeconds, 0, 10, "Wait after the speed switch");
   rxsim::addSecondsOption(*cmd, "--timeout", options->timeoutSeconds, 0.001, 600,
                           "End a session after this long quiet");

@@ -162,10 +162,18 @@ void BootLoaderSim::runSession() {
   event("reboot");
   corrupted_ = false;
   restarted_ = false;
+  if (doneEarlyAfter(0)) return;
   do {
     restart_ = false;
     runExchange();
   } while (restart_);
+}
+
+bool BootLoaderSim::doneEarlyAfter(uint32_t taken) {
+  if (int(taken) != options_.doneEarly) return false;
+  event("done early after %u", taken);
+  reply(reply::kDone);
+  return true;
 }
 
 bool BootLoaderSim::restartNow(uint32_t taken) {
@@ -283,6 +291,7 @@ void BootLoaderSim::download(uint32_t total) {
 
     const int done = int(index) + 1;
     if (received.size() < total && restartNow(uint32_t(done))) return;
+    if (received.size() < total && done > 0 && doneEarlyAfter(uint32_t(done))) return;
     if (stopsAfter(uint32_t(done))) return;
     if (received.size() < total) {
       if (options_.failCode != 0 && done == options_.failAfter) {
@@ -331,6 +340,7 @@ void BootLoaderSim::upload() {
     port_.write(std::span(image.data() + size_t(chunk) * kDataBlockSize, kDataBlockSize));
     if (!readCommand(command::kUploadAck)) return;
     if (chunk + 1 < chunks && restartNow(chunk + 1)) return;
+    if (chunk + 1 < chunks && doneEarlyAfter(chunk + 1)) return;
     if (stopsAfter(chunk + 1)) return;
   }
   event("sent %u bytes", kDatabaseImageSize);

@@ -30,6 +30,9 @@ struct BootLoaderOptions {
   int silentAfter = -1;   // stop answering after this many blocks or chunks
   int hangupAfter = -1;   // close the line after this many blocks or chunks
   int restartAfter = -1;  // start the exchange over, once, after this many blocks or chunks
+  // Answer Done (20) after this many blocks or chunks, before the transfer
+  // is complete; 0 answers the reboot line with it, before any other reply.
+  int doneEarly = -1;
   int settleMs = 200;     // pause after the speed switch before going on
   int timeoutMs = 10000;  // a session ends when the loader is quiet this long
 };
@@ -65,6 +68,9 @@ class BootLoaderSim {
   // True (once per session) when the exchange is to start over after
   // `taken` blocks or chunks, as a receiver switched off and on would.
   bool restartNow(uint32_t taken);
+  // Says Done when `taken` blocks or chunks are what --done-early names;
+  // true when the exchange ends here.
+  bool doneEarlyAfter(uint32_t taken);
 
   void download(uint32_t total);
   void upload();

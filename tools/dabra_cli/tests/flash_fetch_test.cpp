@@ -62,6 +62,33 @@ TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
     EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr("never"))) << "no partial file";
 }
 
+// A boot loader that says Done before the transfer is complete: the
+// command fails, says how far it got, and writes nothing.
+TEST_F(LoaderCliTest, ADoneBeforeTheEndIsNeverReportedAsSuccess) {
+  startSim({"--done-early", "0"});
+  const auto fresh = cli("fetch " + dir.file("old.bin") + " --port 3 --timeout 10");
+  EXPECT_EQ(fresh.exitCode, 1);
+  EXPECT_THAT(fresh.err, HasSubstr("old.bin: Receiver Ended Early: only 0 of 262144 bytes arrived; the file "
+                                   "was left as it was (receiver reply 20)"));
+  EXPECT_THAT(fresh.out, ::testing::Not(HasSubstr("received")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("old.bin"))) << "a new name gets no file";
+
+  testsupport::writeText(dir.file("kept.bin"), "previous content");
+  startSim({"--done-early", "3"});
+  const auto kept = cli("fetch " + dir.file("kept.bin") + " --port 3 --timeout 10");
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_THAT(kept.err, HasSubstr("only 1536 of 262144 bytes arrived"));
+  const auto content = testsupport::readBytes(dir.file("kept.bin"));
+  EXPECT_EQ(std::string(content.begin(), content.end()), "previous content");
+
+  testsupport::writeBytes(dir.file("sw.img"), patternBytes(66000));
+  startSim({"--done-early", "3"});
+  const auto flash = cli("flash " + dir.file("sw.img") + " --software --port 3 --timeout 10");
+  EXPECT_EQ(flash.exitCode, 1);
+  EXPECT_THAT(flash.err, HasSubstr("sw.img: Receiver Ended Early: 3 of 129 blocks sent (receiver reply 20)"));
+  EXPECT_THAT(flash.out, ::testing::Not(HasSubstr("sent to the receiver")));
+}
+
 TEST_F(LoaderCliTest, FlashSendsOnlyFilesOfAKindItCanTell) {
   struct Case {
     const char* name;
