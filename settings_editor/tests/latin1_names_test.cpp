@@ -202,9 +202,13 @@ TEST_F(Latin1NamesTest, ACharacterLatin1CannotHoldIsRefusedByNameAndTheDialogSta
 TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
   settings::TSatelliteStore store;
   store.Clear();
-  const std::vector<std::string> channelNames = LetterNames(settings::ChannelNameLimit);
+  // Full names, and short ones whose UTF-8 form would still fit the limit.
+  std::vector<std::string> channelNames = LetterNames(settings::ChannelNameLimit);
+  channelNames.push_back("Bayern \xE4");
+  std::vector<std::string> satelliteNames = LetterNames(settings::SatelliteNameLimit);
+  satelliteNames.push_back("T\xFCrksat 42E");
   size_t next = 0;
-  for (const std::string& satName : LetterNames(settings::SatelliteNameLimit)) {
+  for (const std::string& satName : satelliteNames) {
     settings::TTransponderItem* tp = store.AddTransponder(store.AddSatellite(satName));
     tp->Frequency = 10700 + store.TransponderCount();
     tp->SymbolRate = 27500;
@@ -213,7 +217,9 @@ TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
     channel->ServiceId = int32_t(next);
     store.AddChannelToGroups(channel);
   }
-  for (const std::string& groupName : LetterNames(settings::GroupNameLimit)) {
+  std::vector<std::string> groupNames = LetterNames(settings::GroupNameLimit);
+  groupNames.push_back("F\xFCr mich");
+  for (const std::string& groupName : groupNames) {
     settings::TGroupItem* group = store.AddGroup(groupName, settings::GroupUser);
     group->AppendChannel(store.GetChannel(int(store.GroupCount()) % store.ChannelCount()), true);
   }
@@ -223,11 +229,12 @@ TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
 
   window->OpenFile(path);
   ASSERT_TRUE(prompter.messages().empty());
-  int dialogs = 0;
+  int dialogs = 0, accepted = 0;
   window->setDialogRunner([&](QDialog& dialog) {
     ++dialogs;
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Return);
+    accepted += dialog.result() == QDialog::Accepted ? 1 : 0;
     return dialog.result();
   });
   for (int s = 0; s < list("ListViewSat")->topLevelItemCount(); ++s) {
@@ -253,6 +260,7 @@ TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
     }
   }
   EXPECT_GT(dialogs, 40);
+  EXPECT_EQ(accepted, dialogs) << "every dialog took its name back as it was";
   EXPECT_TRUE(prompter.messages().empty());
   ASSERT_TRUE(window->modified());
   trigger("MenuSave");
