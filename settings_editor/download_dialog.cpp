@@ -149,7 +149,8 @@ bool TDownloadDlg::OpenPort() {
   if ((fnStopenport(port_, kBaud) & 0xFF) == 0) {
     // The receiver's old text first, then which device and the system's
     // reason, as the library found them.
-    prompter_.tell(settings::StoreMessageCaption, "already open port\n" + linkra::LinkHost::openFailure(),
+    const std::string why = linkra::LinkHost::openFailure();
+    prompter_.tell(settings::StoreMessageCaption, "already open port" + (why.empty() ? "" : "\n" + why),
                    platform::MessageKind::Information);
     return false;
   }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <utility>
 
 #include "common/test_support/test_support.h"
 #include "gui_common/latin1_text.h"

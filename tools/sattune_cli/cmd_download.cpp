@@ -33,7 +33,8 @@ int download(const DownloadOptions& options) {
   linkra::LinkHost host(options.link.replyWait());
   if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
   const std::vector<std::string> refused = host.startDownload(store);
-  for (const std::string& reason : refused) sattunecli::printError(sattunecli::inputName(options.file) + ": " + reason);
+  for (const std::string& reason : refused)
+    sattunecli::printError(sattunecli::inputName(options.file) + ": " + common::text::terminalText(reason));
   if (!refused.empty()) return 1;
   const bool ok = sattunecli::followTransfer(host, linkra::LinkDirection::Download, options.link.reports);
   host.waitIdle();

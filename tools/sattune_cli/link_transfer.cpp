@@ -29,7 +29,8 @@ std::string oneLine(const std::string& text) {
 bool openLinkPort(linkra::LinkHost& host, int port) {
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
   if (host.open(port)) return true;
-  printError("cannot open " + linkra::LinkHost::openFailure());
+  const std::string why = linkra::LinkHost::openFailure();
+  printError("cannot open " + (why.empty() ? portName(port) : why));
   return false;
 }
 
