@@ -147,7 +147,7 @@ void TDownloadDlg::ButtonDownloadClick() {
 
 bool TDownloadDlg::OpenPort() {
   if ((fnStopenport(port_, kBaud) & 0xFF) == 0) {
-    // The receiver's old text first, then which device and the system's
+    // The editor's own text first, then which device and the system's
     // reason, as the library found them.
     const std::string why = linkra::LinkHost::openFailure();
     prompter_.tell(settings::StoreMessageCaption, "already open port" + (why.empty() ? "" : "\n" + why),
