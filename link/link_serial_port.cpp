@@ -43,6 +43,11 @@ CSerialPort::CSerialPort() : reporter_(defaultErrorReporter) {}
 
 CSerialPort::~CSerialPort() { StopMonitoring(); }
 
+std::string CSerialPort::OpenFailure() const {
+  std::lock_guard lock(portLock_);
+  return openFailure_;
+}
+
 int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity, int databits,
                           int stopbits, uint32_t events, size_t slotSize, size_t slotCount) {
   ShutdownThread();
@@ -68,11 +73,23 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
     }
     portnr_ = portnr;
     eventMask_ = events;
-    if (portnr < 1 || slotCount == 0 || slotSize == 0) return 0;
+    const std::string name = "COM" + std::to_string(portnr);
+    openFailure_.clear();
+    if (portnr < 1) {
+      openFailure_ = name + ": there is no such port";
+      return 0;
+    }
+    if (slotCount == 0 || slotSize == 0) {
+      openFailure_ = name + ": no room for the packets to send";
+      return 0;
+    }
 
     char mode[80];
     std::snprintf(mode, sizeof mode, "baud=%d parity=%c data=%d stop=%d", baud, parity, databits, stopbits);
-    if (!port_.open("COM" + std::to_string(portnr))) return 0;
+    if (const common::Result opened = port_.open(name); !opened) {
+      openFailure_ = platform::portDisplayName(name) + ": " + opened.reason;
+      return 0;
+    }
 
     port_.setRts(true);
     port_.setDtr(true);

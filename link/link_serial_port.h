@@ -18,8 +18,8 @@
 // Failures of configuration, reading, writing and waiting are reported as
 // "WARNING:  <call> Failed with the following error: \n<reason>\nPort: <n>\n"
 // with the caption "Application Error", and processing goes on. A port that
-// cannot be opened at all is not reported: InitPort returns 0 and the caller
-// tells the user.
+// cannot be opened at all is not reported: InitPort returns 0, keeps why
+// (OpenFailure) and the caller tells the user.
 #pragma once
 
 #include <atomic>
@@ -64,10 +64,16 @@ class CSerialPort : public PacketWriter {
   // `slotSize` bytes replaces the old one. Returns 1 when the port is open
   // (even if a setting could not be applied: that is reported), 0 when it
   // could not be opened (missing, held by someone else, port number below 1),
-  // reporting nothing. Monitoring is started separately.
+  // reporting nothing but keeping why for OpenFailure. Monitoring is started
+  // separately.
   int InitPort(ByteReceiver* owner, int portnr = 1, int baud = 19200, char parity = 'N',
                int databits = 8, int stopbits = 1, uint32_t events = kEvRxChar | kEvCts,
                size_t slotSize = 512, size_t slotCount = 3);
+
+  // Why the last InitPort could not open its port: the port, its device and
+  // the system's reason ("COM2 (/dev/ttyS1): No such file or directory");
+  // empty when it opened.
+  std::string OpenFailure() const;
 
   // Starts the monitoring thread. 1 when it runs (or already ran), 0 when no
   // port is open.
@@ -127,6 +133,7 @@ class CSerialPort : public PacketWriter {
   // Serialises the calls that touch the open device.
   mutable std::mutex portLock_;
   std::atomic<bool> open_{false};
+  std::string openFailure_;  // under portLock_
 
   std::thread thread_;
   std::atomic<bool> threadAlive_{false};

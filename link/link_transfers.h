@@ -41,6 +41,8 @@ class LinkLibrary {
 
   // The exported functions' work; see linkra.h for each contract.
   int openport(int port, int baud);
+  // Why the last openport failed; empty when it opened.
+  std::string OpenFailure() const { return port_.OpenFailure(); }
   void closeport();
   void patchmessage(const LinkHostWindow* window, uint32_t message);
   void startdownload();

@@ -12,18 +12,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/satellite_store.h"
 
 namespace sattune {
 
-namespace {
-
-}  // namespace
-
-TChannelDialog::TChannelDialog(QWidget* parent)
+TChannelDialog::TChannelDialog(platform::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
+      prompter_(prompter),
       satelliteList_(new QComboBox),
       transponderList_(new QComboBox),
       nameField_(MakeField("EditName", "")),
@@ -93,7 +91,7 @@ void TChannelDialog::FillLists(const settings::TSatelliteStore& store, settings:
   {
     const QSignalBlocker quiet(satelliteList_);
     satelliteList_->clear();
-    for (const auto& entry : satelliteEntries_) satelliteList_->addItem(QString::fromStdString(entry.Text));
+    for (const auto& entry : satelliteEntries_) satelliteList_->addItem(guicommon::FromLatin1(entry.Text));
     satelliteList_->setCurrentIndex(-1);
   }
   const int chosen = satellite ? satellite->Index() : 0;
@@ -114,13 +112,13 @@ void TChannelDialog::ChooseSatellite(int entry) {
   if (satellite_) satellite_->ListTransponders(transponderEntries_);
   const QSignalBlocker quiet(transponderList_);
   transponderList_->clear();
-  for (const auto& e : transponderEntries_) transponderList_->addItem(QString::fromStdString(e.Text));
+  for (const auto& e : transponderEntries_) transponderList_->addItem(guicommon::FromLatin1(e.Text));
   transponderList_->setCurrentIndex(-1);  // no entry chosen
   transponder_ = nullptr;
 }
 
 void TChannelDialog::FillFromChannel(const settings::TSatelliteStore& store, const settings::TChannelItem& channel) {
-  nameField_->setText(QString::fromStdString(channel.Name));
+  nameField_->setText(guicommon::FromLatin1(channel.Name));
   serviceId_->setText(QString::number(channel.ServiceId));
   videoId_->setText(QString::number(channel.VideoPid));
   audioPid_->setText(QString::number(channel.AudioPid));
@@ -136,7 +134,7 @@ void TChannelDialog::FillFromChannel(const settings::TSatelliteStore& store, con
 }
 
 void TChannelDialog::CopyToChannel(settings::TChannelItem& channel) const {
-  channel.Name = nameField_->text().toStdString().substr(0, settings::ChannelNameLimit);
+  if (auto name = FieldName(nameField_, settings::ChannelNameLimit)) channel.Name = std::move(*name);
   channel.ServiceId = ReadNumber(serviceId_);
   channel.VideoPid = ReadNumber(videoId_);
   channel.AudioPid = ReadNumber(audioPid_);
@@ -149,7 +147,7 @@ void TChannelDialog::CopyToChannel(settings::TChannelItem& channel) const {
 }
 
 void TChannelDialog::accept() {
-  const std::optional<std::string> name = AcceptName(nameField_, settings::ChannelNameLimit);
+  const std::optional<std::string> name = AcceptName(nameField_, settings::ChannelNameLimit, prompter_);
   if (!name) return;
   name_ = *name;
   QDialog::accept();

@@ -13,6 +13,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace platform {
+class Prompter;
+}
 namespace settings {
 class TChannelItem;
 class TSatelliteStore;
@@ -25,7 +28,8 @@ class TChannelDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TChannelDialog(QWidget* parent = nullptr);
+  // `prompter` tells why a name is refused.
+  explicit TChannelDialog(platform::Prompter& prompter, QWidget* parent = nullptr);
 
   // For a new channel: lists the store's satellites with `satellite` chosen
   // (the first when none) and its transponders with `transponder` chosen
@@ -36,6 +40,7 @@ class TChannelDialog : public QDialog {
   void FillFromChannel(const settings::TSatelliteStore& store, const settings::TChannelItem& channel);
   void CopyToChannel(settings::TChannelItem& channel) const;
 
+  // The name kept by OK, as the store holds it (Latin-1).
   const std::string& Name() const { return name_; }
   settings::TSatelliteItem* Satellite() const { return satellite_; }
   // None when the chosen satellite has no transponders.
@@ -49,6 +54,7 @@ class TChannelDialog : public QDialog {
  private:
   void ChooseSatellite(int entry);
 
+  platform::Prompter& prompter_;
   std::vector<settings::ListEntry<settings::TSatelliteItem>> satelliteEntries_;
   std::vector<settings::ListEntry<settings::TTransponderItem>> transponderEntries_;
   settings::TSatelliteItem* satellite_ = nullptr;

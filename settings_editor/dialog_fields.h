@@ -10,6 +10,10 @@
 class QComboBox;
 class QLineEdit;
 
+namespace platform {
+class Prompter;
+}
+
 namespace sattune {
 
 // A text field named for the tests, starting at `text` (number fields at "0").
@@ -22,8 +26,16 @@ int32_t ReadNumber(const QLineEdit* field);
 // the text is not one of its entries.
 int ListIndex(const QComboBox* list);
 
-// The name check on OK: the field shows the checked text; the accepted name,
-// or nothing when the dialog must stay open (the field then has the focus).
-std::optional<std::string> AcceptName(QLineEdit* field, size_t limit);
+// The name check on OK. Names are stored as Latin-1, one byte a character,
+// and `limit` counts those characters. A character Latin-1 cannot hold is
+// refused with a message naming it (the field keeps the text as typed);
+// otherwise the field shows the checked text. The accepted name as its
+// Latin-1 bytes, or nothing when the dialog must stay open (the field then
+// has the focus).
+std::optional<std::string> AcceptName(QLineEdit* field, size_t limit, platform::Prompter& prompter);
+
+// The field's first `limit` characters as Latin-1 bytes; nothing when one of
+// them has no byte, so that no character is ever changed on the way.
+std::optional<std::string> FieldName(const QLineEdit* field, size_t limit);
 
 }  // namespace sattune

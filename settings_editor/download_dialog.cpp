@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_common/latin1_text.h"
 #include "link/host/link_host.h"
 #include "link/include/linkra.h"
 #include "link/mapping/name_collisions.h"
@@ -35,8 +36,23 @@ constexpr int kIdlePollMs = 5;
 
 QString PercentText(int value) { return QString::asprintf("%d%%", value); }
 
+// Texts of the store and of the record mapping may hold names (Latin-1).
+std::string Shown(const std::string& text) { return guicommon::FromLatin1(text).toStdString(); }
+
 void Tell(platform::Prompter& prompter, const std::string& text) {
-  prompter.tell(settings::StoreMessageCaption, text, platform::MessageKind::Information);
+  prompter.tell(settings::StoreMessageCaption, Shown(text), platform::MessageKind::Information);
+}
+
+// Names the receiver will keep shortened: the user decides whether to send
+// them so. True when the download may go on.
+bool AcceptShortenedNames(platform::Prompter& prompter, const settings::TSatelliteStore& store) {
+  const std::vector<std::string> lines = linkra::ShortenedNameLines(store);
+  if (lines.empty()) return true;
+  std::string text = "These names are longer than the receiver keeps them and arrive shortened:\n";
+  for (const std::string& line : lines) text += line + "\n";
+  text += "Download anyway?";
+  return prompter.ask(settings::StoreMessageCaption, Shown(text), platform::Buttons::OkCancel) ==
+         platform::Answer::Ok;
 }
 
 }  // namespace
@@ -131,7 +147,11 @@ void TDownloadDlg::ButtonDownloadClick() {
 
 bool TDownloadDlg::OpenPort() {
   if ((fnStopenport(port_, kBaud) & 0xFF) == 0) {
-    Tell(prompter_, "already open port");
+    // The editor's own text first, then which device and the system's
+    // reason, as the library found them.
+    const std::string why = linkra::LinkHost::openFailure();
+    prompter_.tell(settings::StoreMessageCaption, "already open port" + (why.empty() ? "" : "\n" + why),
+                   platform::MessageKind::Information);
     return false;
   }
   const LinkHostWindow window =
@@ -150,6 +170,7 @@ void TDownloadDlg::StartDownload() {
     Tell(prompter_, text + "Nothing was sent.");
     return;
   }
+  if (!AcceptShortenedNames(prompter_, *store_)) return;
   const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(*store_);
   if (!OpenPort()) return;
   // The library copies the arrays; a copy that fails starts nothing, which

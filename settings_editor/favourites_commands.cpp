@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/channel_dialog.h"
 #include "settings_editor/favourites_panel.h"
@@ -69,9 +70,7 @@ bool TFavouritesCommands::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TFavouritesCommands::Tell(const std::string& text) {
-  w_.prompter_.tell(ApplicationTitle, text, platform::MessageKind::Information);
-}
+void TFavouritesCommands::Tell(const std::string& text) { w_.Tell(text); }
 
 QTreeWidgetItem* TFavouritesCommands::SelectedGroupRow() const {
   const auto rows = w_.groups_->selectedItems();
@@ -89,7 +88,7 @@ std::vector<settings::TChannelItem*> TFavouritesCommands::SelectedChannelRows() 
 }
 
 void TFavouritesCommands::AddGroup() {
-  TGroupNameDlg dialog(&w_);
+  TGroupNameDlg dialog(w_.prompter_, &w_);
   if (w_.runDialog_(dialog) != QDialog::Accepted) return;
   settings::TGroupItem* group = nullptr;
   try {
@@ -98,8 +97,7 @@ void TFavouritesCommands::AddGroup() {
     Tell(refusal.what());
     return;
   }
-  auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(group->Name)});
-  SetRowItem(row, group);
+  QTreeWidgetItem* row = TFForm::GroupRow(group);
   w_.groups_->addTopLevelItem(row);
   w_.groups_->setCurrentItem(row);  // it becomes the current group
   w_.modified_ = true;
@@ -131,7 +129,7 @@ void TFavouritesCommands::EditGroup() {
   auto* group = RowItem<settings::TGroupItem>(row);
   // TV, Radio and satellite groups are named after what they hold.
   if (!settings::IsRenamableGroup(*group)) return;
-  TGroupNameDlg dialog(&w_);
+  TGroupNameDlg dialog(w_.prompter_, &w_);
   dialog.SetName(group->Name);
   if (w_.runDialog_(dialog) != QDialog::Accepted) return;
   try {
@@ -140,7 +138,7 @@ void TFavouritesCommands::EditGroup() {
     Tell(refusal.what());
     return;
   }
-  row->setText(0, QString::fromStdString(group->Name));
+  row->setText(0, guicommon::FromLatin1(group->Name));
   w_.groups_->setCurrentItem(row);
   if (group == w_.store_.CurrentGroup) w_.favourites_->ShowTitle(w_.store_);
   w_.modified_ = true;
@@ -192,7 +190,7 @@ void TFavouritesCommands::EditFavourites() {
   if (selected.empty()) return;
   settings::TChannelItem* channel = selected.front();
   const int oldType = channel->ServiceType;
-  TChannelDialog dialog(&w_);
+  TChannelDialog dialog(w_.prompter_, &w_);
   dialog.FillFromChannel(w_.store_, *channel);
   if (w_.runDialog_(dialog) != QDialog::Accepted) return;
   dialog.CopyToChannel(*channel);
@@ -216,8 +214,7 @@ void TFavouritesCommands::EditFavourites() {
 void TFavouritesCommands::ShowChannelRow(const settings::TChannelItem* channel) {
   QTreeWidgetItem* row = w_.channels_->topLevelItem(channel->Index());
   if (!row || RowItem<settings::TChannelItem>(row) != channel) return;
-  row->setText(1, QString::fromStdString(channel->Name));
-  row->setIcon(0, channel->ServiceType == 0 ? w_.tvPicture_ : w_.radioPicture_);
+  w_.ShowChannelRow(row);
 }
 
 }  // namespace sattune

@@ -61,6 +61,7 @@ class TFavouritesCommands : public QObject {
   // Shows what an addition or move did and what stopped it.
   void Finish(const settings::GroupEdit& edit, const std::vector<settings::TChannelItem*>& keepSelected);
   void ShowChannelRow(const settings::TChannelItem* channel);
+  // A text of the store or of the commands, which may hold names (Latin-1).
   void Tell(const std::string& text);
 
   TFForm& w_;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/list_rows.h"
 #include "settings_store/satellite_store.h"
 
@@ -63,7 +64,7 @@ TFavouritesPanel::TFavouritesPanel(QIcon tvPicture, QIcon radioPicture, QWidget*
 
 void TFavouritesPanel::ShowTitle(const settings::TSatelliteStore& store) {
   const settings::TGroupItem* group = store.CurrentGroup;
-  setTitle(QString::fromStdString(group ? group->Name : std::string()) + " Favorite Channels");
+  setTitle(guicommon::FromLatin1(group ? group->Name : std::string()) + " Favorite Channels");
 }
 
 std::vector<settings::TChannelItem*> TFavouritesPanel::Members(const settings::TSatelliteStore& store) const {
@@ -77,7 +78,7 @@ std::vector<settings::TChannelItem*> TFavouritesPanel::Members(const settings::T
 
 // The numbers are places in this list, not channel numbers.
 void TFavouritesPanel::ShowRow(QListWidgetItem* row, int position, settings::TChannelItem* channel) {
-  row->setText(QString::number(position + 1) + " " + QString::fromStdString(channel->Name));
+  row->setText(QString::number(position + 1) + " " + guicommon::FromLatin1(channel->Name));
   row->setIcon(channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
   SetRowItem(row, channel);
 }

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 
 namespace sattune {
 
-TGroupNameDlg::TGroupNameDlg(QWidget* parent) : QDialog(parent), field_(MakeField("EditName", "")) {
+TGroupNameDlg::TGroupNameDlg(platform::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), field_(MakeField("EditName", "")) {
   setObjectName("GroupNameDlg");
   setWindowTitle("Favorite Name");
   auto* row = new QHBoxLayout;
@@ -29,10 +31,10 @@ TGroupNameDlg::TGroupNameDlg(QWidget* parent) : QDialog(parent), field_(MakeFiel
   resize(269, 94);
 }
 
-void TGroupNameDlg::SetName(const std::string& name) { field_->setText(QString::fromStdString(name)); }
+void TGroupNameDlg::SetName(const std::string& name) { field_->setText(guicommon::FromLatin1(name)); }
 
 void TGroupNameDlg::accept() {
-  const std::optional<std::string> name = AcceptName(field_, settings::GroupNameLimit);
+  const std::optional<std::string> name = AcceptName(field_, settings::GroupNameLimit, prompter_);
   if (!name) return;
   name_ = *name;
   QDialog::accept();

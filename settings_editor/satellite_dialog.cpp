@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/display_tables.h"
@@ -39,8 +40,9 @@ QCheckBox* MakeCheck(const char* objectName, const char* text) {
 
 }  // namespace
 
-TSatelliteDlg::TSatelliteDlg(QWidget* parent)
+TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
+      prompter_(prompter),
       name_field_(new QLineEdit),
       lnbType_(new QButtonGroup(this)),
       freqHigh_(MakeField("EditFreqHigh")),
@@ -108,7 +110,7 @@ TSatelliteDlg::TSatelliteDlg(QWidget* parent)
 }
 
 void TSatelliteDlg::FillFromSatellite(const settings::TSatelliteItem& satellite) {
-  name_field_->setText(QString::fromStdString(satellite.Name));
+  name_field_->setText(guicommon::FromLatin1(satellite.Name));
   name_field_->setEnabled(false);
   if (QAbstractButton* button = lnbType_->button(satellite.LnbType)) button->setChecked(true);
   ApplyLnbRule(satellite.LnbType);
@@ -125,7 +127,7 @@ void TSatelliteDlg::FillFromSatellite(const settings::TSatelliteItem& satellite)
 }
 
 void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
-  satellite.Name = name_field_->text().toStdString().substr(0, settings::SatelliteNameLimit);
+  if (auto name = FieldName(name_field_, settings::SatelliteNameLimit)) satellite.Name = std::move(*name);
   satellite.UseFlag = use_->isChecked();
   satellite.LnbType = lnbType_->checkedId();
   satellite.MotorMode = ListIndex(motor_);
@@ -139,7 +141,7 @@ void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
 }
 
 void TSatelliteDlg::accept() {
-  const std::optional<std::string> name = AcceptName(name_field_, settings::SatelliteNameLimit);
+  const std::optional<std::string> name = AcceptName(name_field_, settings::SatelliteNameLimit, prompter_);
   if (!name) return;
   name_ = *name;
   QDialog::accept();

@@ -10,6 +10,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace platform {
+class Prompter;
+}
 namespace settings {
 class TSatelliteItem;
 }
@@ -20,12 +23,13 @@ class TSatelliteDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSatelliteDlg(QWidget* parent = nullptr);
+  // `prompter` tells why a name is refused.
+  explicit TSatelliteDlg(platform::Prompter& prompter, QWidget* parent = nullptr);
 
   // Shows the satellite; its name can then no longer be changed.
   void FillFromSatellite(const settings::TSatelliteItem& satellite);
   void CopyToSatellite(settings::TSatelliteItem& satellite) const;
-  // The name kept by OK.
+  // The name kept by OK, as the store holds it (Latin-1).
   const std::string& Name() const { return name_; }
 
   // OK: ends only with an accepted name (see CheckDialogName).
@@ -38,6 +42,7 @@ class TSatelliteDlg : public QDialog {
   void ApplyLnbRule(int lnbType);
   void ApplyMotorRule(int motorMode);
 
+  platform::Prompter& prompter_;
   std::string name_;
   QLineEdit* name_field_;
   QButtonGroup* lnbType_;

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/pictures.h"
-#include "settings_store/store_prompter.h"
 
 namespace sattune {
 
@@ -84,7 +84,8 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
       radioPicture_(DrawPicture(Picture::Radio)) {
   runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   setObjectName("FForm");
-  store_.SetMessageReporter(settings::ReporterOnto(prompter_));
+  // The store's texts may hold names, which are Latin-1.
+  store_.SetMessageReporter([this](const std::string& text) { Tell(text); });
   BuildLists();
   BuildMenus();
   BuildToolBar();
@@ -163,20 +164,27 @@ void TFForm::BuildInformation(QGroupBox* box) {
   infoEncrypted_->setAttribute(Qt::WA_TransparentForMouseEvents);
   infoEncrypted_->setFocusPolicy(Qt::NoFocus);
 
+  // The name takes a row of its own, wide enough for the longest name a
+  // channel keeps; the numbers follow two to a row, in the order of the
+  // list of fields.
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 2, 6, 2);
   grid->setVerticalSpacing(0);
-  const std::pair<const char*, QLineEdit*> fields[] = {{"Name", infoName_},        {"Service ID", infoServiceId_},
-                                                       {"Video ID", infoVideoId_}, {"Audio PID", infoAudioPid_},
-                                                       {"PCR PID", infoPcrPid_},   {"PMT PID", infoPmtPid_}};
-  for (int i = 0; i < 6; ++i) {
-    grid->addWidget(new QLabel(fields[i].first), i % 3, (i / 3) * 2);
-    grid->addWidget(fields[i].second, i % 3, (i / 3) * 2 + 1);
+  grid->addWidget(new QLabel("Name"), 0, 0);
+  grid->addWidget(infoName_, 0, 1, 1, 3);
+  const std::pair<const char*, QLineEdit*> numbers[] = {{"Service ID", infoServiceId_}, {"Video ID", infoVideoId_},
+                                                        {"Audio PID", infoAudioPid_},   {"PCR PID", infoPcrPid_},
+                                                        {"PMT PID", infoPmtPid_}};
+  for (int i = 0; i < 5; ++i) {
+    grid->addWidget(new QLabel(numbers[i].first), 1 + i / 2, (i % 2) * 2);
+    grid->addWidget(numbers[i].second, 1 + i / 2, (i % 2) * 2 + 1);
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  grid->addWidget(infoTvRadio_, 3, 0, 1, 2);
-  grid->addWidget(infoEncrypted_, 3, 2, 1, 2);
+  auto* type = new QHBoxLayout;
+  type->addWidget(infoTvRadio_);
+  type->addWidget(infoEncrypted_);
+  grid->addLayout(type, 3, 2, 1, 2);
 }
 
 QAction* TFForm::AddCommand(QMenu* menu, const char* objectName, const char* text, std::function<void()> command) {
@@ -304,15 +312,11 @@ void TFForm::ConnectLists() {
 }
 
 void TFForm::closeEvent(QCloseEvent* event) {
-  if (modified_ &&
-      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::OkCancel) == platform::Answer::Ok) {
-    // A file that cannot be written keeps the window open.
-    if (!Save()) {
-      event->ignore();
-      return;
-    }
-  }
-  event->accept();
+  // Unsaved changes are lost only when the user says so.
+  if (AskToSaveChanges())
+    event->accept();
+  else
+    event->ignore();
 }
 
 }  // namespace sattune

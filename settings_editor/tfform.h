@@ -14,6 +14,7 @@
 
 #include "platform/prompter.h"
 #include "settings_store/satellite_store.h"
+#include "settings_store/settings_file.h"
 #include "settings_store/settings_file_error.h"
 
 class QAction;
@@ -51,12 +52,14 @@ class TFForm : public QMainWindow {
   // --- file commands
   void New();
   void Open();
-  // False only when the file could not be written.
+  // True when the document was written; false when the file could not be
+  // written or the user gave no name.
   bool Save();
   void SaveAs();
   void Exit();
   // Open's steps after the file was chosen; also used for a file named on
-  // the command line.
+  // the command line. A file that could not be read completely leaves the
+  // document without a file name.
   void OpenFile(const std::string& path);
 
   // How the window runs its modal dialogs (QDialog::exec by default). Tests
@@ -106,12 +109,22 @@ class TFForm : public QMainWindow {
   void ConnectLists();
 
   // Helpers of the commands (tfform_file.cpp).
-  void AskToSaveChanges();
+  bool AskToSaveChanges();
   void ShowFileError(const settings::SettingsFileError& error);
+  void TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report);
   void ShowCaption();
   // SelectGroup for the selected group row, after deletions.
   void RefreshFavourites();
   void ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec);
+  // Rows for the lists, each carrying its item and showing its name.
+  QTreeWidgetItem* SatelliteRow(settings::TSatelliteItem* satellite);
+  static QTreeWidgetItem* GroupRow(settings::TGroupItem* group);
+  // Number, name and picture of the channel the row carries.
+  void ShowChannelRow(QTreeWidgetItem* row);
+  // Empties the Information panel: its channel is gone.
+  void ClearChannel();
+  // A text of the store (a refusal, which may hold names) in a plain box.
+  void Tell(const std::string& storeText);
   void FillSatelliteList();
   void BindGroupRows();
   std::optional<std::string> ChooseSaveFile();
@@ -126,6 +139,8 @@ class TFForm : public QMainWindow {
   bool skipNextDrag_ = false;  // used by drag and drop
   bool dragStarted_ = false;   // used by drag and drop
   std::string lastFolder_;     // where the file dialogs start, for this session
+  // The channel the Information panel shows; none when it is empty.
+  const settings::TChannelItem* shownChannel_ = nullptr;
   DialogRunner runDialog_;
 
   QIcon tvPicture_, radioPicture_;

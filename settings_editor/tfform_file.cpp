@@ -18,7 +18,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void TFForm::New() {
-  AskToSaveChanges();
+  if (!AskToSaveChanges()) return;
   store_.Clear();
   ResetLists();
   fileName_.clear();
@@ -27,9 +27,10 @@ void TFForm::New() {
 }
 
 void TFForm::Open() {
-  AskToSaveChanges();
-  modified_ = false;
+  if (!AskToSaveChanges()) return;
   const std::optional<std::string> path = prompter_.chooseOpenFile(SettingsFileFilter, lastFolder_);
+  // Nothing was replaced: a document the user chose not to save is still
+  // here, and closing must still ask before losing it.
   if (!path) return;
   lastFolder_ = FolderOf(*path);
   OpenFile(*path);
@@ -37,15 +38,19 @@ void TFForm::Open() {
 
 void TFForm::OpenFile(const std::string& path) {
   BusyCursor busy;
+  modified_ = false;
   store_.Clear();
   ResetLists();
   fileName_ = path;
-  try {
-    store_.LoadFromFile(path);
-  } catch (const settings::SettingsFileError& error) {
-    ShowFileError(error);
-    // A damaged file keeps what was read before the damage: show it.
-    if (error.Kind() != settings::SettingsFileProblem::Damaged) return;
+  const settings::SettingsLoadOutcome outcome = settings::LoadSettingsFile(store_, path);
+  if (outcome.error) ShowFileError(*outcome.error);
+  if (!outcome.Complete()) {
+    // The store holds less than the file, or nothing of it: saving under the
+    // file's name would write that loss over the user's file. The document
+    // goes on without a name, so Save asks for one.
+    fileName_.clear();
+    if (!outcome.error || outcome.error->Kind() != settings::SettingsFileProblem::CannotOpen)
+      TellNotReadCompletely(path, outcome.report);
   }
   FillSatelliteList();
   if (satellites_->topLevelItemCount() > 0) satellites_->setCurrentItem(satellites_->topLevelItem(0));
@@ -66,10 +71,7 @@ bool TFForm::Save() {
   std::string path = fileName_;
   if (path.empty()) {
     const std::optional<std::string> chosen = ChooseSaveFile();
-    if (!chosen) {
-      modified_ = false;
-      return true;
-    }
+    if (!chosen) return false;  // nothing saved: the document stays modified
     path = *chosen;
   }
   if (const auto error = settings::SaveSettingsFile(store_, path)) {
@@ -85,24 +87,32 @@ bool TFForm::Save() {
 }
 
 void TFForm::SaveAs() {
-  if (const std::optional<std::string> path = ChooseSaveFile()) {
-    if (const auto error = settings::SaveSettingsFile(store_, *path)) {
-      ShowFileError(*error);
-      return;
-    }
-    fileName_ = *path;
+  const std::optional<std::string> path = ChooseSaveFile();
+  if (!path) return;  // nothing saved: the document stays modified
+  if (const auto error = settings::SaveSettingsFile(store_, *path)) {
+    ShowFileError(*error);
+    return;
   }
+  fileName_ = *path;
   ShowCaption();
   modified_ = false;
 }
 
 void TFForm::Exit() { close(); }
 
-// The question before the document is replaced: OK saves it first.
-void TFForm::AskToSaveChanges() {
-  if (modified_ &&
-      prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::OkCancel) == platform::Answer::Ok) {
-    Save();
+// The question before the document is replaced or the window closes: Yes
+// saves first, No lets the changes go, Cancel (also Escape and the close
+// box) stays. A save that was cancelled or failed stays too. True when the
+// command may go on.
+bool TFForm::AskToSaveChanges() {
+  if (!modified_) return true;
+  switch (prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes:
+      return Save();
+    case platform::Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -112,6 +122,14 @@ void TFForm::ShowFileError(const settings::SettingsFileError& error) {
   const std::string& reason = error.Reason();
   prompter_.tell(ApplicationTitle, reason.empty() ? error.Message() : error.Message() + "\n\n" + reason,
                  platform::MessageKind::Error);
+}
+
+void TFForm::TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report) {
+  const std::string notRead = report.NotReadSummary();
+  prompter_.tell(ApplicationTitle,
+                 path + " was not read completely" + (notRead.empty() ? "" : "; not read: " + notRead) +
+                     ".\n\nThe document has no file name now, so that saving it cannot write over the file.",
+                 platform::MessageKind::Warning);
 }
 
 void TFForm::ShowCaption() { setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(fileName_)); }

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/channel_dialog.h"
 #include "settings_editor/favourites_commands.h"
@@ -25,6 +26,10 @@ void SelectRowAtOrLast(QTreeWidget* list, int position) {
 
 }  // namespace
 
+void TFForm::Tell(const std::string& storeText) {
+  prompter_.tell(ApplicationTitle, guicommon::FromLatin1(storeText).toStdString(), platform::MessageKind::Information);
+}
+
 void TFForm::RefreshFavourites() {
   const auto groupRows = groups_->selectedItems();
   if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
@@ -42,18 +47,17 @@ void TFForm::About() {
 }
 
 void TFForm::AddSatellite() {
-  TSatelliteDlg dialog(this);
+  TSatelliteDlg dialog(prompter_, this);
   if (runDialog_(dialog) != QDialog::Accepted) return;
   settings::TSatelliteItem* satellite = nullptr;
   try {
     satellite = store_.AddSatellite(dialog.Name());
   } catch (const settings::TSatelliteException& refusal) {
-    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    Tell(refusal.what());
     return;
   }
   dialog.CopyToSatellite(*satellite);
-  auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(satellite->Name)});
-  SetRowItem(row, satellite);
+  QTreeWidgetItem* row = SatelliteRow(satellite);
   satellites_->addTopLevelItem(row);
   satellites_->setCurrentItem(row);
   modified_ = true;
@@ -63,11 +67,11 @@ void TFForm::EditSatellite() {
   QTreeWidgetItem* row = satellites_->currentItem();
   if (!row || !row->isSelected()) return;
   auto* satellite = RowItem<settings::TSatelliteItem>(row);
-  TSatelliteDlg dialog(this);
+  TSatelliteDlg dialog(prompter_, this);
   dialog.FillFromSatellite(*satellite);
   if (runDialog_(dialog) != QDialog::Accepted) return;
   dialog.CopyToSatellite(*satellite);
-  row->setText(0, QString::fromStdString(satellite->Name));
+  row->setText(0, guicommon::FromLatin1(satellite->Name));
   satellites_->setCurrentItem(row);
   modified_ = true;
 }
@@ -116,7 +120,7 @@ void TFForm::AddTransponder() {
   try {
     transponder = store_.AddTransponder(satellite);
   } catch (const settings::TSatelliteException& refusal) {
-    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    Tell(refusal.what());
     return;
   }
   transponder->Frequency = dialog.Frequency();
@@ -154,9 +158,9 @@ void TFForm::EditTransponder() {
 void TFForm::ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec) {
   const auto* transponder = RowItem<settings::TTransponderItem>(row);
   row->setText(0, QString::number(transponder->Frequency));
-  row->setText(1, QString::fromStdString(polarization));
+  row->setText(1, guicommon::FromLatin1(polarization));
   row->setText(2, QString::number(transponder->SymbolRate));
-  row->setText(3, QString::fromStdString(fec));
+  row->setText(3, guicommon::FromLatin1(fec));
 }
 
 void TFForm::DeleteTransponder() {
@@ -179,7 +183,7 @@ void TFForm::AddChannel() {
   if (store_.SatelliteCount() == 0) return;
   const auto selectedSatellites = satellites_->selectedItems();
   const auto selectedTransponders = transponders_->selectedItems();
-  TChannelDialog dialog(this);
+  TChannelDialog dialog(prompter_, this);
   dialog.FillLists(
       store_, selectedSatellites.isEmpty() ? nullptr : RowItem<settings::TSatelliteItem>(selectedSatellites.first()),
       selectedTransponders.isEmpty() ? nullptr : RowItem<settings::TTransponderItem>(selectedTransponders.first()));
@@ -188,23 +192,20 @@ void TFForm::AddChannel() {
   try {
     channel = store_.AddChannel(dialog.Name(), dialog.Transponder());
   } catch (const settings::TSatelliteException& refusal) {
-    prompter_.tell(ApplicationTitle, refusal.what(), platform::MessageKind::Information);
+    Tell(refusal.what());
     return;
   }
   if (!channel) return;  // no transponder chosen
   dialog.CopyToChannel(*channel);
   settings::TGroupItem* satelliteGroup = store_.AddChannelToGroups(channel);
-  auto* row =
-      new QTreeWidgetItem(QStringList{QString::number(channel->Number()), QString::fromStdString(channel->Name)});
-  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+  auto* row = new QTreeWidgetItem;
   SetRowItem(row, channel);
+  ShowChannelRow(row);
   channels_->addTopLevelItem(row);
   channels_->setCurrentItem(row);
   // The first channel of a satellite brings its group.
   if (satelliteGroup && satelliteGroup->Index() >= groups_->topLevelItemCount()) {
-    auto* groupRow = new QTreeWidgetItem(QStringList{QString::fromStdString(satelliteGroup->Name)});
-    SetRowItem(groupRow, satelliteGroup);
-    groups_->addTopLevelItem(groupRow);
+    groups_->addTopLevelItem(GroupRow(satelliteGroup));
   }
   modified_ = true;
 }
@@ -217,13 +218,11 @@ void TFForm::EditChannel() {
   if (!row || !row->isSelected()) return;
   auto* channel = RowItem<settings::TChannelItem>(row);
   const uint8_t oldType = channel->ServiceType;
-  TChannelDialog dialog(this);
+  TChannelDialog dialog(prompter_, this);
   dialog.FillFromChannel(store_, *channel);
   if (runDialog_(dialog) != QDialog::Accepted) return;
   dialog.CopyToChannel(*channel);
-  row->setText(0, QString::number(channel->Number()));
-  row->setText(1, QString::fromStdString(channel->Name));
-  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+  ShowChannelRow(row);
   channels_->setCurrentItem(row);
   ShowChannel(channel);
   FillFavourites();

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/tfform.h"
@@ -16,15 +17,30 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QTreeWidgetItem* GroupRow(const settings::TGroupItem* group) {
-  auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(group->Name)});
+}  // namespace
+
+QTreeWidgetItem* TFForm::SatelliteRow(settings::TSatelliteItem* satellite) {
+  auto* row = new QTreeWidgetItem(QStringList{guicommon::FromLatin1(satellite->Name)});
+  SetRowItem(row, satellite);
+  return row;
+}
+
+QTreeWidgetItem* TFForm::GroupRow(settings::TGroupItem* group) {
+  auto* row = new QTreeWidgetItem(QStringList{guicommon::FromLatin1(group->Name)});
   SetRowItem(row, group);
   return row;
 }
 
-}  // namespace
+void TFForm::ShowChannelRow(QTreeWidgetItem* row) {
+  const auto* channel = RowItem<settings::TChannelItem>(row);
+  row->setText(0, QString::number(channel->Number()));
+  row->setText(1, guicommon::FromLatin1(channel->Name));
+  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+}
 
 void TFForm::ResetLists() {
+  // Every item may be gone: the panel must not show one of them.
+  ClearChannel();
   for (QTreeWidget* list : {satellites_, transponders_, groups_, channels_}) list->clear();
   favourites_->list()->clear();
   for (const auto& group : store_.Groups()) groups_->addTopLevelItem(GroupRow(group.get()));
@@ -46,13 +62,18 @@ void TFForm::FillChannelList() {
   QList<QTreeWidgetItem*> rows;
   rows.reserve(store_.ChannelCount());
   int position = 0;
+  bool shownChannelKept = false;
   for (const auto& channel : store_.Channels()) {
-    auto* row = new QTreeWidgetItem(QStringList{QString::number(++position), QString::fromStdString(channel->Name)});
+    auto* row = new QTreeWidgetItem(QStringList{QString::number(++position), guicommon::FromLatin1(channel->Name)});
     row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
     SetRowItem(row, channel.get());
     rows.append(row);
+    shownChannelKept = shownChannelKept || channel.get() == shownChannel_;
   }
   channels_->addTopLevelItems(rows);
+  // The list is refilled after channels were deleted: the panel keeps a
+  // channel only while the store still has it.
+  if (!shownChannelKept) ClearChannel();
 }
 
 void TFForm::FillTransponderList(const settings::TSatelliteItem* satellite) {
@@ -73,7 +94,8 @@ void TFForm::FillTransponderList(const settings::TSatelliteItem* satellite) {
 
 void TFForm::ShowChannel(const settings::TChannelItem* channel) {
   if (!channel) return;
-  infoName_->setText(QString::fromStdString(channel->Name));
+  shownChannel_ = channel;
+  infoName_->setText(guicommon::FromLatin1(channel->Name));
   infoServiceId_->setText(QString::number(channel->ServiceId));
   infoVideoId_->setText(QString::number(channel->VideoPid));
   infoAudioPid_->setText(QString::number(channel->AudioPid));
@@ -83,13 +105,18 @@ void TFForm::ShowChannel(const settings::TChannelItem* channel) {
   infoEncrypted_->setChecked(channel->Encrypted != 0);
 }
 
+// The panel as the window starts with it.
+void TFForm::ClearChannel() {
+  shownChannel_ = nullptr;
+  for (QLineEdit* field : {infoName_, infoServiceId_, infoVideoId_, infoAudioPid_, infoPcrPid_, infoPmtPid_})
+    field->clear();
+  infoTvRadio_->setText("TV/Radio : TV");
+  infoEncrypted_->setChecked(true);
+}
+
 void TFForm::FillSatelliteList() {
   QList<QTreeWidgetItem*> rows;
-  for (const auto& satellite : store_.Satellites()) {
-    auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(satellite->Name)});
-    SetRowItem(row, satellite.get());
-    rows.append(row);
-  }
+  for (const auto& satellite : store_.Satellites()) rows.append(SatelliteRow(satellite.get()));
   satellites_->addTopLevelItems(rows);
 }
 

@@ -15,7 +15,7 @@ void TFForm::Download() {
 void TFForm::Upload() {
   // An upload replaces the whole store: offer to keep unsaved changes first,
   // as before any other command that replaces the document.
-  AskToSaveChanges();
+  if (!AskToSaveChanges()) return;
   TDownloadDlg dialog(prompter_, this);
   dialog.Execute(portNumber_, store_, false, runDialog_);
   // Also after a refused record left the dialog open and the user cancelled

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui_common/latin1_text.h"
 #include "settings_editor/dialog_fields.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/display_tables.h"
@@ -63,7 +64,7 @@ TTransponderDlg::TTransponderDlg(QWidget* parent)
 }
 
 void TTransponderDlg::Fill(const std::string& satelliteName, const settings::TTransponderItem* transponder) {
-  satellite_->setText(QString::fromStdString(satelliteName));
+  satellite_->setText(guicommon::FromLatin1(satelliteName));
   if (!transponder) return;
   frequencyField_->setText(QString::number(transponder->Frequency));
   symbolRateField_->setText(QString::number(transponder->SymbolRate));
@@ -76,7 +77,8 @@ std::string TTransponderDlg::PolarizationText() const {
 }
 
 std::string TTransponderDlg::FecText() const {
-  return fec_ < 0 ? std::string() : fecList_->itemText(fec_).toStdString();
+  // The list's entries are the FEC table's own texts.
+  return fec_ < 0 ? std::string() : std::string(settings::DisplayName(settings::FecNames, fec_));
 }
 
 void TTransponderDlg::accept() {

@@ -110,6 +110,20 @@ LINKRA_API int fnSetst(int, int, int) { return 1; }
 LINKRA_API int fnGetst(int) { return 0; }
 LINKRA_API int fnstGetMessage(void) { return 100; }
 
+LINKRA_API int fnStGetOpenFailure(char* text, int size) {
+  return guarded(
+      [&] {
+        const std::string failure = library().OpenFailure();
+        if (text && size > 0) {
+          const size_t n = std::min(failure.size(), size_t(size) - 1);
+          failure.copy(text, n);
+          text[n] = '\0';
+        }
+        return int(failure.size());
+      },
+      0);
+}
+
 LINKRA_API int fnStGetNavStat(void) {
   return guarded([] { return int(library().GetNavStat()); }, 0);
 }

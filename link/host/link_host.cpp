@@ -1,5 +1,6 @@
 #include "link/host/link_host.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -93,6 +94,12 @@ bool LinkHost::open(int port) {
   const LinkHostWindow window = Inbox::instance().window();
   fnStpatchmessage(&window, kMessage);
   return true;
+}
+
+std::string LinkHost::openFailure() {
+  std::vector<char> text(size_t(std::max(0, fnStGetOpenFailure(nullptr, 0))) + 1);
+  fnStGetOpenFailure(text.data(), int(text.size()));
+  return text.data();
 }
 
 void LinkHost::close() {

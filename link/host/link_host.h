@@ -63,6 +63,9 @@ class LinkHost {
   // Opens COM<port> and registers for reports; false when the port cannot
   // be opened (missing or in use).
   bool open(int port);
+  // After open() failed: the port, its device and the system's reason, as
+  // the library tells them.
+  static std::string openFailure();
   // Closes the port; reports still under way are dropped.
   void close();
 

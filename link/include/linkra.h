@@ -115,6 +115,14 @@ typedef struct LinkHostWindow {
  * held by another program, bad number): nothing else changes then. */
 LINKRA_API int fnStopenport(int port, int baud);
 
+/* Why the last fnStopenport returned 0: the port, the device it names and
+ * the system's reason, for example "COM2 (/dev/ttyS1): No such file or
+ * directory". Copies at most size - 1 bytes of it and a terminating zero
+ * into `text` (nothing when text is NULL or size is 0 or less) and returns
+ * the text's full length; 0 and "" when the last open succeeded or none was
+ * tried. Call it from the thread that opened. */
+LINKRA_API int fnStGetOpenFailure(char* text, int size);
+
 /* Closes the port when one is open, clears the host registration, both
  * record sets and the queued packets. Arrays handed out by fnUp... become
  * invalid. See "Closing while a transfer runs". */

@@ -25,7 +25,29 @@ std::vector<std::string> CollisionsOf(const std::vector<std::string>& names, siz
   return messages;
 }
 
+// The names of `names` longer than `width`, with what their record carries.
+template <class Items>
+void AddShortened(std::vector<ShortenedName>& out, const Items& items, size_t width, const char* kind) {
+  for (const auto& item : items)
+    if (item->Name.size() > width) out.push_back({kind, item->Name, item->Name.substr(0, width)});
+}
+
 }  // namespace
+
+std::vector<ShortenedName> FindShortenedNames(const settings::TSatelliteStore& store) {
+  std::vector<ShortenedName> shortened;
+  AddShortened(shortened, store.Satellites(), _Satellites::FieldOf(SatelliteField::Name).maxWritten, "satellite");
+  AddShortened(shortened, store.Channels(), _ChannelDatas::FieldOf(ChannelField::Name).maxWritten, "channel");
+  AddShortened(shortened, store.Groups(), _FavDatas::FieldOf(FavField::Name).maxWritten, "group");
+  return shortened;
+}
+
+std::vector<std::string> ShortenedNameLines(const settings::TSatelliteStore& store) {
+  std::vector<std::string> lines;
+  for (const ShortenedName& s : FindShortenedNames(store))
+    lines.push_back(s.kind + " '" + s.name + "' arrives as '" + s.sent + "'");
+  return lines;
+}
 
 std::vector<std::string> FindNameCollisions(const settings::TSatelliteStore& store) {
   std::vector<std::string> satellites, groups;

@@ -52,5 +52,39 @@ TEST(NameCollisionsTest, NamesEqualWithinTheRecordWidthAreFoundWithBothNamesAndT
   }
 }
 
+// What the receiver would keep of names longer than their records: each
+// satellite, channel and group named with what arrives, nothing for names
+// that fit exactly.
+TEST(ShortenedNamesTest, NamesLongerThanTheirRecordsAreListedWithWhatArrives) {
+  settings::TSatelliteStore store;
+  store.Clear();
+  settings::TTransponderItem* tp = store.AddTransponder(store.AddSatellite("Astra 19.2 East"));  // 15: fits
+  store.AddTransponder(store.AddSatellite("Hispasat 30W-5 Extra"));                             // 20
+  store.AddTransponder(store.AddSatellite("ABCDEFGHIJKLMNOP"));                                 // 16: fits
+  store.AddChannel("Das Erste HD Suedwest", tp);                                                // 21
+  store.AddChannel("RTL Television", tp);
+  store.AddChannel(std::string(17, '\xE4'), tp);  // Latin-1 bytes count one each
+  store.AddGroup("Astra 19.2 East", settings::GroupSatellite);
+  store.AddGroup("Eleven Char", settings::GroupUser);  // 11: fits
+
+  const std::vector<std::string> expected = {
+      "satellite 'Hispasat 30W-5 Extra' arrives as 'Hispasat 30W-5 E'",
+      "channel 'Das Erste HD Suedwest' arrives as 'Das Erste HD Sue'",
+      "channel '" + std::string(17, '\xE4') + "' arrives as '" + std::string(16, '\xE4') + "'",
+      "group 'Astra 19.2 East' arrives as 'Astra 19.2 '",
+  };
+  EXPECT_EQ(ShortenedNameLines(store), expected);
+  const std::vector<ShortenedName> names = FindShortenedNames(store);
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[3].kind, "group");
+  EXPECT_EQ(names[3].name, "Astra 19.2 East");
+  EXPECT_EQ(names[3].sent, "Astra 19.2 ");
+
+  settings::TSatelliteStore fitting;
+  fitting.Clear();
+  fitting.AddSatellite("Astra 19.2E");
+  EXPECT_TRUE(ShortenedNameLines(fitting).empty());
+}
+
 }  // namespace
 }  // namespace linkra

@@ -500,7 +500,8 @@ TEST_F(FavouritesTest, DraggingNearAnEdgeScrollsOneColumnPerTick) {
 }
 
 TEST(TGroupNameDlgTest, TheNameIsCheckedOnOk) {
-  sattune::TGroupNameDlg dialog;
+  ScriptedPrompter prompter;
+  sattune::TGroupNameDlg dialog(prompter);
   dialog.SetName("Old");
   dialog.show();
   auto* field = dialog.findChild<QLineEdit*>("EditName");
@@ -525,7 +526,7 @@ TEST(TGroupNameDlgTest, TheNameIsCheckedOnOk) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Name(), "Eleven Cha");
 
-  sattune::TGroupNameDlg cancelled;
+  sattune::TGroupNameDlg cancelled(prompter);
   cancelled.show();
   QTest::keyClick(&cancelled, Qt::Key_Escape);
   EXPECT_FALSE(cancelled.isVisible());

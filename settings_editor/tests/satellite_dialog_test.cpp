@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/scripted_prompter.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_store/satellite_store.h"
 
@@ -29,7 +30,8 @@ class TSatelliteDlgTest : public ::testing::Test {
     return {find<QLineEdit>("EditMotorPos")->isEnabled(), find<QComboBox>("ComboDiseQcPort")->isEnabled(),
             find<QLineEdit>("EditLongitude")->isEnabled(), find<QCheckBox>("CheckEastWest")->isEnabled()};
   }
-  TSatelliteDlg dialog;
+  platform::ScriptedPrompter prompter;
+  TSatelliteDlg dialog{prompter};
 };
 
 TEST_F(TSatelliteDlgTest, TheMotorListGovernsItsControls) {

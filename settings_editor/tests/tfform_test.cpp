@@ -17,10 +17,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
 
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
@@ -77,6 +80,18 @@ void WriteSampleFile(const std::string& path) {
 void MakeUnwritable(const std::string& path) {
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
+}
+
+// A dialog runner that types into the dialog's fields and presses a key.
+sattune::TFForm::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
+                                     std::vector<bool>* nameEnabled = nullptr) {
+  return [fields, key, nameEnabled](QDialog& dialog) {
+    dialog.show();
+    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
+    if (nameEnabled) nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
+    QTest::keyClick(&dialog, key);
+    return dialog.result();
+  };
 }
 
 class TFFormTest : public ::testing::Test {
@@ -267,7 +282,9 @@ TEST_F(TFFormTest, OpenOfAMissingFileShowsTheErrorAndEmptyLists) {
   EXPECT_EQ(prompter.shown()[1].caption, "Sattune");
   EXPECT_EQ(prompter.shown()[1].text, "Cannot open file " + missing + "\n\n" + std::strerror(ENOENT));
   EXPECT_EQ(prompter.shown()[1].kind, MessageKind::Error);
-  EXPECT_EQ(window->fileName(), missing);
+  // Nothing was read: the document has no file name, so Save asks for one.
+  EXPECT_EQ(window->fileName(), "");
+  EXPECT_EQ(caption(), "Sattune : ");
   EXPECT_EQ(column("ListViewSat"), QStringList());
   EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
   // The rows still stand for the store's groups.
@@ -283,52 +300,96 @@ TEST_F(TFFormTest, ADamagedFileIsReportedAndWhatWasReadIsShown) {
   prompter.queueFile(sample);
   trigger("MenuOpen");
 
-  ASSERT_EQ(prompter.messages().size(), 1u);
+  ASSERT_EQ(prompter.messages().size(), 2u);
   EXPECT_EQ(prompter.messages()[0],
             "File " + sample + " is damaged\n\na group claims 1 members, more than the file holds");
+  EXPECT_EQ(prompter.messages()[1], sample +
+                                        " was not read completely.\n\nThe document has no file name now, so that "
+                                        "saving it cannot write over the file.");
   EXPECT_EQ(prompter.shown().back().caption, "Sattune");
   EXPECT_EQ(column("ListViewSat"), QStringList({"Astra 19.2E", "Hotbird 13E"}));
   EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste", "ZDF", "Bayern 3"}));
-  EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + sample));
+  EXPECT_EQ(caption(), "Sattune : ");
 }
 
+// Yes saves first, No lets the changes go, Cancel stays with nothing done;
+// a save whose file dialog is cancelled stays too.
 TEST_F(TFFormTest, TheQuestionBeforeReplacingAModifiedDocument) {
-  // Yes stands for the box's OK.
   const struct {
     const char* command;
     Answer answer;
+    bool nameGiven;  // for Yes: the save dialog, when one comes, confirmed
     bool saved;
+    bool replaced;
   } cases[] = {
-      {"MenuNew", Answer::Cancel, false},
-      {"MenuNew", Answer::Ok, true},
-      {"MenuOpen", Answer::Cancel, false},
-      {"MenuOpen", Answer::Ok, true},
+      {"MenuNew", Answer::Cancel, true, false, false},
+      {"MenuNew", Answer::No, true, false, true},
+      {"MenuNew", Answer::Yes, true, true, true},
+      {"MenuOpen", Answer::Cancel, true, false, false},
+      {"MenuOpen", Answer::No, true, false, true},
+      {"MenuOpen", Answer::Yes, true, true, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + (c.saved ? " saved" : " not saved"));
+    SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
     prompter = ScriptedPrompter();
     window = std::make_unique<TFForm>(prompter);
     openModifiedSample();
     prompter = ScriptedPrompter();
     prompter.queueAnswer(c.answer);
-    prompter.queueFile(std::nullopt);  // Open's dialog cancelled
+    const std::string other = dir.file("other.tcd");
+    WriteSampleFile(other);
+    if (c.replaced && std::string(c.command) == "MenuOpen") prompter.queueFile(other);
     trigger(c.command);
 
     ASSERT_GE(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].text, "Do you want save?");
+    EXPECT_TRUE(prompter.scriptDone());
     settings::TSatelliteStore onDisk;
     settings::LoadSettingsFile(onDisk, sample);
     EXPECT_EQ(onDisk.ChannelCount(), c.saved ? 2 : 3);
-    EXPECT_FALSE(window->modified());
-    if (std::string(c.command) == "MenuNew") {
+    EXPECT_EQ(window->modified(), !c.replaced);
+    if (!c.replaced) {
+      EXPECT_EQ(prompter.shown().size(), 1u) << "nothing else happens";
+      EXPECT_EQ(column("ListViewChannel", 1), QStringList({"ZDF", "Bayern 3"}));
+      EXPECT_EQ(window->fileName(), sample);
+    } else if (std::string(c.command) == "MenuNew") {
       EXPECT_EQ(caption(), "Sattune : ");
       EXPECT_EQ(window->fileName(), "");
       EXPECT_EQ(column("ListViewSat"), QStringList());
       EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
     } else {
-      // The cancelled dialog leaves the document as it was.
-      EXPECT_EQ(column("ListViewChannel", 1), QStringList({"ZDF", "Bayern 3"}));
+      EXPECT_EQ(window->fileName(), other);
+      EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste", "ZDF", "Bayern 3"}));
     }
+  }
+}
+
+// Answered Yes for a document without a name: the save dialog comes, and
+// cancelling it stays, the document unsaved and still modified. A cancelled
+// open dialog after No replaces nothing either.
+TEST_F(TFFormTest, ACancelledSaveOrOpenDialogAfterTheQuestionChangesNothing) {
+  const struct {
+    const char* command;
+    Answer answer;
+  } cases[] = {
+      {"MenuNew", Answer::Yes},
+      {"MenuOpen", Answer::Yes},
+      {"MenuOpen", Answer::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}}, Qt::Key_Return));
+    trigger("MenuAddSatellite");
+    prompter.queueAnswer(c.answer);
+    prompter.queueFile(std::nullopt);  // the save or open dialog cancelled
+    trigger(c.command);
+    EXPECT_TRUE(prompter.scriptDone());
+    EXPECT_EQ(prompter.shown().size(), 2u);
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(column("ListViewSat"), QStringList({"Thor 0.8W"}));
+    EXPECT_EQ(caption(), "Sattune");
   }
 }
 
@@ -345,13 +406,29 @@ TEST_F(TFFormTest, SaveAsksForANameOnlyWhenThereIsNone) {
   EXPECT_TRUE(prompter.scriptDone());
 }
 
-TEST_F(TFFormTest, CancelledSaveDialogsStillClearTheModifiedMark) {
+// Nothing was saved, so the document is still modified and closing asks.
+TEST_F(TFFormTest, CancelledSaveDialogsKeepTheModifiedMark) {
+  window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}}, Qt::Key_Return));
+  trigger("MenuAddSatellite");
+  for (const char* command : {"MenuSaveAs", "MenuSave", "ToolButtonSave"}) {
+    SCOPED_TRACE(command);
+    prompter.queueFile(std::nullopt);
+    trigger(command);
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(caption(), "Sattune");
+    EXPECT_EQ(window->fileName(), "");
+  }
+  EXPECT_TRUE(prompter.scriptDone());
+
+  prompter = ScriptedPrompter();
+  window = std::make_unique<TFForm>(prompter);
   openModifiedSample();
   prompter.queueFile(std::nullopt);
   trigger("MenuSaveAs");
-  EXPECT_FALSE(window->modified());
+  EXPECT_TRUE(window->modified());
   EXPECT_EQ(caption(), QString::fromStdString("Sattune : " + sample));
   EXPECT_EQ(window->fileName(), sample);
+  EXPECT_TRUE(prompter.scriptDone());
 }
 
 TEST_F(TFFormTest, AFileThatCannotBeCreatedKeepsTheDocumentModified) {
@@ -421,8 +498,7 @@ TEST_F(TFFormTest, AFailedSaveKeepsTheFilesAndTheDocumentModified) {
   EXPECT_EQ(testsupport::readBytes(sample), settings::EncodeSettings(window->store()));
 }
 
-TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
-  // Yes stands for the box's OK.
+TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenUnlessSavedOrDiscarded) {
   const struct {
     const char* name;
     bool modify;
@@ -432,9 +508,10 @@ TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
     size_t shown;
   } cases[] = {
       {"unmodified", false, std::nullopt, false, true, 0},
-      {"not saved", true, Answer::Cancel, false, true, 1},
-      {"saved", true, Answer::Ok, false, true, 1},
-      {"save failed", true, Answer::Ok, true, false, 2},
+      {"discarded", true, Answer::No, false, true, 1},
+      {"cancelled", true, Answer::Cancel, false, false, 1},
+      {"saved", true, Answer::Yes, false, true, 1},
+      {"save failed", true, Answer::Yes, true, false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,6 +523,10 @@ TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenOnlyWhenSavingFailed) {
     if (c.answer) prompter.queueAnswer(*c.answer);
     EXPECT_EQ(window->close(), c.closes);
     EXPECT_EQ(prompter.shown().size(), c.shown);
+    if (c.modify) {
+      EXPECT_EQ(prompter.shown()[0].text, "Do you want save?");
+    }
+    EXPECT_EQ(window->modified(), c.modify && (c.answer != Answer::Yes || c.unwritable));
     EXPECT_TRUE(prompter.scriptDone());
     std::filesystem::remove_all(sample);
   }
@@ -546,18 +627,6 @@ TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
 }  // namespace
 
 namespace {
-
-// A dialog runner that types into the dialog's fields and presses a key.
-sattune::TFForm::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
-                                     std::vector<bool>* nameEnabled = nullptr) {
-  return [fields, key, nameEnabled](QDialog& dialog) {
-    dialog.show();
-    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
-    if (nameEnabled) nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
-    QTest::keyClick(&dialog, key);
-    return dialog.result();
-  };
-}
 
 TEST_F(TFFormTest, AddingAndEditingSatellites) {
   WriteSampleFile(sample);
@@ -763,18 +832,32 @@ TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
 
 namespace {
 
-// OK on the closing question of a document without a name asks for one;
-// cancelling that dialog still closes the window, unsaved.
-TEST_F(TFFormTest, ClosingAnUnnamedDocumentClosesAlsoWhenTheNameIsNotGiven) {
+// A satellite added, Save As cancelled, then Exit: the question comes, and
+// Yes with the save dialog cancelled, or Cancel, keeps the window open with
+// the satellite; only No lets it go.
+TEST_F(TFFormTest, ExitAfterACancelledSaveAsStillAsksAndStaysUntilTold) {
   window->setDialogRunner(Typing({{"EditSatName", "Thor 0.8W"}}, Qt::Key_Return));
   trigger("MenuAddSatellite");
-  ASSERT_TRUE(window->modified());
-  prompter.queueAnswer(Answer::Ok);
   prompter.queueFile(std::nullopt);
-  EXPECT_TRUE(window->close());
-  ASSERT_EQ(prompter.shown().size(), 2u);
-  EXPECT_EQ(prompter.shown()[0].text, "Do you want save?");
-  EXPECT_EQ(prompter.shown()[1].what, ScriptedPrompter::Shown::What::SaveFile);
+  trigger("MenuSaveAs");
+  ASSERT_TRUE(window->modified());
+  window->show();
+
+  prompter.queueAnswer(Answer::Yes);
+  prompter.queueFile(std::nullopt);
+  trigger("MenuExit");
+  EXPECT_TRUE(window->isVisible());
+  prompter.queueAnswer(Answer::Cancel);
+  trigger("MenuExit");
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->modified());
+  EXPECT_EQ(column("ListViewSat"), QStringList({"Thor 0.8W"}));
+
+  prompter.queueAnswer(Answer::No);
+  trigger("MenuExit");
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(prompter.shown().size(), 5u);
+  for (size_t i : {1u, 3u, 4u}) EXPECT_EQ(prompter.shown()[i].text, "Do you want save?") << i;
   EXPECT_TRUE(prompter.scriptDone());
 }
 
@@ -867,6 +950,158 @@ TEST_F(TFFormTest, AddCommandsAtTheStoresLimitsAreRefused) {
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(list(c.listName)->topLevelItemCount(), rowsBefore);
     EXPECT_FALSE(window->modified());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that Open could not read whole is never written over by Save: a
+// database image renamed to .tcd (damaged), a missing file, and a file whose
+// second satellite the store refuses (read incompletely).
+TEST_F(TFFormTest, SaveNeverWritesOverAFileThatWasNotReadCompletely) {
+  const std::string fake = dir.file("fake.tcd");
+  std::vector<uint8_t> image(262144);
+  std::mt19937 random(24);
+  for (uint8_t& byte : image) byte = uint8_t(random());
+  testsupport::writeBytes(fake, image);
+
+  // "Astrb" becomes "Astra": the second satellite is refused, and with it
+  // the rest of its section.
+  const std::string refused = dir.file("refused.tcd");
+  {
+    settings::TSatelliteStore twice;
+    twice.Clear();
+    twice.AddSatellite("Astra");
+    twice.AddSatellite("Astrb");
+    std::vector<uint8_t> bytes = settings::EncodeSettings(twice);
+    const std::string second = "Astrb";
+    const auto at = std::search(bytes.begin(), bytes.end(), second.begin(), second.end());
+    ASSERT_NE(at, bytes.end());
+    at[4] = 'a';
+    testsupport::writeBytes(refused, bytes);
+  }
+
+  const struct {
+    std::string path;
+    QStringList satellites;
+  } cases[] = {
+      {fake, {}},
+      {dir.file("missing.tcd"), {}},
+      {refused, {"Astra"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    const bool exists = std::filesystem::exists(c.path);
+    const std::vector<uint8_t> before = exists ? testsupport::readBytes(c.path) : std::vector<uint8_t>();
+    prompter.queueFile(c.path);
+    trigger("MenuOpen");
+    ASSERT_GE(prompter.messages().size(), 1u);
+    EXPECT_EQ(window->fileName(), "");
+    EXPECT_EQ(caption(), "Sattune : ");
+    EXPECT_EQ(column("ListViewSat"), c.satellites);
+    EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "");
+
+    // Save asks for a name; cancelled, nothing is written anywhere.
+    const size_t shown = prompter.shown().size();
+    prompter.queueFile(std::nullopt);
+    trigger("MenuSave");
+    ASSERT_EQ(prompter.shown().size(), shown + 1);
+    EXPECT_EQ(prompter.shown().back().what, ScriptedPrompter::Shown::What::SaveFile);
+    EXPECT_EQ(std::filesystem::exists(c.path), exists);
+    if (exists) {
+      EXPECT_EQ(testsupport::readBytes(c.path), before);
+    }
+    EXPECT_TRUE(prompter.scriptDone());
+  }
+}
+
+// The Information panel shows a channel only while the store has it: after
+// the channel, its transponder or its satellite is deleted (from the channel
+// list or from "All"), after New and after an Open that read nothing, it is
+// empty. Deleting another channel keeps it.
+TEST_F(TFFormTest, TheInformationPanelIsClearedWhenItsChannelIsGone) {
+  const struct {
+    const char* how;
+    std::function<void()> act;
+    bool cleared;
+  } cases[] = {
+      {"another channel deleted",
+       [this] {
+         // Selected without becoming the channel shown.
+         list("ListViewChannel")->clearSelection();
+         list("ListViewChannel")->topLevelItem(0)->setSelected(true);
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteChannel");
+       },
+       false},
+      {"its channel deleted",
+       [this] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteChannel");
+       },
+       true},
+      {"its transponder deleted",
+       [this] {
+         list("ListViewTP")->setCurrentItem(list("ListViewTP")->topLevelItem(1));
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteTransponder");
+       },
+       true},
+      {"its satellite deleted",
+       [this] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteSatellite");
+       },
+       true},
+      {"deleted from All",
+       [this] {
+         auto* favourites = find<QListWidget>("ListViewGroup");
+         favourites->item(2)->setSelected(true);
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteFavorites");
+       },
+       true},
+      {"New", [this] { trigger("MenuNew"); }, true},
+      {"a failed Open",
+       [this] {
+         prompter.queueFile(dir.file("missing.tcd"));
+         trigger("MenuOpen");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    WriteSampleFile(sample);
+    window->OpenFile(sample);
+    ASSERT_EQ(find<QLineEdit>("InfoName")->text(), "Bayern 3");  // the last channel
+    c.act();
+    EXPECT_TRUE(prompter.scriptDone());
+    EXPECT_EQ(find<QLineEdit>("InfoName")->text(), c.cleared ? "" : "Bayern 3");
+    for (const char* field : {"InfoServiceId", "InfoVideoId", "InfoAudioPid", "InfoPcrPid", "InfoPmtPid"})
+      EXPECT_EQ(find<QLineEdit>(field)->text().isEmpty(), c.cleared) << field;
+    // Empty as at the start.
+    EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), c.cleared ? "TV/Radio : TV" : "TV/Radio : Radio");
+    EXPECT_EQ(find<QCheckBox>("InfoEncrypted")->isChecked(), c.cleared);
+  }
+}
+
+// The Information panel shows a channel's name uncut at the window's size.
+TEST_F(TFFormTest, TheInformationNameFieldShowsALongName) {
+  window->store().AddTransponder(window->store().AddSatellite("Astra 19.2E"));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto* name = find<QLineEdit>("InfoName");
+  for (const char* text : {"RTL Television", "Das Erste HD Sued", "MDR Sachsen-Anhalt"}) {
+    name->setText(QString(text).left(int(settings::ChannelNameLimit)));
+    const int needed = name->fontMetrics().horizontalAdvance(name->text());
+    // The line edit keeps a few pixels of margin on each side of its text.
+    EXPECT_GE(name->contentsRect().width() - 8, needed) << text;
   }
 }
 

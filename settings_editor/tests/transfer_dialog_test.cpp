@@ -131,11 +131,10 @@ class TransferDialogTest : public ::testing::Test {
         loop.quit();
       });
       transfer.show();
-      const size_t shownBefore = prompter.shown().size();
       QTest::mouseClick(transfer.findChild<QPushButton*>("ButtonDownload"), Qt::LeftButton);
       // Nothing to wait for when the button said why it started nothing, or
-      // when it had nothing to start.
-      const bool started = prompter.shown().size() == shownBefore;
+      // when it had nothing to start. (A question answered OK starts it.)
+      const bool started = prompter.messages().size() == messagesBefore;
       if (transfer.isVisible() && started && expectStart) loop.exec();
       prompter.onMessage = nullptr;
       const int result = transfer.isVisible() ? int(QDialog::Rejected) : transfer.result();
@@ -224,7 +223,7 @@ TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
   channels->setCurrentItem(channels->topLevelItem(0));
   prompter.queueAnswer(Answer::Ok);  // the deletion
   window->DeleteChannel();
-  prompter.queueAnswer(Answer::Ok);  // "Do you want save?"
+  prompter.queueAnswer(Answer::Yes);  // "Do you want save?"
   RunTransfers();
   window->Upload();
   ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
@@ -233,6 +232,22 @@ TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
   ASSERT_TRUE(settings::LoadSettingsFile(saved, storeFile).Complete());
   EXPECT_EQ(saved.ChannelCount(), 11);
   EXPECT_EQ(window->store().ChannelCount(), 12);
+}
+
+// Cancel on the question before an upload stays: no transfer, the changes kept.
+TEST_F(TransferDialogTest, AnUploadCancelledAtTheQuestionDoesNothing) {
+  OpenStore();
+  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
+  channels->setCurrentItem(channels->topLevelItem(0));
+  prompter.queueAnswer(Answer::Ok);  // the deletion
+  window->DeleteChannel();
+  prompter.queueAnswer(Answer::Cancel);  // "Do you want save?"
+  RunTransfers();
+  window->Upload();
+  EXPECT_TRUE(results.empty()) << "no transfer dialog";
+  EXPECT_TRUE(prompter.scriptDone());
+  EXPECT_TRUE(window->modified());
+  EXPECT_EQ(window->store().ChannelCount(), 11);
 }
 
 // Cancel pressed from inside a report, and the main window closed while a
@@ -422,12 +437,46 @@ TEST_F(TransferDialogTest, NamesThatCollideInTheirRecordsAreRefusedBeforeSending
   EXPECT_EQ(rxsim->nextLine(300ms), "");
 }
 
+// Names longer than their records would come back from the receiver
+// shortened: the dialog lists them first, Cancel sends nothing, OK sends.
+TEST_F(TransferDialogTest, NamesTheReceiverWouldShortenAreListedBeforeSending) {
+  OpenStore();
+  settings::TSatelliteItem* east = window->store().AddSatellite("Astra 19.2 East");
+  window->store().AddGroup("Astra 19.2 East", settings::GroupSatellite);
+  window->store().AddChannel("Das Erste HD S\xFC" "dwest", window->store().AddTransponder(east));
+  const std::string question =
+      "These names are longer than the receiver keeps them and arrive shortened:\n"
+      "channel 'Das Erste HD S\u00FCdwest' arrives as 'Das Erste HD S\u00FCd'\n"
+      "group 'Astra 19.2 East' arrives as 'Astra 19.2 '\n"
+      "Download anyway?";
+  const std::string received = dir.file("received.tcd");
+  auto rxsim = StartReceiver({"--save", received});
+
+  prompter.queueAnswer(Answer::Cancel);
+  RunTransfers({}, false);
+  window->Download();
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].what, platform::ScriptedPrompter::Shown::What::Question);
+  EXPECT_EQ(prompter.shown()[0].text, question);
+  EXPECT_EQ(rxsim->nextLine(300ms), "") << "nothing was sent";
+
+  prompter.queueAnswer(Answer::Ok);
+  RunTransfers();
+  window->Download();
+  EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+  EXPECT_EQ(rxsim->nextLine(5s), "download finished");
+  EXPECT_EQ(prompter.shown().size(), 2u);
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
 TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
   OpenStore();
   ::setenv("COM1", dir.file("missing-device").c_str(), 1);
   RunTransfers();
   window->Download();
-  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"already open port"});
+  // The receiver's text first, then the device and the system's reason.
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"already open port\nCOM1 (" + dir.file("missing-device") +
+                                                          "): No such file or directory"});
   EXPECT_EQ(fnStGetNavStat(), 0);
 
   // An empty store sends nothing and opens nothing.

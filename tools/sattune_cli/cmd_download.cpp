@@ -2,6 +2,8 @@
 // the receiver through the link library, as the editor's Download does.
 #include <memory>
 
+#include "common/text.h"
+#include "link/mapping/name_collisions.h"
 #include "tools/common/cli_registry.h"
 #include "tools/sattune_cli/link_transfer.h"
 #include "tools/sattune_cli/settings_loading.h"
@@ -23,10 +25,16 @@ int download(const DownloadOptions& options) {
     return 1;
   }
 
+  // Names longer than their records arrive shortened, and come back so from
+  // the receiver: say which, as the editor asks before it sends.
+  for (const std::string& line : linkra::ShortenedNameLines(store))
+    sattunecli::printError("warning: " + common::text::terminalText(line));
+
   linkra::LinkHost host(options.link.replyWait());
   if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
   const std::vector<std::string> refused = host.startDownload(store);
-  for (const std::string& reason : refused) sattunecli::printError(sattunecli::inputName(options.file) + ": " + reason);
+  for (const std::string& reason : refused)
+    sattunecli::printError(sattunecli::inputName(options.file) + ": " + common::text::terminalText(reason));
   if (!refused.empty()) return 1;
   const bool ok = sattunecli::followTransfer(host, linkra::LinkDirection::Download, options.link.reports);
   host.waitIdle();

@@ -29,9 +29,8 @@ std::string oneLine(const std::string& text) {
 bool openLinkPort(linkra::LinkHost& host, int port) {
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
   if (host.open(port)) return true;
-  // The library says only that it failed; the platform layer tells why.
-  const common::Result why = platform::portOpenFailure("COM" + std::to_string(port));
-  printError("cannot open " + (why ? portName(port) + ": it is in use by another program" : why.error));
+  const std::string why = linkra::LinkHost::openFailure();
+  printError("cannot open " + (why.empty() ? portName(port) : why));
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -20,7 +21,8 @@ TEST(LinkraApiTest, ExportsTheCFunctionsAndHidesTheClasses) {
        {"fnStopenport", "fnStcloseport", "fnStpatchmessage", "fnStStartDownload", "fnStStartUpload", "fnStEchoTest",
         "fnDownSatellite", "fnDownTransponder", "fnDownChannel", "fnDownFav", "fnDownFavRec", "fnUpSatellite",
         "fnUpTransponder", "fnUpChannel", "fnUpFav", "fnUpFavRec", "fnSetst", "fnGetst", "fnstGetMessage",
-        "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait", "fnStGetTransferKind"})
+        "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait", "fnStGetTransferKind",
+        "fnStGetOpenFailure"})
     EXPECT_NE(::dlsym(library, name), nullptr) << name;
   // The C++ inside (here linkra::defaultErrorReporter) stays private.
   EXPECT_EQ(::dlsym(library,
@@ -50,6 +52,48 @@ TEST(LinkraApiTest, CallsWithoutAnOpenPortAreHarmless) {
   EXPECT_EQ(fnStGetNavStat(), 0);
   for (int kind : {-1, 0, 1, 5, 6}) EXPECT_EQ(fnStGetReceived(kind), 0) << kind;
   EXPECT_EQ(fnStGetTransferKind(), 0);
+}
+
+// A port that cannot be opened: the library keeps which device it tried and
+// the system's reason until the next open, which forgets it once it succeeds.
+TEST(LinkraApiTest, AFailedOpenSaysWhichDeviceAndWhy) {
+  const std::string notSerial = testing::TempDir() + "/linkra-not-a-serial-device";
+  FILE* file = std::fopen(notSerial.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  const struct {
+    int port;
+    const char* device;  // COM<port> names it; none: the variable is not set
+    std::string failure;
+  } cases[] = {
+      {2, "/dev/no-such-serial-device", "COM2 (/dev/no-such-serial-device): No such file or directory"},
+      {2, notSerial.c_str(), "COM2 (" + notSerial + "): "},
+      {-1, nullptr, "COM-1: there is no such port"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    if (c.device) ::setenv(("COM" + std::to_string(c.port)).c_str(), c.device, 1);
+    EXPECT_EQ(fnStopenport(c.port, 115200), 0);
+    ::unsetenv("COM2");
+    const int length = fnStGetOpenFailure(nullptr, 0);
+    std::string text(size_t(length) + 1, 'x');
+    EXPECT_EQ(fnStGetOpenFailure(text.data(), int(text.size())), length);
+    text.resize(size_t(length));
+    EXPECT_EQ(text.substr(0, c.failure.size()), c.failure);
+    EXPECT_GT(text.size(), c.failure.size() - 1) << "a reason follows";
+    // A short buffer takes what fits, terminated.
+    char small[6] = "?????";
+    EXPECT_EQ(fnStGetOpenFailure(small, sizeof small), length);
+    EXPECT_EQ(std::string(small), text.substr(0, 5));
+  }
+
+  platform::PseudoTerminal pty;
+  ASSERT_TRUE(platform::openPseudoTerminal(pty));
+  ::setenv("COM2", pty.slavePath.c_str(), 1);
+  ASSERT_EQ(fnStopenport(2, 115200), 1);
+  EXPECT_EQ(fnStGetOpenFailure(nullptr, 0), 0);
+  fnStcloseport();
+  ::unsetenv("COM2");
 }
 
 TEST(LinkraApiTest, ReportsGoThroughTheHostWindowAndTheErrorReporter) {

@@ -165,7 +165,9 @@ TEST_F(LinkTransferTest, MissingPortIsNamedAndNothingIsWritten) {
     SCOPED_TRACE(args);
     const CliRun run = Cli(args, "/dev/no-such-serial-device");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot open COM3 (/dev/no-such-serial-device)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot open COM3 (/dev/no-such-serial-device): No such file or directory"),
+              std::string::npos)
+        << run.err;
   }
   EXPECT_FALSE(::access(out.c_str(), F_OK) == 0);
 }
@@ -179,6 +181,28 @@ std::string WriteCollidingNames(const TempDir& dir) {
   const std::string path = dir.file("colliding.tcd");
   store.SaveToFile(path);
   return path;
+}
+
+// Names longer than their records are listed as warnings, in the terminal's
+// UTF-8, and the download goes on.
+TEST_F(LinkTransferTest, ADownloadWarnsOfNamesTheReceiverWillShorten) {
+  Rxsim rx("link", {});
+  ASSERT_FALSE(rx.path().empty());
+  settings::TSatelliteStore store;
+  BuildSample(store);
+  store.AddGroup("Astra 19.2 East", settings::GroupUser);
+  store.AddChannel("Das Erste HD S\xFC" "dwest", store.GetTransponder(0));
+  const std::string path = dir_.file("long-names.tcd");
+  store.SaveToFile(path);
+
+  const CliRun down = Cli("download " + path + " --port 3", rx.path());
+  EXPECT_EQ(down.exitCode, 0) << down.err;
+  EXPECT_EQ(rx.nextLine(5s), "download finished");
+  EXPECT_NE(down.err.find("warning: channel 'Das Erste HD S\u00FCdwest' arrives as 'Das Erste HD S\u00FCd'\n"),
+            std::string::npos)
+      << down.err;
+  EXPECT_NE(down.err.find("warning: group 'Astra 19.2 East' arrives as 'Astra 19.2 '\n"), std::string::npos)
+      << down.err;
 }
 
 // An upload that did not bring every announced record, or brought records
