@@ -196,6 +196,37 @@ TEST_F(FrameTest, NewShrinksAnEnlargedWindowBackToTheFormButNeverGrowsIt) {
   EXPECT_EQ(frame()->view().height(), form.height() - 100);
 }
 
+// At the size the window starts with, every row of the factory database is
+// shown whole: its widest text fits the list and the list's column. The
+// default services give the channel lists rows too.
+TEST_F(FrameTest, TheStartSizeShowsEveryFactoryRowWhole) {
+  testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(262144, 0xFF));
+  for (const QStringList& files : {QStringList(), QStringList(QString::fromStdString(dir.file("erased.bin")))}) {
+    SCOPED_TRACE(files.isEmpty() ? "new database" : "default services");
+    ASSERT_TRUE(Start(files));
+    frame()->show();
+    for (ListKind kind : {ListKind::Satellites, ListKind::Transponders, ListKind::Tv, ListKind::Radio,
+                          ListKind::Networks, ListKind::Cas, ListKind::TvFavourites, ListKind::RadioFavourites}) {
+      const dabra::CColourListCtrl& list = frame()->view().List(kind);
+      int widest = 0;
+      QString widestText;
+      for (int row = 0; row < list.Model().rowCount(); ++row) {
+        const QModelIndex index = list.Model().index(row);
+        if (list.sizeHintForIndex(index).width() > widest) {
+          widest = list.sizeHintForIndex(index).width();
+          widestText = index.data().toString();
+        }
+      }
+      SCOPED_TRACE(widestText.toStdString());
+      if (!files.isEmpty() || (kind != ListKind::Tv && kind != ListKind::Radio)) {
+        EXPECT_GT(widest, 0);
+      }
+      EXPECT_LE(widest, list.columnWidth(0));
+      EXPECT_LE(widest, list.viewport()->width());
+    }
+  }
+}
+
 TEST_F(FrameTest, SaveAsWritesTheDatabaseAndNamesTheWindow) {
   ASSERT_TRUE(Start());
   const std::string path = dir.file("mine.bin");
