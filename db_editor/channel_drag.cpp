@@ -1,6 +1,7 @@
 #include "db_editor/channel_drag.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,8 +55,14 @@ CColourListCtrl* CChannelDrag::ChannelListOf(QWidget* widget) const {
 
 // A press and a move past the drag distance on a channel list start a drag;
 // while dragging the view holds the mouse and gets its moves and the
-// release.
+// release, and Esc, wherever the keyboard is, ends the drag with nothing
+// moved.
 bool CChannelDrag::eventFilter(QObject* watched, QEvent* event) {
+  if (dragging() && event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+    CancelDrag();
+    return true;
+  }
   auto* mouse = dynamic_cast<QMouseEvent*>(event);
   if (!mouse) return false;
   const QPoint global = mouse->globalPosition().toPoint();
@@ -110,6 +117,7 @@ bool CChannelDrag::BeginDrag(CColourListCtrl& list, const QPoint& globalPos) {
   source_ = &list;
   candidate_ = list.viewport();
   view_.grabMouse();
+  qApp->installEventFilter(this);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   return true;
 }
@@ -160,8 +168,13 @@ void CChannelDrag::Drop(const QPoint& globalPos) {
   if (index.isValid()) MoveSelectedTo(*source, index.row());
 }
 
+void CChannelDrag::CancelDrag() {
+  if (dragging()) EndDrag();
+}
+
 // The edge timers keep running; without a drag they do nothing.
 void CChannelDrag::EndDrag() {
+  qApp->removeEventFilter(this);
   view_.releaseMouse();
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   delete image_;
@@ -169,19 +182,37 @@ void CChannelDrag::EndDrag() {
   source_ = nullptr;
 }
 
+// The moved rows end up together just before the target row, in the order
+// in which they stood, and stand selected where the target row stood on the
+// screen. The list must not scroll on its own meanwhile: removing the
+// current row would scroll it to that row's neighbour, far from the drop.
 void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
   RecordListModel& model = list.Model();
   if (target < 0 || target >= model.rowCount()) return;
+  const QModelIndex top = list.indexAt(QPoint(1, 1));
+  const int targetOnScreen = top.isValid() ? target - top.row() : 0;
+  const bool autoScroll = list.hasAutoScroll();
+  list.setAutoScroll(false);
+  int moved = 0;
   for (int source = list.FirstSelectedRow(); source >= 0 && target < model.rowCount();
        source = list.FirstSelectedRow()) {
-    const int32_t moved = model.ItemData(source);
+    const int32_t channel = model.ItemData(source);
     const int32_t before = model.ItemData(target);
-    model.InsertRow(target, moved);
+    model.InsertRow(target, channel);
     model.RemoveRow(source >= target ? source + 1 : source);
-    VRX_MoveChannel(moved, before);
+    VRX_MoveChannel(channel, before);
     RenumberChannelLists();
     if (source >= target) ++target;
+    ++moved;
   }
+  if (moved > 0) {
+    const int first = target - moved;
+    const QItemSelection block(model.index(first), model.index(first + moved - 1));
+    list.selectionModel()->select(block, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.selectionModel()->setCurrentIndex(model.index(first), QItemSelectionModel::NoUpdate);
+    if (top.isValid()) list.ScrollToRow(std::max(0, first - targetOnScreen));
+  }
+  list.setAutoScroll(autoScroll);
   document_.SetModifiedFlag(true);
 }
 

@@ -1,8 +1,9 @@
 // Reordering channels by dragging them inside their list. The selected
 // rows are dragged as one picture; near the top or bottom edge of a channel
 // list it scrolls a row at a time; on release over a row of the same list
-// the rows move there, in the order in which they stood, and the engine's
-// slot order follows. A drop anywhere else changes nothing.
+// the rows move before the row under the pointer, in the order in which
+// they stood, and the engine's slot order follows. A drop anywhere else, or
+// Esc, changes nothing.
 #pragma once
 
 #include <QObject>
@@ -36,6 +37,8 @@ class CChannelDrag : public QObject {
   // takes the rows.
   void Drop(const QPoint& globalPos);
   bool dragging() const { return source_ != nullptr; }
+  // Esc: the drag ends and nothing moves.
+  void CancelDrag();
 
   // Moves the selected rows of a channel list to row `target` and the
   // channels in the engine with them.

@@ -2,13 +2,28 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace dabra {
 
 namespace {
 
 constexpr int kStartColumnWidth = 155;
+
+// Names edited in place take no more characters than the engine keeps.
+class NameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const auto* model = qobject_cast<const RecordListModel*>(index.model());
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && model && model->nameLimit() > 0)
+      edit->setMaxLength(model->nameLimit());
+    return editor;
+  }
+};
 
 bool IsSingleSelection(ListKind kind) {
   return kind != ListKind::Transponders && kind != ListKind::Tv && kind != ListKind::Radio;
@@ -27,6 +42,7 @@ CColourListCtrl::CColourListCtrl(ListKind kind, const QString& heading, QWidget*
   setSelectionMode(IsSingleSelection(kind) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
   // Names are edited by F2 only (the key handler below).
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setItemDelegate(new NameDelegate(this));
   setIconSize(kind == ListKind::Tv || kind == ListKind::Radio ? QSize(27, 15) : QSize(13, 13));
   header()->setStretchLastSection(false);
   header()->setSectionsClickable(true);

@@ -17,7 +17,9 @@ class CDabraDoc {
   void OnNewDocument();
   // Open: a file shorter than a database is refused with its name and size
   // and nothing is loaded. On success the path is the file's full path and
-  // the document is not modified.
+  // the document is not modified; but a file that was repaired or cut on
+  // opening (notes().altered()) gives an untitled, modified document, so
+  // that no Save writes the changed database over the user's file.
   common::Result OnOpenDocument(const std::string& path);
   // Save and Save As: written through a temporary file, so a failed save
   // leaves the old file whole. On success the path is the file's.
@@ -25,8 +27,14 @@ class CDabraDoc {
   // Reset Database: the factory database without touching the path.
   void ResetDatabase();
 
-  // Full path of the file last loaded or saved, "" until then.
-  const std::string& GetPathName() const { return file_.path(); }
+  // Full path of the file last loaded or saved, "" until then and after
+  // opening an altered file.
+  const std::string& GetPathName() const;
+  // Where Save As starts: the path, or for a document opened from an
+  // altered file "<name>-repaired.bin" beside that file.
+  std::string SuggestedSavePath() const;
+  // The file the last open altered (repaired or cut), "" for none.
+  const std::string& AlteredFile() const { return alteredFile_; }
   // "Untitled" until the document has a file, then the file's name.
   std::string GetTitle() const;
 
@@ -39,6 +47,9 @@ class CDabraDoc {
  private:
   vrx::DatabaseFile file_;
   bool modified_ = false;
+  // The file the database came from was altered on opening; the document
+  // has no file until it is saved.
+  std::string alteredFile_;
 };
 
 }  // namespace dabra

@@ -4,11 +4,13 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "db_editor/colour_config_dlg.h"
 #include "db_editor/dabra_doc.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
+#include "gui_common/latin1_text.h"
 #include "platform/profile.h"
 
 namespace dabra {
@@ -21,6 +23,11 @@ constexpr int kStartColumnWidth = 155;
 // The form is laid out in dialog units of its 8-point font: a unit is 1.5
 // pixels across and 1.625 pixels down.
 constexpr QSize kFormUnits(427, 321);
+constexpr int kListUnitsWide = 100;
+// What ColumnWidthFor takes off a quarter of the view's width besides the
+// scroll bar.
+constexpr int kColumnSlack = 25;
+constexpr int kResizerSlack = 8;
 
 QRect FromUnits(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
@@ -90,7 +97,39 @@ CDabraView::CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget*
   resize(FormSize());
 }
 
-QSize CDabraView::FormSize() { return FromUnits(0, 0, kFormUnits.width(), kFormUnits.height()).size(); }
+// Two constraints widen the form: a list must hold the widest row beside its
+// scroll bar, and so must the column, whose width follows the view's width
+// (ColumnWidthFor). The lists scale with the form, so one factor does.
+QSize CDabraView::FormSize() const {
+  const QSize base = FromUnits(0, 0, kFormUnits.width(), kFormUnits.height()).size();
+  const int listWidth = FromUnits(0, 0, kListUnitsWide, 0).width();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int frame = 2 * List(ListKind::Satellites).frameWidth();
+  const int row = WidestFactoryRow();
+  const double forList = double(row + frame + scrollBar) / listWidth;
+  const double forColumn = double(4 * (row + scrollBar + kColumnSlack)) / base.width();
+  const double factor = std::max({1.0, forList, forColumn});
+  // The resizer cuts every edge toward zero; a few pixels more make up for it.
+  const int width = factor > 1.0 ? int(std::ceil(base.width() * factor)) + kResizerSlack : base.width();
+  return {width, base.height()};
+}
+
+int CDabraView::WidestFactoryRow() const {
+  int widest = 0;
+  for (ListKind kind : kAllLists) {
+    const CColourListCtrl& list = List(kind);
+    const QFontMetrics metrics(list.font());
+    int text = metrics.horizontalAdvance(list.Heading());
+    for (const std::string& row : dblists::factoryRowTexts(kind))
+      text = std::max(text, metrics.horizontalAdvance(guicommon::FromLatin1(row)));
+    // The item's margins: beside the text, and beside the picture.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const bool pictures = kind == ListKind::Satellites || kind == ListKind::Transponders || kind == ListKind::Tv ||
+                          kind == ListKind::Radio;
+    widest = std::max(widest, text + margin + (pictures ? list.iconSize().width() + margin : 0));
+  }
+  return widest;
+}
 
 void CDabraView::BuildLists() {
   for (const ListPlace& place : Places()) {
@@ -115,9 +154,13 @@ void CDabraView::BuildLists() {
 void CDabraView::OnInitialUpdate() {
   if (!firstUpdateDone_) {
     firstUpdateDone_ = true;
-    document_.SetModifiedFlag(true);
+    // The program starts on a database of its own making, which the user
+    // is asked to keep; a file named at the start is the user's as it is.
+    if (document_.GetPathName().empty()) document_.SetModifiedFlag(true);
     SetUpLists();
-    resizer_.Record(this, FormSize());
+    // The lists stand where the form's layout puts them; they scale from
+    // there to the view's size, also to a form widened for its font.
+    resizer_.Record(this, FromUnits(0, 0, kFormUnits.width(), kFormUnits.height()).size());
   }
   RefreshAll();
   initialised_ = true;
@@ -312,7 +355,7 @@ ColourKey CDabraView::ColourKeyOf(ListKind kind) const {
 }
 
 int CDabraView::ColumnWidthFor(int clientWidth) const {
-  const int width = clientWidth / 4 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 25;
+  const int width = clientWidth / 4 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - kColumnSlack;
   return std::max(width, kStartColumnWidth);
 }
 

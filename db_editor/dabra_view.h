@@ -39,8 +39,9 @@ class CDabraView : public QWidget {
 
   CColourListCtrl& List(ListKind kind) const { return *lists_[size_t(kind)]; }
 
-  // After every New and Open: the first time also marks the document
-  // modified and sets the lists up; then refills every list.
+  // After every New and Open: the first time also sets the lists up and
+  // marks an untitled document modified (never one opened from a file);
+  // then refills every list.
   void OnInitialUpdate();
   // Rebuilds every list from the database and forgets the last click.
   void RefreshAll();
@@ -73,7 +74,9 @@ class CDabraView : public QWidget {
   const DialogRunner& dialogRunner() const { return runDialog_; }
 
   // The size of the form the lists are placed on; the window starts there.
-  static QSize FormSize();
+  // It is the form's layout, widened where the lists' font needs it so that
+  // every row of the factory database is shown whole.
+  QSize FormSize() const;
   QSize sizeHint() const override { return FormSize(); }
   // The column width for a view `clientWidth` pixels wide.
   int ColumnWidthFor(int clientWidth) const;
@@ -97,6 +100,9 @@ class CDabraView : public QWidget {
   ColourValue Colour(ColourKey key) const;
   ColourKey ColourKeyOf(ListKind kind) const;
   void MarkChannelLists(const vrx::dblists::Relation& relation);
+  // The width a list's row needs to show its text whole (picture and
+  // margins included), for the widest row of the factory database.
+  int WidestFactoryRow() const;
 
   CDabraDoc& document_;
   platform::Profile& profile_;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "gui_common/latin1_text.h"
 #include "platform/prompter.h"
 
 namespace dabra {
@@ -116,6 +117,12 @@ bool CheckedDialog::ReadText(QLineEdit* field, int limit, QString& out) {
   return true;
 }
 
+bool CheckedDialog::ReadName(QLineEdit* field, int limit, QString& out) {
+  if (const QString refusal = guicommon::NonLatin1Message(field->text()); !refusal.isEmpty())
+    return Refuse(field, refusal);
+  return ReadText(field, limit, out);
+}
+
 QLineEdit* CheckedDialog::MakeEdit(const char* objectName, int limit) {
   auto* edit = new QLineEdit;
   edit->setObjectName(objectName);
@@ -177,7 +184,7 @@ void CEditSatelliteDlg::SetOrbit(int32_t orbit) {
 bool CEditSatelliteDlg::Exchange() {
   QString name;
   float angle = 0;
-  if (!ReadText(nameEdit_, kNameLimit, name) || !ReadNumber(angleEdit_, kAngleLow, kAngleHigh, angle)) return false;
+  if (!ReadName(nameEdit_, kNameLimit, name) || !ReadNumber(angleEdit_, kAngleLow, kAngleHigh, angle)) return false;
   name_ = name;
   angle_ = angle;
   side_ = sideBox_->currentIndex();
@@ -302,7 +309,7 @@ bool CEditChannelDlg::Exchange() {
   const auto integer = [this](QLineEdit* field, int32_t low, int32_t high, int32_t& out) {
     return !field->isEnabled() || ReadInteger(field, low, high, out);
   };
-  if (!integer(audioEdit_, kPidLow, kPidHigh, read.audioPid) || !ReadText(nameEdit_, kNameLimit, read.name) ||
+  if (!integer(audioEdit_, kPidLow, kPidHigh, read.audioPid) || !ReadName(nameEdit_, kNameLimit, read.name) ||
       !integer(pcrEdit_, kPidLow, kPidHigh, read.pcrPid) || !integer(videoEdit_, kPidLow, kPidHigh, read.videoPid) ||
       !integer(sidEdit_, 0, kServiceIdHigh, read.serviceId))
     return false;

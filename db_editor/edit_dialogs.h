@@ -2,8 +2,9 @@
 // orbit, a transponder's frequency, symbol rate and polarisation, a
 // channel's name and PIDs, and the text to find in a channel list.
 //
-// The dialogs know nothing of the database. The caller fills them, runs
-// them and, when they end with OK, reads them back. OK first checks every
+// The dialogs know nothing of the database but how long its names may be.
+// The caller fills them, runs them and, when they end with OK, reads them
+// back; a name read back can always be stored in Latin-1. OK first checks every
 // field in a fixed order; the first field that does not pass is named in a
 // message box, gets the focus and the dialog stays open.
 #pragma once
@@ -11,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+
+#include "db_engine/vrx_edit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -47,6 +50,9 @@ class CheckedDialog : public QDialog {
   bool ReadInteger(QSpinBox* field, int32_t low, int32_t high, int32_t& out);
   bool ReadNumber(QLineEdit* field, float low, float high, float& out);
   bool ReadText(QLineEdit* field, int limit, QString& out);
+  // A name the database stores: as ReadText, and refused with a message
+  // naming the character when Latin-1 cannot hold one of them.
+  bool ReadName(QLineEdit* field, int limit, QString& out);
 
   // A text field of the dialog; `limit` characters at most can be typed.
   QLineEdit* MakeEdit(const char* objectName, int limit = 32767);
@@ -63,7 +69,8 @@ class CEditSatelliteDlg : public CheckedDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kNameLimit = 12;
+  // As many characters as the engine keeps.
+  static constexpr int kNameLimit = vrx::kSatelliteNameChars;
 
   CEditSatelliteDlg(platform::Prompter& prompter, QWidget* parent = nullptr);
 
@@ -123,7 +130,8 @@ class CEditChannelDlg : public CheckedDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kNameLimit = 24;
+  // As many characters as the engine keeps.
+  static constexpr int kNameLimit = vrx::kChannelNameChars;
 
   struct Values {
     QString name;

@@ -8,9 +8,11 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/edit_dialogs.h"
-#include "gui_common/latin1_text.h"
 #include "db_editor/list_command_ids.h"
+#include "db_editor/main_frame.h"
 #include "db_engine/vrx_edit.h"
+#include "gui_common/latin1_text.h"
+#include "platform/prompter.h"
 
 namespace dabra {
 
@@ -25,6 +27,9 @@ constexpr int kHorizontal = 1;
 bool HasSelection(const CColourListCtrl& list) { return list.FirstSelectedRow() >= 0; }
 
 }  // namespace
+
+// The dialogs have refused every name Latin-1 cannot hold.
+std::string EngineName(const QString& checked) { return guicommon::ToLatin1(checked).value_or(std::string()); }
 
 CListCommands::CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent)
     : QObject(parent), view_(view), document_(document), prompter_(prompter) {
@@ -153,7 +158,7 @@ void CListCommands::OnAddSatellite() {
   dialog.SetName("Untitled");
   dialog.SetOrbit(VRX_SatelliteOrbitAt(ContextSatellitePosition()));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_AddSatellite(dialog.Orbit(), guicommon::Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  VRX_AddSatellite(dialog.Orbit(), EngineName(dialog.Name()).c_str());
   view_.RefreshAll();
   Modified();
 }
@@ -164,7 +169,7 @@ void CListCommands::OnEditSatellite() {
   dialog.SetName(guicommon::FromLatin1(VRX_SatelliteNameAt(position)));
   dialog.SetOrbit(VRX_SatelliteOrbitAt(position));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), guicommon::Latin1(dialog.Name(), kSatelliteNameLength).c_str());
+  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), EngineName(dialog.Name()).c_str());
   List(ListKind::Satellites).Model().RedrawRow(contextRow_);
   Modified();
 }
@@ -250,17 +255,25 @@ void CListCommands::OnAddNetwork() {
   Modified();
 }
 
-// The row shows the name as typed; the engine keeps what fits.
+// The editor lets no more be typed than the engine keeps, so the row shows
+// what is stored (until the next refresh, as typed: the engine trims a
+// network name's blanks).
 void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
   CColourListCtrl& list = List(kind);
-  if (row < 0 || row >= list.Model().rowCount()) return;
-  list.Model().SetShownText(row, name);
+  if (row < 0 || row >= list.Model().rowCount() || !list.Model().editable()) return;
+  const std::optional<std::string> bytes = guicommon::ToLatin1(name);
+  if (!bytes) {
+    prompter_.tell(kApplicationTitle, guicommon::NonLatin1Message(name).toStdString(), platform::MessageKind::Warning);
+    return;
+  }
+  const int limit = list.Model().nameLimit();
+  list.Model().SetShownText(row, name.left(limit));
+  const std::string stored = bytes->substr(0, size_t(limit));
   if (kind == ListKind::Networks) {
-    VRX_RenameNetwork(row, guicommon::Latin1(name, kNetworkNameLength).c_str());
+    VRX_RenameNetwork(row, stored.c_str());
   } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
     const bool tv = kind == ListKind::TvFavourites;
-    VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row,
-                             guicommon::Latin1(name, kFavouriteNameLength).c_str());
+    VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row, stored.c_str());
     CColourListCtrl& channels = List(tv ? ListKind::Tv : ListKind::Radio);
     const int32_t group = tv ? view_.linkedTvGroup() : view_.linkedRadioGroup();
     channels.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "db_engine/database_lists.h"
 
@@ -40,14 +41,10 @@ class CListCommands : public QObject {
   // list.
   void OnListCommand(int command, int contextItem, int tvSource);
 
-  // The end of editing a name in place (network or favourite group).
+  // The end of editing a name in place (network or favourite group). A
+  // name Latin-1 cannot hold is refused with a message; the record keeps
+  // its old name.
   void OnRename(ListKind kind, int row, const QString& name);
-
-  // Engine name lengths.
-  static constexpr int kSatelliteNameLength = 12;
-  static constexpr int kChannelNameLength = 19;
-  static constexpr int kNetworkNameLength = 15;
-  static constexpr int kFavouriteNameLength = 14;
 
   // Rebuilds one channel row from the engine: a new, unselected row at the
   // same place.
@@ -88,6 +85,9 @@ class CListCommands : public QObject {
   // The satellite or transponder row the current command acts on.
   int contextRow_ = -1;
 };
+
+// The bytes of a name that a dialog has checked.
+std::string EngineName(const QString& checked);
 
 // "%5d H %5d" / "%5d V %5d": a transponder's frequency in MHz, its
 // polarisation and its symbol rate, as the channel dialog shows them.

@@ -167,8 +167,7 @@ void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const CEditChannelDlg::Values& edited = dialog.values();
   // The service id identifies the channel on its transponder and stays.
-  VRX_SetChannelNamePids(ch, guicommon::Latin1(edited.name, kChannelNameLength).c_str(), edited.videoPid,
-                         edited.audioPid, edited.pcrPid);
+  VRX_SetChannelNamePids(ch, EngineName(edited.name).c_str(), edited.videoPid, edited.audioPid, edited.pcrPid);
   RebuildChannelRow(list, contextItem);
   Modified();
 }
@@ -212,9 +211,8 @@ void CListCommands::OnAddChannelToTransponder() {
 // row is rebuilt instead of a second one being added.
 void CListCommands::AddChannel(const NewChannel& channel) {
   const CEditChannelDlg::Values& v = channel.values;
-  const int32_t result =
-      VRX_AddChannel(channel.satellite, channel.transponder, guicommon::Latin1(v.name, kChannelNameLength).c_str(),
-                     v.videoPid, v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
+  const int32_t result = VRX_AddChannel(channel.satellite, channel.transponder, EngineName(v.name).c_str(), v.videoPid,
+                                        v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
   if (result < 0) {
     prompter_.tell(kApplicationTitle, AddChannelFailure(result), platform::MessageKind::Error);
     return;

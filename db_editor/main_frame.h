@@ -133,7 +133,7 @@ class CMainFrame : public QMainWindow {
   // Command helpers (main_frame_commands.cpp).
   void AfterNewOrOpen();
   void ShowError(const std::string& text);
-  void TellOpenNotes(const std::string& path);
+  void TellOpenNotes();
 
   CDabraDoc& document_;
   platform::Profile& profile_;

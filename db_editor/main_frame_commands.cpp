@@ -72,10 +72,14 @@ common::Result CMainFrame::OpenDocumentFile(const std::string& path) {
     ShowError("Cannot open " + opened.error);
     return opened;
   }
-  recentFiles_.Add(document_.GetPathName());
-  RefreshRecentMenus();
+  // A file that was altered on opening is not the document's file: it
+  // does not become a recent file either.
+  if (!document_.GetPathName().empty()) {
+    recentFiles_.Add(document_.GetPathName());
+    RefreshRecentMenus();
+  }
   AfterNewOrOpen();
-  TellOpenNotes(document_.GetPathName());
+  TellOpenNotes();
   return opened;
 }
 
@@ -98,7 +102,8 @@ bool CMainFrame::OnFileSave() {
 }
 
 bool CMainFrame::OnFileSaveAs() {
-  const std::string start = document_.GetPathName().empty() ? lastFolder_ : document_.GetPathName();
+  const std::string suggested = document_.SuggestedSavePath();
+  const std::string start = suggested.empty() ? lastFolder_ : suggested;
   const std::optional<std::string> path = prompter_.chooseSaveFile(kDatabaseFileFilter, start);
   if (!path) return false;
   lastFolder_ = FolderOf(*path);
@@ -130,7 +135,7 @@ bool CMainFrame::SaveModified() {
 // never grows.
 void CMainFrame::AfterNewOrOpen() {
   if (isVisible()) {
-    const QSize extra = view_->size() - CDabraView::FormSize();
+    const QSize extra = view_->size() - view_->FormSize();
     resize(width() - std::max(0, extra.width()), height() - std::max(0, extra.height()));
   }
   view_->OnInitialUpdate();
@@ -141,21 +146,15 @@ void CMainFrame::ShowError(const std::string& text) {
   prompter_.tell(kApplicationTitle, text, platform::MessageKind::Error);
 }
 
-// The file was loaded, but the user should know what was not as expected.
-void CMainFrame::TellOpenNotes(const std::string& path) {
-  const vrx::OpenNotes& notes = document_.notes();
-  if (notes.repaired) {
-    prompter_.tell(
-        kApplicationTitle,
-        path + ": the file had no database marks and was replaced by the factory database with default services",
-        platform::MessageKind::Warning);
-  }
-  if (notes.ignoredBytes > 0) {
-    prompter_.tell(kApplicationTitle,
-                   path + ": the " + std::to_string(notes.ignoredBytes) +
-                       " bytes after 262144 were ignored (a database file has 262144 bytes)",
-                   platform::MessageKind::Warning);
-  }
+// The file was loaded, but not as it is: the user learns what changed and
+// that the file itself stays as it was.
+void CMainFrame::TellOpenNotes() {
+  const std::string& path = document_.AlteredFile();
+  if (path.empty()) return;
+  std::string text;
+  for (const std::string& note : document_.notes().describe()) text += path + ": " + note + ".\n";
+  text += "The database opens as a new document; saving it writes a new file and leaves " + path + " as it is.";
+  prompter_.tell(kApplicationTitle, text, platform::MessageKind::Warning);
 }
 
 void CMainFrame::OnHelpTopics() {

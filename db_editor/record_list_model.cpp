@@ -90,6 +90,18 @@ bool RecordListModel::editable() const {
   return kind_ == ListKind::Networks || kind_ == ListKind::TvFavourites || kind_ == ListKind::RadioFavourites;
 }
 
+int RecordListModel::nameLimit() const {
+  switch (kind_) {
+    case ListKind::Networks:
+      return kNetworkNameChars;
+    case ListKind::TvFavourites:
+    case ListKind::RadioFavourites:
+      return kFavouriteGroupNameChars;
+    default:
+      return 0;
+  }
+}
+
 void RecordListModel::Refill() {
   beginResetModel();
   items_ = dblists::rowSlots(kind_);

@@ -74,6 +74,9 @@ class RecordListModel : public QAbstractListModel {
 
   // The lists whose names the user edits in place.
   bool editable() const;
+  // How many characters a name edited in place may have: what the engine
+  // keeps (0 for lists without names to edit).
+  int nameLimit() const;
 
  signals:
   // The user finished editing a row's name; the list commands rename the

@@ -51,6 +51,21 @@ void installFactoryDatabase() {
 
 }  // namespace
 
+std::vector<std::string> OpenNotes::describe() const {
+  std::vector<std::string> out;
+  if (repaired)
+    out.push_back("the file had no database marks and was replaced by the factory database with default services");
+  if (ignoredBytes > 0)
+    out.push_back("the " + std::to_string(ignoredBytes) + " bytes after " + std::to_string(dbfile::kFileSize) +
+                  " were ignored (a database file has " + std::to_string(dbfile::kFileSize) + " bytes)");
+  return out;
+}
+
+std::string repairedFileName(const std::string& path) {
+  const std::filesystem::path file(path);
+  return (file.parent_path() / (file.stem().string() + "-repaired.bin")).string();
+}
+
 DatabaseFile::~DatabaseFile() { VRX_FreeChannelTable(); }
 
 void DatabaseFile::newDatabase() {

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/file_io.h"
 
@@ -24,7 +24,18 @@ struct OpenNotes {
   bool repaired = false;
   // Bytes after the database's 262144 that were not read.
   uint64_t ignoredBytes = 0;
+
+  // The database in the engine is not what the file holds (repaired, or cut
+  // to its first 262144 bytes). Saving it over the file would replace the
+  // user's data, so neither the window nor the tools write it there unasked.
+  bool altered() const { return repaired || ignoredBytes > 0; }
+  // One sentence per note, for the user: what happened to the file's bytes.
+  std::vector<std::string> describe() const;
 };
+
+// Where a database opened from an altered file is saved unless the user
+// chooses otherwise: "<stem>-repaired.bin" in the file's folder.
+std::string repairedFileName(const std::string& path);
 
 class DatabaseFile {
  public:

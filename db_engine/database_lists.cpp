@@ -161,6 +161,49 @@ std::vector<Row> satelliteRowsInDisplayOrder() {
   return out;
 }
 
+std::vector<std::string> factoryRowTexts(ListKind kind) {
+  namespace d = defaults;
+  std::vector<std::string> out;
+  const auto satelliteName = [](size_t slot) -> std::string {
+    if (slot < d::kDefaultSatellites.size()) return d::kDefaultSatellites[slot].name;
+    return slot == size_t(d::kSmatvSlot) ? d::kSmatvName : "";
+  };
+  switch (kind) {
+    case ListKind::Satellites:
+      for (const auto& sat : d::kDefaultSatellites) out.push_back(satelliteText(sat.name, sat.orbit));
+      for (const auto& sat : d::kDefaultServiceSatellites) out.push_back(satelliteText(sat.name, 0));
+      break;
+    case ListKind::Transponders:
+      // A flag byte with bits 4..6 set carries a cable modulation, not a
+      // polarisation; the row shows "V" then.
+      for (const auto& tp : d::kDefaultTransponders)
+        out.push_back(
+            transponderText(tp.frequency, tp.symbolRate, (tp.flags & 0x71) == 0x01, satelliteName(tp.satellite)));
+      for (const auto& tp : d::kDefaultServiceTransponders)
+        out.push_back(transponderText(tp.frequency, tp.symbolRate, tp.polarisation == 1,
+                                      d::kDefaultServiceSatellites[tp.satellite].name));
+      break;
+    case ListKind::Tv:
+    case ListKind::Radio:
+      for (const auto& ch : d::kDefaultServiceChannels) out.push_back(ch.name);
+      break;
+    case ListKind::Networks:
+      out = {d::kDefaultNetworkName, d::kDefaultServiceNetworkName};
+      break;
+    case ListKind::Cas:
+      for (const auto& cas : d::kCasSystems) out.push_back(cas.name);
+      break;
+    case ListKind::TvFavourites:
+    case ListKind::RadioFavourites:
+      for (int group = 0; group < kGroupsPerKind; ++group) {
+        const int kindBase = kind == ListKind::TvFavourites ? kFavouriteKindTv : kFavouriteKindRadio;
+        out.push_back(d::favouriteGroupName(kindBase * kGroupsPerKind + group));
+      }
+      break;
+  }
+  return out;
+}
+
 // An orbit beyond the last position (a damaged record) would come out as a
 // negative western position; it is shown as the number it is.
 std::string satelliteText(std::string_view name, uint32_t orbit) {

@@ -38,6 +38,12 @@ std::vector<int32_t> rowSlots(ListKind kind);
 // The rows of a list; satellites in slot order.
 std::vector<Row> rows(ListKind kind);
 
+// The texts a list shows for the factory database with its default
+// services (so the channel lists have rows too), read from the built-in
+// tables without touching the engine: what a window must show whole at its
+// start size.
+std::vector<std::string> factoryRowTexts(ListKind kind);
+
 // The satellites in the current display order (the database's sort mode):
 // row i is display position i, its slot the satellite at that position.
 std::vector<Row> satelliteRowsInDisplayOrder();

@@ -16,7 +16,6 @@ namespace vrx {
 
 namespace {
 
-constexpr size_t kChannelNameChars = 19;
 constexpr uint32_t kUnmatchedServiceId = 8191;
 constexpr uint16_t kMoveMarker = 0x6912;  // outside the slot range
 constexpr uint32_t kNewChannelNibble = 7;
@@ -95,7 +94,7 @@ void markOwnersHaveServices(const ChannelArgs& a) {
 }
 
 void updateChannel(uint8_t* rec, const ChannelArgs& a) {
-  if (hasPlaceholderName(rec, a.serviceId)) setText(rec, ch_rec::name, textOrEmpty(a.name), kChannelNameChars);
+  if (hasPlaceholderName(rec, a.serviceId)) setText(rec, ch_rec::name, textOrEmpty(a.name), size_t(kChannelNameChars));
   setField(rec, ch_rec::satellite, uint32_t(a.sat));
   setField(rec, ch_rec::transponder, uint32_t(a.tp));
   setField(rec, ch_rec::videoPid, a.videoPid);
@@ -116,7 +115,7 @@ void updateChannel(uint8_t* rec, const ChannelArgs& a) {
 
 void writeNewChannel(uint8_t* rec, const ChannelArgs& a) {
   std::memset(rec, 0, kChRecSize);
-  setText(rec, ch_rec::name, textOrEmpty(a.name), kChannelNameChars);
+  setText(rec, ch_rec::name, textOrEmpty(a.name), size_t(kChannelNameChars));
   setField(rec, ch_rec::satellite, uint32_t(a.sat));
   setField(rec, ch_rec::transponder, uint32_t(a.tp));
   setField(rec, ch_rec::videoPid, a.videoPid);
@@ -348,7 +347,7 @@ int32_t VRX_GetChannelPids(int32_t ch, int32_t* videoPid, int32_t* audioPid, int
 int32_t VRX_SetChannelNamePids(int32_t ch, const char* name, int32_t videoPid, int32_t audioPid, int32_t pcrPid) {
   uint8_t* rec = storedChannel(ch);
   if (!rec) return -1;
-  setText(rec, ch_rec::name, textOrEmpty(name), kChannelNameChars);
+  setText(rec, ch_rec::name, textOrEmpty(name), size_t(kChannelNameChars));
   setField(rec, ch_rec::videoPid, uint32_t(videoPid));
   setField(rec, ch_rec::audioPid, uint32_t(audioPid));
   setField(rec, ch_rec::pcrPid, uint32_t(pcrPid));

@@ -10,6 +10,17 @@
 
 namespace vrx {
 
+// ---- name lengths -------------------------------------------------------------
+
+// How many characters of a name each table keeps; the operations cut longer
+// names. A window lets no more be typed, so what it shows is what is stored.
+inline constexpr int kSatelliteNameChars = 11;
+inline constexpr int kChannelNameChars = 19;
+inline constexpr int kNetworkNameChars = 15;
+// The group header has 15 name bytes; the editor keeps the last one free, so
+// a name always ends in a NUL for the receiver.
+inline constexpr int kFavouriteGroupNameChars = 14;
+
 // ---- satellites -------------------------------------------------------------
 
 // Appends a satellite and gives it transponder {4000000 kHz, H, 20000}; 0, or

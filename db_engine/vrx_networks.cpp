@@ -12,6 +12,8 @@ namespace vrx {
 namespace {
 
 constexpr uint8_t kNetworkNameTerminatorByte = 15;
+static_assert(net_rec::kMaxNameChars == size_t(kNetworkNameChars));
+static_assert(size_t(kFavouriteGroupNameChars) < fav_rec::kNameBytes);
 
 std::string_view trimmed(const char* name) {
   std::string_view text = name ? name : "";

@@ -12,7 +12,6 @@ namespace vrx {
 
 namespace {
 
-constexpr size_t kSatelliteNameChars = 11;
 [[maybe_unused]] constexpr uint8_t kSortBySlot = 0, kSortByOrbit = 1, kSortByName = 2;
 
 const char* textOrEmpty(const char* text) { return text ? text : ""; }
@@ -24,7 +23,7 @@ int appendSatelliteRecord(int32_t orbit, const char* name) {
   const int slot = s.satelliteCount;
   uint8_t* rec = s.satellite(slot);
   std::memset(rec, 0, kSatRecSize);
-  setText(rec, sat_rec::name, textOrEmpty(name), kSatelliteNameChars);
+  setText(rec, sat_rec::name, textOrEmpty(name), size_t(kSatelliteNameChars));
   setField(rec, sat_rec::orbit, uint32_t(orbit));
   setField(rec, sat_rec::valid, 1);
   ++s.satelliteCount;
@@ -176,7 +175,7 @@ int32_t VRX_EditSatellite(int32_t sat, int32_t orbit, const char* name) {
   if (!isValidSatelliteSlot(slot)) return -1;
   uint8_t* rec = state().satellite(slot);
   setField(rec, sat_rec::orbit, uint32_t(orbit));
-  setText(rec, sat_rec::name, textOrEmpty(name), kSatelliteNameChars);
+  setText(rec, sat_rec::name, textOrEmpty(name), size_t(kSatelliteNameChars));
   VRX_SortSatellites();
   return 0;
 }

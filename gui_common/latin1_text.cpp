@@ -29,6 +29,4 @@ QString NonLatin1Message(const QString& text) {
       .arg(c, hex);
 }
 
-std::string Latin1(const QString& text, int length) { return text.left(length).toLatin1().toStdString(); }
-
 }  // namespace guicommon

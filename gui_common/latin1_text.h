@@ -26,8 +26,4 @@ std::optional<std::string> ToLatin1(const QString& text);
 // cannot hold; empty when the whole text can be stored.
 QString NonLatin1Message(const QString& text);
 
-// Until every caller checks first: at most `length` characters of a text,
-// a character without a byte becoming "?". Do not use in new code.
-std::string Latin1(const QString& text, int length);
-
 }  // namespace guicommon

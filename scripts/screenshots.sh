@@ -257,7 +257,10 @@ for _ in 1 2 3; do
   xdotool key Escape
   sleep 0.4
 done
-tv_x=$((${DABRA_TV_LIST_X:-322} + 60))
+# The window starts wide enough for the factory database's rows, so where
+# the TV list stands depends on the font; 499 is its place with the suite's
+# default font.
+tv_x=$((${DABRA_TV_LIST_X:-499} + 60))
 row2_y=$((${DABRA_FIRST_ROW_Y:-83} + ${DABRA_ROW_HEIGHT:-18}))
 xdotool mousemove --window "$main" "$tv_x" "${DABRA_FAVOURITE_ROW_Y:-460}" click 1
 sleep 0.3

@@ -148,14 +148,15 @@ TEST(EditDialogs, TheChannelDialogsTitleAndLockedFieldsFollowItsFlags) {
   }
 }
 
+// The name fields take what the engine keeps, so nothing typed is lost.
 TEST(EditDialogs, TextFieldsTakeNoMoreThanTheirLimit) {
   platform::ScriptedPrompter prompter;
   CEditChannelDlg channel(prompter);
   Field<QLineEdit>(channel, "EditChannelName")->setText(QString(30, 'x'));
-  EXPECT_EQ(Field<QLineEdit>(channel, "EditChannelName")->text().size(), 24);
+  EXPECT_EQ(Field<QLineEdit>(channel, "EditChannelName")->text().size(), 19);
   CEditSatelliteDlg satellite(prompter);
   satellite.SetName("A name of twenty chars");
-  EXPECT_EQ(Field<QLineEdit>(satellite, "EditSatName")->text(), "A name of tw");
+  EXPECT_EQ(Field<QLineEdit>(satellite, "EditSatName")->text(), "A name of t");
   CFindChannelDlg find(prompter);
   Field<QLineEdit>(find, "EditFindName")->setText(QString(40, 'y'));
   ASSERT_TRUE(PressOk(find));

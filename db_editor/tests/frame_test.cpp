@@ -10,7 +10,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "common/test_support/failing_writes.h"
@@ -187,11 +189,42 @@ TEST_F(FrameTest, NewShrinksAnEnlargedWindowBackToTheFormButNeverGrowsIt) {
   ASSERT_TRUE(Start());
   app->document().SetModifiedFlag(false);
   frame()->show();
-  const QSize form = dabra::CDabraView::FormSize();
+  const QSize form = frame()->view().FormSize();
   frame()->resize(frame()->width() + 200, frame()->height() - 100);
   command(cmd::ID_FILE_NEW)->trigger();
   EXPECT_EQ(frame()->view().width(), form.width());
   EXPECT_EQ(frame()->view().height(), form.height() - 100);
+}
+
+// At the size the window starts with, every row of the factory database is
+// shown whole: its widest text fits the list and the list's column. The
+// default services give the channel lists rows too.
+TEST_F(FrameTest, TheStartSizeShowsEveryFactoryRowWhole) {
+  testsupport::writeBytes(dir.file("erased.bin"), std::vector<uint8_t>(262144, 0xFF));
+  for (const QStringList& files : {QStringList(), QStringList(QString::fromStdString(dir.file("erased.bin")))}) {
+    SCOPED_TRACE(files.isEmpty() ? "new database" : "default services");
+    ASSERT_TRUE(Start(files));
+    frame()->show();
+    for (ListKind kind : {ListKind::Satellites, ListKind::Transponders, ListKind::Tv, ListKind::Radio,
+                          ListKind::Networks, ListKind::Cas, ListKind::TvFavourites, ListKind::RadioFavourites}) {
+      const dabra::CColourListCtrl& list = frame()->view().List(kind);
+      int widest = 0;
+      QString widestText;
+      for (int row = 0; row < list.Model().rowCount(); ++row) {
+        const QModelIndex index = list.Model().index(row);
+        if (list.sizeHintForIndex(index).width() > widest) {
+          widest = list.sizeHintForIndex(index).width();
+          widestText = index.data().toString();
+        }
+      }
+      SCOPED_TRACE(widestText.toStdString());
+      if (!files.isEmpty() || (kind != ListKind::Tv && kind != ListKind::Radio)) {
+        EXPECT_GT(widest, 0);
+      }
+      EXPECT_LE(widest, list.columnWidth(0));
+      EXPECT_LE(widest, list.viewport()->width());
+    }
+  }
 }
 
 TEST_F(FrameTest, SaveAsWritesTheDatabaseAndNamesTheWindow) {
@@ -362,8 +395,8 @@ TEST_F(FrameTest, TheCommandLineOpensARealDatabase) {
   ASSERT_TRUE(Start({QString::fromStdString(path)}));
   EXPECT_EQ(title(), "turksat.bin - Tornel");
   EXPECT_GT(rows(ListKind::Tv) + rows(ListKind::Radio), 100);
-  // The first view of the program marks the document, as after New.
-  EXPECT_TRUE(app->document().IsModified());
+  // The user's file as it is: nothing to save until something changes.
+  EXPECT_FALSE(app->document().IsModified());
   EXPECT_TRUE(prompter.messages().empty());
   EXPECT_TRUE(errors.str().empty());
 }
@@ -411,6 +444,73 @@ TEST_F(FrameTest, OpeningARepairedImageOrALongFileWarns) {
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_NE(prompter.messages()[0].find(warning), std::string::npos) << prompter.messages()[0];
     EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Warning);
+  }
+}
+
+// Only the program's own new database starts modified; a file named at the
+// start is the user's as it is, and closing asks nothing.
+TEST_F(FrameTest, AFileNamedAtTheStartIsNotModifiedUntilChanged) {
+  const std::string path = WriteDatabase("one.bin");
+  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  EXPECT_EQ(title(), "one.bin - Tornel");
+  EXPECT_FALSE(app->document().IsModified());
+  frame()->show();
+  EXPECT_TRUE(frame()->close());
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+// A file repaired on opening (no database marks) or cut (longer than a
+// database) is not what the window shows: it opens as an untitled, modified
+// document, so that neither Exit's question nor Save can write the shown
+// database over the user's file.
+TEST_F(FrameTest, ARepairedOrCutFileOpensUntitledAndIsNeverWrittenOver) {
+  std::vector<uint8_t> noise(262144);
+  std::mt19937 random(24);
+  for (uint8_t& byte : noise) byte = uint8_t(random());
+  noise[0xE100] = noise[0xE110] = 0;  // no database marks
+  testsupport::writeBytes(dir.file("random.bin"), noise);
+  std::vector<uint8_t> longer = testsupport::readBytes(WriteDatabase("base.bin"));
+  longer.resize(longer.size() + 10, 0);
+  testsupport::writeBytes(dir.file("long.bin"), longer);
+  const struct {
+    const char* name;
+    const char* proposed;
+    const char* why;
+  } cases[] = {{"random.bin", "random-repaired.bin", "no database marks"},
+               {"long.bin", "long-repaired.bin", "the 10 bytes after 262144 were ignored"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.file(c.name);
+    const std::vector<uint8_t> original = testsupport::readBytes(file);
+    prompter = platform::ScriptedPrompter();
+    ASSERT_TRUE(Start({QString::fromStdString(file)}));
+    EXPECT_EQ(title(), "Untitled - Tornel");
+    EXPECT_TRUE(app->document().IsModified());
+    EXPECT_EQ(app->document().GetPathName(), "");
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find(c.why), std::string::npos) << prompter.messages()[0];
+    EXPECT_NE(prompter.messages()[0].find("leaves " + file + " as it is"), std::string::npos);
+    const auto& recent = frame()->recentFiles().entries();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), file), recent.end());
+
+    // Exit, Yes (the default): a save dialog beside the file, never the file.
+    frame()->show();
+    prompter.queueAnswer(Answer::Yes);
+    prompter.queueFile(std::nullopt);
+    EXPECT_FALSE(frame()->close());
+    ASSERT_EQ(prompter.shown().size(), 3u);
+    EXPECT_EQ(prompter.shown()[1].text, "Save changes to Untitled?");
+    EXPECT_EQ(prompter.shown()[2].what, platform::ScriptedPrompter::Shown::What::SaveFile);
+    EXPECT_EQ(prompter.shown()[2].text, dir.file(c.proposed));
+
+    // Save asks for a name too; the new file holds the shown database.
+    prompter.queueFile(dir.file(c.proposed));
+    command(cmd::ID_FILE_SAVE)->trigger();
+    EXPECT_EQ(title(), QString(c.proposed) + " - Tornel");
+    EXPECT_FALSE(app->document().IsModified());
+    EXPECT_EQ(std::filesystem::file_size(dir.file(c.proposed)), 262144u);
+    EXPECT_EQ(testsupport::readBytes(file), original);
+    EXPECT_TRUE(prompter.scriptDone());
   }
 }
 

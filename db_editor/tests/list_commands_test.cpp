@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 
 #include "common/test_support/test_support.h"
 #include "db_editor/channel_drag.h"
@@ -455,23 +456,26 @@ TEST_F(ListCommandsTest, AnAddThatUpdatesAnExistingChannelAddsNoSecondRow) {
 
 // ---- renaming ---------------------------------------------------------------------------
 
-TEST_F(ListCommandsTest, RenamesShowTheTypedTextAndStoreWhatFits) {
+// A rename handed more than fits (the editor lets no more be typed) shows
+// and stores what the engine keeps.
+TEST_F(ListCommandsTest, RenamesShowAndStoreWhatFits) {
   const struct {
     ListKind kind;
     int row;
     std::function<std::string()> stored;
     std::string expected;
+    int limit;
   } cases[] = {
-      {ListKind::Networks, 1, [] { return VRX_GetNetworkName(1); }, "A network name"},
-      {ListKind::TvFavourites, 3, [] { return favouriteGroupName(1, 3); }, "A network name"},
-      {ListKind::RadioFavourites, 0, [] { return favouriteGroupName(0, 0); }, "A network name"},
+      {ListKind::Networks, 1, [] { return VRX_GetNetworkName(1); }, "A network name", 15},
+      {ListKind::TvFavourites, 3, [] { return favouriteGroupName(1, 3); }, "A network name", 14},
+      {ListKind::RadioFavourites, 0, [] { return favouriteGroupName(0, 0); }, "A network name", 14},
   };
   const QString typed = "A network name longer than fits";
   for (const auto& c : cases) {
     document.SetModifiedFlag(false);
     auto& model = list(c.kind).Model();
     model.setData(model.index(c.row), typed, Qt::EditRole);
-    EXPECT_EQ(texts(c.kind)[c.row], typed);
+    EXPECT_EQ(texts(c.kind)[c.row], typed.left(c.limit));
     EXPECT_EQ(c.stored(), c.expected);
     EXPECT_TRUE(document.IsModified());
     frame->view().RefreshAll();
@@ -502,6 +506,163 @@ TEST_F(ListCommandsTest, AFavouriteRenameNamesTheLinkedGroupInTheChannelMenu) {
   model.setData(model.index(2), "Sports", Qt::EditRole);
   EXPECT_EQ(list(ListKind::Tv).filterKind, dabra::FilterKind::TvFavourite);
   EXPECT_EQ(list(ListKind::Tv).FilterSuffix, " [Sports]");
+}
+
+// ---- names as the user typed them -------------------------------------------------------
+
+// Each way a name goes from a window into the engine: a dialog's name field
+// or an in-place rename. `put` enters the name and ends the command with OK
+// (or Enter); `stored` reads what the engine keeps.
+struct NamePath {
+  const char* what;
+  int limit;
+  std::function<void(const QString&)> put;
+  std::function<std::string()> stored;
+};
+
+class NameTest : public ListCommandsTest {
+ protected:
+  // A command whose dialog gets `name` in its field `fieldName`.
+  std::function<void(const QString&)> ViaDialog(const char* fieldName, int command, ListKind kind, int tvSource) {
+    return [=, this](const QString& name) {
+      select(kind, {0});
+      fill = [=](QDialog& dialog) {
+        field<QLineEdit>(dialog, fieldName)->setText(name);
+        return true;
+      };
+      run(command, 0, tvSource);
+    };
+  }
+  std::function<void(const QString&)> ViaRename(ListKind kind, int row) {
+    return [=, this](const QString& name) {
+      auto& model = list(kind).Model();
+      model.setData(model.index(row), name, Qt::EditRole);
+    };
+  }
+  std::vector<NamePath> Paths() {
+    const auto lastSatellite = [] { return VRX_GetSatelliteName(VRX_GetSatelliteCount(0) - 1); };
+    const auto lastChannel = [] { return VRX_GetChannelName(VRX_GetLastChannel()); };
+    return {
+        {"Add Satellite", 11, ViaDialog("EditSatName", cmd::ID_ADD_SATELLITE, ListKind::Satellites, 0), lastSatellite},
+        {"Edit Satellite", 11, ViaDialog("EditSatName", cmd::ID_EDIT_SATELLITE, ListKind::Satellites, 0),
+         [this] { return VRX_GetSatelliteName(VRX_SatelliteAt(list(ListKind::Satellites).Model().ItemData(0))); }},
+        {"Edit TV Channel", 19, ViaDialog("EditChannelName", cmd::ID_EDIT_CHANNEL, ListKind::Tv, 1),
+         [this] { return VRX_GetChannelName(list(ListKind::Tv).Model().ItemData(0)); }},
+        {"Add TV Channel", 19, ViaDialog("EditChannelName", cmd::ID_ADD_CHANNEL_LIKE, ListKind::Tv, 1), lastChannel},
+        {"Add Channel to a transponder", 19,
+         ViaDialog("EditChannelName", cmd::ID_ADD_CHANNEL_TO_TP, ListKind::Transponders, 0), lastChannel},
+        {"Rename Network", 15, ViaRename(ListKind::Networks, 1), [] { return VRX_GetNetworkName(1); }},
+        {"Rename TV Favorate", 14, ViaRename(ListKind::TvFavourites, 3), [] { return favouriteGroupName(1, 3); }},
+        {"Rename Radio Favorate", 14, ViaRename(ListKind::RadioFavourites, 0), [] { return favouriteGroupName(0, 0); }},
+    };
+  }
+};
+
+// Names hold Latin-1: every byte from 0xC4 to 0xFF goes in as its letter and
+// is stored as that byte.
+TEST_F(NameTest, EveryEightBitLetterIsStoredByteForByte) {
+  std::string letters;
+  for (int byte = 0xC4; byte <= 0xFF; ++byte) letters += char(byte);
+  for (const NamePath& path : Paths()) {
+    SCOPED_TRACE(path.what);
+    for (size_t at = 0; at < letters.size(); at += size_t(path.limit)) {
+      const std::string name = letters.substr(at, size_t(path.limit));
+      path.put(QString::fromLatin1(name.data(), qsizetype(name.size())));
+      EXPECT_EQ(path.stored(), name);
+    }
+    EXPECT_TRUE(prompter.messages().empty());
+  }
+}
+
+// A character Latin-1 cannot hold is never stored as something else: the
+// dialog stays open (the command does nothing) and a rename keeps the old
+// name, with a message naming the character.
+TEST_F(NameTest, ACharacterLatin1CannotHoldIsRefusedByName) {
+  for (const NamePath& path : Paths()) {
+    SCOPED_TRACE(path.what);
+    for (const QString& refused : {QString("Euro \u20AC"), QString("\u0416")}) {
+      const std::string before = path.stored();
+      const int32_t satellites = VRX_GetSatelliteCount(0);
+      const int32_t channels = VRX_GetChannelCount();
+      const QStringList networks = texts(ListKind::Networks);
+      const QStringList groups = texts(ListKind::TvFavourites);
+      const size_t shown = prompter.messages().size();
+      path.put(refused);
+      EXPECT_EQ(path.stored(), before);
+      EXPECT_EQ(VRX_GetSatelliteCount(0), satellites);
+      EXPECT_EQ(VRX_GetChannelCount(), channels);
+      EXPECT_EQ(texts(ListKind::Networks), networks);
+      EXPECT_EQ(texts(ListKind::TvFavourites), groups);
+      ASSERT_EQ(prompter.messages().size(), shown + 1);
+      const QString character = refused.right(1);
+      EXPECT_NE(prompter.messages().back().find("\"" + character.toStdString() + "\""), std::string::npos)
+          << prompter.messages().back();
+    }
+  }
+}
+
+// What is typed is what is stored: no field or in-place editor takes more
+// characters than the engine keeps.
+TEST_F(NameTest, TypedNamesAreStoredWhole) {
+  frame->show();
+  const QString typed = "Thirty characters typed here..";
+  // Typing into a dialog's field, key by key.
+  const auto typeInto = [&](const char* fieldName, QString& shown) {
+    return [=, &shown](QDialog& dialog) {
+      auto* edit = field<QLineEdit>(dialog, fieldName);
+      edit->clear();
+      QTest::keyClicks(edit, typed);
+      shown = edit->text();
+      return true;
+    };
+  };
+  const struct {
+    const char* what;
+    const char* fieldName;
+    int command;
+    ListKind kind;
+    int tvSource;
+    std::function<std::string()> stored;
+  } dialogCases[] = {
+      {"Add Satellite", "EditSatName", cmd::ID_ADD_SATELLITE, ListKind::Satellites, 0,
+       [] { return VRX_GetSatelliteName(VRX_GetSatelliteCount(0) - 1); }},
+      {"Edit TV Channel", "EditChannelName", cmd::ID_EDIT_CHANNEL, ListKind::Tv, 1,
+       [this] { return VRX_GetChannelName(list(ListKind::Tv).Model().ItemData(0)); }},
+  };
+  for (const auto& c : dialogCases) {
+    SCOPED_TRACE(c.what);
+    QString shown;
+    select(c.kind, {0});
+    fill = typeInto(c.fieldName, shown);
+    run(c.command, 0, c.tvSource);
+    EXPECT_LT(shown.size(), typed.size());
+    EXPECT_EQ(QString::fromStdString(c.stored()), shown);
+  }
+  // Typing into the in-place editor, ended with Enter.
+  const struct {
+    ListKind kind;
+    std::function<std::string()> stored;
+  } renameCases[] = {
+      {ListKind::Networks, [] { return VRX_GetNetworkName(1); }},
+      {ListKind::RadioFavourites, [] { return favouriteGroupName(0, 1); }},
+  };
+  for (const auto& c : renameCases) {
+    SCOPED_TRACE(int(c.kind));
+    CColourListCtrl& target = list(c.kind);
+    select(c.kind, {1});
+    target.setCurrentIndex(target.Model().index(1));
+    QTest::keyClick(&target, Qt::Key_F2);
+    auto* editor = target.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    const QString shown = editor->text();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text on queued
+    EXPECT_LT(shown.size(), typed.size());
+    EXPECT_EQ(texts(c.kind)[1], shown);
+    EXPECT_EQ(QString::fromStdString(c.stored()), shown);
+  }
 }
 
 // ---- find -------------------------------------------------------------------------------
@@ -639,6 +800,56 @@ TEST_F(ListCommandsTest, DraggingNearAnEdgeScrollsTheListARowAtATime) {
   const int after = tv.verticalScrollBar()->value();
   drag.ScrollStep(true);
   EXPECT_EQ(tv.verticalScrollBar()->value(), after);
+}
+
+// A drag made with the mouse: the list scrolls while the pointer rests on
+// its first row in view; the rows go before the row under the pointer when
+// the button is released, whatever scrolled, and the list goes on showing
+// them there, selected. Esc ends a drag with nothing moved.
+TEST_F(ListCommandsTest, ADropLandsBeforeTheRowUnderThePointerWhateverScrolled) {
+  for (int i = 0; i < 100; ++i) addTv(east, eastTp, ("More " + std::to_string(i)).c_str(), 100 + i);
+  frame->view().RefreshAll();
+  frame->show();
+  CColourListCtrl& tv = list(ListKind::Tv);
+  QWidget* viewport = tv.viewport();
+  dabra::CChannelDrag& drag = frame->channelDrag();
+  tv.scrollTo(tv.Model().index(60), QAbstractItemView::PositionAtTop);
+  const QPoint start = tv.visualRect(tv.Model().index(62)).center();
+  const QString dragged = texts(ListKind::Tv)[62];
+  select(ListKind::Tv, {62});
+  QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+  QTest::mouseMove(viewport, start - QPoint(0, 3));
+  QTest::mouseMove(viewport, start - QPoint(0, 20));
+  ASSERT_TRUE(drag.dragging());
+  const QPoint edge(5, 3);  // on the first row in view
+  QTest::mouseMove(viewport, edge);
+  ASSERT_TRUE(drag.scrollingUp());
+  for (int step = 0; step < 20; ++step) drag.ScrollStep(true);  // what the timer does
+  const QString target = tv.indexAt(edge).data().toString();
+  ASSERT_EQ(target, texts(ListKind::Tv)[40]);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge);
+  EXPECT_FALSE(drag.dragging());
+  const QStringList rows = texts(ListKind::Tv);
+  EXPECT_EQ(rows.indexOf(dragged) + 1, rows.indexOf(target));
+  EXPECT_EQ(tv.indexAt(edge).data().toString(), dragged);
+  EXPECT_EQ(tv.FirstSelectedRow(), rows.indexOf(dragged));
+  std::vector<std::string> names;
+  for (const QString& row : rows) names.push_back(row.toStdString());
+  EXPECT_EQ(TvNamesInSlotOrder(), names);
+
+  // Esc: the drag ends where it is and nothing moves.
+  document.SetModifiedFlag(false);
+  const QPoint second = tv.visualRect(tv.Model().index(10)).center();
+  select(ListKind::Tv, {10});
+  QTest::mousePress(viewport, Qt::LeftButton, {}, second);
+  QTest::mouseMove(viewport, second + QPoint(0, 3));
+  QTest::mouseMove(viewport, second + QPoint(0, 40));
+  ASSERT_TRUE(drag.dragging());
+  QTest::keyClick(&tv, Qt::Key_Escape);
+  EXPECT_FALSE(drag.dragging());
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, second + QPoint(0, 40));
+  EXPECT_EQ(texts(ListKind::Tv), rows);
+  EXPECT_FALSE(document.IsModified());
 }
 
 TEST_F(ListCommandsTest, TheRenameCommandsEditTheRowUnderThePointer) {

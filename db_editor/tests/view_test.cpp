@@ -256,7 +256,7 @@ int ColumnWidth(const CColourListCtrl& list) { return list.columnWidth(0); }
 
 TEST_F(ViewTest, ResizingScalesTheListsAndWidensTheirColumnsWhileInitialised) {
   view->show();  // a hidden window gets its resize events only when shown
-  const QSize form = dabra::CDabraView::FormSize();
+  const QSize form = view->FormSize();
   const QRect tvPlace = list(ListKind::Tv).geometry();
   view->resize(form.width() * 2, form.height() * 2);
   EXPECT_NEAR(list(ListKind::Tv).geometry().left(), tvPlace.left() * 2, 1);

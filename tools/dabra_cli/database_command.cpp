@@ -28,14 +28,21 @@ bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
     return false;
   }
   const std::string shown = clitool::isStandardStream(path) ? clitool::kStandardInputName : path;
-  if (document.notes().repaired) {
-    warn(shown + ": the file had no database marks and was replaced by the factory database with default services");
-  }
-  if (document.notes().ignoredBytes > 0) {
-    warn(shown + ": the " + std::to_string(document.notes().ignoredBytes) +
-         " bytes after 262144 were ignored (a database file has 262144 bytes)");
-  }
+  for (const std::string& note : document.notes().describe()) warn(shown + ": " + note);
   return true;
+}
+
+bool mayWriteOver(const vrx::DatabaseFile& document, const std::string& path, bool force) {
+  if (force || !document.notes().altered()) return true;
+  std::string why;
+  for (const std::string& note : document.notes().describe()) why += (why.empty() ? "" : "; ") + note;
+  fail(path + ": not written over, since " + why +
+       ". Give -o OUT.bin to write the result elsewhere, or --force to replace the file");
+  return false;
+}
+
+void addWriteOverFlag(CLI::App& cmd, bool& force) {
+  cmd.add_flag("-f,--force", force, "Write over the file even when it was repaired or cut on opening");
 }
 
 bool saveDatabase(vrx::DatabaseFile& document, const std::string& path) {

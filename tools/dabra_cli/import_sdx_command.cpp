@@ -18,6 +18,7 @@ struct Options {
   std::string database;
   std::string list;
   std::string output;
+  bool force = false;
 };
 
 std::string acceptedStreamKinds() {
@@ -61,6 +62,7 @@ void run(const Options& options) {
   if (auto distinct = distinctInputs(options); !distinct) return dabracli::fail(distinct.error);
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.database)) return;
+  if (options.output.empty() && !dabracli::mayWriteOver(document, options.database, options.force)) return;
   std::vector<uint8_t> list;
   if (auto read = clitool::readInput(options.list, list); !read) {
     dabracli::fail("cannot read " + read.error);
@@ -101,6 +103,7 @@ const clitool::Registration registration(
           ->required();
       cmd->add_option("-o,--output", options->output,
                       "Write the result here instead of over DB (DB is then left as it is)");
+      dabracli::addWriteOverFlag(*cmd, options->force);
       cmd->callback([options] { run(*options); });
     },
     clitool::CommandKind::Writes);

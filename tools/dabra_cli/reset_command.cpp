@@ -11,6 +11,7 @@ namespace {
 struct Options {
   std::string input;
   std::string output;
+  bool force = false;
 };
 
 void run(const Options& options) {
@@ -21,6 +22,7 @@ void run(const Options& options) {
   }
   vrx::DatabaseFile document;
   if (!dabracli::openDatabase(document, options.input)) return;
+  if (options.output.empty() && !dabracli::mayWriteOver(document, options.input, options.force)) return;
   vrx::DatabaseFile::resetDatabase();
   const std::string target = options.output.empty() ? document.path() : options.output;
   if (!dabracli::saveDatabase(document, target)) return;
@@ -37,6 +39,7 @@ const clitool::Registration registration(
       cmd->add_option("FILE", options->input, "Database file (.bin)")->required();
       cmd->add_option("-o,--output", options->output,
                       "Write the result here instead of over FILE (FILE is then left as it is)");
+      dabracli::addWriteOverFlag(*cmd, options->force);
       cmd->callback([options] { run(*options); });
     },
     clitool::CommandKind::Writes);

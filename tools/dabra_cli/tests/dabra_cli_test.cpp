@@ -116,8 +116,47 @@ TEST_F(DabraCliTest, ResetWritesTheNewDatabaseAndKeepsTheInput) {
   EXPECT_EQ(testsupport::readBytes(dir.file("reset.bin")), testsupport::readBytes(fresh));
   EXPECT_EQ(testsupport::readBytes(erased), std::vector<uint8_t>(kDatabaseSize, 0xFF));
 
-  ASSERT_EQ(cli("reset " + erased).exitCode, 0);
+  ASSERT_EQ(cli("reset --force " + erased).exitCode, 0);
   EXPECT_EQ(testsupport::readBytes(erased), testsupport::readBytes(fresh));
+}
+
+// A file repaired on opening (no database marks) or cut (longer than a
+// database) holds something else than the database a command would write
+// back: writing it in place takes --force; -o writes elsewhere.
+TEST_F(DabraCliTest, ARepairedOrCutFileIsWrittenOverOnlyWithForce) {
+  auto longer = testsupport::readBytes(newDatabase("good.bin"));
+  longer.resize(kDatabaseSize + 100, 0x00);
+  testsupport::writeText(dir.file("one.sdx"), sdxtest::kRealRecord);
+  const struct {
+    std::string file;
+    std::vector<uint8_t> bytes;
+    const char* why;
+  } files[] = {
+      {dir.file("erased.bin"), std::vector<uint8_t>(kDatabaseSize, 0xFF), "no database marks"},
+      {dir.file("long.bin"), longer, "the 100 bytes after 262144 were ignored"},
+  };
+  for (const auto& f : files) {
+    for (const std::string command : {"reset", "import-sdx"}) {
+      SCOPED_TRACE(command + " " + f.file);
+      const std::string list = command == "import-sdx" ? " " + dir.file("one.sdx") : "";
+      testsupport::writeBytes(f.file, f.bytes);
+      const auto refused = cli(command + " " + f.file + list);
+      EXPECT_EQ(refused.exitCode, 1);
+      EXPECT_THAT(refused.err, HasSubstr(f.file + ": not written over"));
+      EXPECT_THAT(refused.err, HasSubstr(f.why));
+      EXPECT_THAT(refused.err, HasSubstr("--force"));
+      EXPECT_EQ(testsupport::readBytes(f.file), f.bytes);
+
+      const auto elsewhere = cli(command + " " + f.file + list + " -o " + dir.file("out.bin"));
+      EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+      EXPECT_EQ(testsupport::readBytes(f.file), f.bytes);
+
+      const auto forced = cli(command + " --force " + f.file + list);
+      EXPECT_EQ(forced.exitCode, 0) << forced.err;
+      EXPECT_EQ(testsupport::readBytes(f.file).size(), kDatabaseSize);
+      EXPECT_NE(testsupport::readBytes(f.file), f.bytes);
+    }
+  }
 }
 
 TEST_F(DabraCliTest, JsonHoldsTheWholeDatabase) {
