@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace dabra {
 
@@ -66,6 +68,18 @@ void CColourListCtrl::SetColours(ColourValue colour) {
 }
 
 QString CColourListCtrl::Heading() const { return model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(); }
+
+void CColourListCtrl::FitWholeRows() {
+  if (model_->rowCount() == 0) return;
+  const int row = sizeHintForRow(0);
+  if (row <= 0) return;
+  // Worked out from the parts rather than the viewport, whose size follows
+  // only once a hidden list is shown.
+  int chrome = 2 * frameWidth() + (header()->isHidden() ? 0 : header()->sizeHint().height());
+  if (horizontalScrollBar()->isVisibleTo(this)) chrome += horizontalScrollBar()->sizeHint().height();
+  const int rows = std::max(1, (height() - chrome) / row);
+  if (chrome + rows * row < height()) resize(width(), chrome + rows * row);
+}
 
 void CColourListCtrl::SetHeading(const QString& heading) {
   model_->setHeaderData(0, Qt::Horizontal, heading, Qt::DisplayRole);

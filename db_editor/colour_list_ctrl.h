@@ -44,6 +44,10 @@ class CColourListCtrl : public QTreeView {
   QString Heading() const;
   void SetHeading(const QString& heading);
 
+  // Cuts the list's height to the last whole row that fits, so no row shows
+  // half; a list without rows keeps its height.
+  void FitWholeRows();
+
   // The first selected row, -1 for none.
   int FirstSelectedRow() const;
   // Makes the row the one visible at the top (or as near as the list allows).

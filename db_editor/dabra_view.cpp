@@ -200,7 +200,12 @@ void CDabraView::RefreshAll() {
   for (ListKind kind : {ListKind::Transponders, ListKind::Tv, ListKind::Radio, ListKind::TvFavourites,
                         ListKind::RadioFavourites, ListKind::Networks, ListKind::Cas})
     List(kind).Model().Refill();
+  FitWholeRows();
   ScrollToCurrent();
+}
+
+void CDabraView::FitWholeRows() {
+  for (ListKind kind : kAllLists) List(kind).FitWholeRows();
 }
 
 void CDabraView::FillSatellites() { List(ListKind::Satellites).Model().Refill(); }
@@ -362,6 +367,7 @@ int CDabraView::ColumnWidthFor(int clientWidth) const {
 void CDabraView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resizer_.Resize();
+  FitWholeRows();
   if (initialised_) ApplyColumnWidth();
 }
 

@@ -95,6 +95,7 @@ class CDabraView : public QWidget {
   void BuildLists();
   void SetUpLists();
   void FillSatellites();
+  void FitWholeRows();
   void ScrollToCurrent();
   void ApplyColumnWidth();
   ColourValue Colour(ColourKey key) const;

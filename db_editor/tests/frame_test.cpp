@@ -223,6 +223,11 @@ TEST_F(FrameTest, TheStartSizeShowsEveryFactoryRowWhole) {
       }
       EXPECT_LE(widest, list.columnWidth(0));
       EXPECT_LE(widest, list.viewport()->width());
+      // Nor a half row at the bottom.
+      if (list.Model().rowCount() > 0) {
+        EXPECT_EQ(list.viewport()->height() % list.sizeHintForRow(0), 0)
+            << list.viewport()->height() << " for rows of " << list.sizeHintForRow(0);
+      }
     }
   }
 }
