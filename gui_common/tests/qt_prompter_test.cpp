@@ -1,38 +1,21 @@
 // The prompter's message boxes, built as it shows them but never run.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <cstdlib>
 
 #include "gui_common/qt_prompter.h"
 
 namespace {
 
-// This test program starts no QApplication of its own; the boxes need one,
-// on the offscreen platform unless another is chosen. It lives until the
-// program ends.
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "qt_prompter_test";
-  static char* argv[] = {name, nullptr};
-  static auto* application = new QApplication(argc, argv);
-  (void)application;
-}
-
 // A box shown as exec() shows it, which fixes its size.
 std::unique_ptr<QMessageBox> ShownBox(const QString& caption, const QString& text) {
-  EnsureApplication();
   auto box = guicommon::MakeMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, nullptr);
   box->show();
   return box;
 }
 
 int TitleTextWidth(const QString& caption) {
-  EnsureApplication();
   QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
   font.setBold(true);
   return QFontMetrics(font).horizontalAdvance(caption);
