@@ -20,6 +20,8 @@ void FilePool::write(const std::string& name, const std::vector<uint8_t>& bytes)
 }
 
 std::vector<uint8_t> FilePool::read(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return {};  // a folder reads as nothing
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
