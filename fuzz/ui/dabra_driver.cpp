@@ -246,7 +246,7 @@ void DabraWindow::BuildPool() {
     prompter_.openChoices.push_back(pool_.path(name));
   prompter_.openChoices.push_back(pool_.folder());
   for (const char* name : {"saved-a.bin", "saved-b.bin", "saved-a.bin", "channels.bin", "locked/new.bin",
-                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h"})
+                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h"})
     prompter_.saveChoices.push_back(pool_.path(name));
   prompter_.saveChoices.push_back(pool_.folder());
 }
@@ -573,7 +573,8 @@ std::vector<std::string> DabraWindow::CheckDocument() {
       const auto after = engineRows();
       for (size_t k = 0; k < before.size() && problems.empty(); ++k)
         if (before[k] != after[k])
-          problems.push_back("save-reopen: the " + NameOf(ListKind(k + 1)) + " list differs after saving and opening " +
+          problems.push_back(std::string(ListKind(k + 1) == ListKind::Networks ? "save-reopen-networks" : "save-reopen") +
+                             ": the " + NameOf(ListKind(k + 1)) + " list differs after saving and opening " +
                              path + " again");
       pool_.rebase();
     }
@@ -591,7 +592,10 @@ std::vector<std::string> DabraWindow::CheckDocument() {
     return problems;
   }
   if (basePath_ == path && baseImage_ == image && !justSaved && !openedNow) return problems;
-  if (image == factoryImage_ && path == pathBefore_)
+  if (justSaved && file.size() != vrx::dbfile::kFileSize)
+    problems.push_back("export-over-document: a table was exported over the open document's file " + path +
+                       "; the document stays marked unchanged and its file is no database any more");
+  else if (image == factoryImage_)
     problems.push_back("new-keeps-file: after New the document shows no change but keeps the file " + path +
                        " (its title, and Save writes the new database over that file without a question)");
   else if (openedNow)

@@ -154,23 +154,40 @@ platform::Answer DriverPrompter::ask(const std::string&, const std::string& text
   return answer;
 }
 
-std::optional<std::string> DriverPrompter::chooseOpenFile(const std::string&, const std::string&) {
+namespace {
+
+// Mostly a file of the kind the dialog's filter names ("Name|*.ext|..."),
+// now and then any file of the pool, as a user who switches the filter.
+std::string PickFile(Rng& rng, const std::vector<std::string>& choices, const std::string& filter) {
+  const size_t star = filter.find("*.");
+  const std::string ext = star == std::string::npos ? "" : filter.substr(star + 1, filter.find('|', star) - star - 1);
+  std::vector<std::string> fitting;
+  for (const std::string& c : choices)
+    if (!ext.empty() && c.size() >= ext.size() && c.compare(c.size() - ext.size(), ext.size(), ext) == 0)
+      fitting.push_back(c);
+  if (!fitting.empty() && rng.percent(75)) return rng.pick(fitting);
+  return rng.pick(choices);
+}
+
+}  // namespace
+
+std::optional<std::string> DriverPrompter::chooseOpenFile(const std::string& filter, const std::string&) {
   if (openChoices.empty() || rng_.percent(10)) {
     notes_.push_back("open dialog -> Cancel");
     return std::nullopt;
   }
-  const std::string& path = rng_.pick(openChoices);
+  const std::string path = PickFile(rng_, openChoices, filter);
   notes_.push_back("open dialog -> " + fs::path(path).filename().string());
   opens_.push_back(path);
   return path;
 }
 
-std::optional<std::string> DriverPrompter::chooseSaveFile(const std::string&, const std::string&) {
+std::optional<std::string> DriverPrompter::chooseSaveFile(const std::string& filter, const std::string&) {
   if (saveChoices.empty() || rng_.percent(10)) {
     notes_.push_back("save dialog -> Cancel");
     return std::nullopt;
   }
-  const std::string& path = rng_.pick(saveChoices);
+  const std::string path = PickFile(rng_, saveChoices, filter);
   notes_.push_back("save dialog -> " + path);
   saves_.push_back(path);
   return path;
