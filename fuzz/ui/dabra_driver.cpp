@@ -350,8 +350,10 @@ Action DabraWindow::next(Rng& rng) {
   if (roll < 98) return Action{"heading"};
   // Closing the window; the user starts the program again, now and then
   // with a file on the command line.
-  std::string file;
-  if (rng.percent(40)) file = rng.pick(prompter_.openChoices);
+  // The file by its place in the pool, so that a replay in another
+  // folder names the same file.
+  int file = -1;
+  if (rng.percent(40)) file = rng.below(int(prompter_.openChoices.size()));
   return Action{"close"}.with("file", file);
 }
 
@@ -469,7 +471,9 @@ void DabraWindow::perform(const Action& a) {
     uidriver::Settle();
     if (!frame().isVisible()) {
       ++restarts_;
-      const std::string file = a.get("file");
+      const int index = int(a.num("file", -1));
+      const std::string file =
+          index >= 0 && index < int(prompter_.openChoices.size()) ? prompter_.openChoices[size_t(index)] : "";
       opened_ = !file.empty();
       Start(file.empty() ? QStringList{} : QStringList{QString::fromStdString(file)});
       prompter_.notes().push_back("restarted" + (file.empty() ? std::string() : " with " + file));

@@ -103,8 +103,10 @@ class SattuneWindow : public uidriver::Window {
           .with("ticks", rng.below(6));
     }
     if (roll < 98) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
-    std::string file;
-    if (rng.percent(40)) file = rng.pick(prompter_.openChoices);
+    // The file by its place in the pool, so that a replay in another
+    // folder names the same file.
+  int file = -1;
+    if (rng.percent(40)) file = rng.below(int(prompter_.openChoices.size()));
     return Action{"close"}.with("file", file);
   }
 
@@ -144,8 +146,11 @@ class SattuneWindow : public uidriver::Window {
       uidriver::Settle();
       if (!window_->isVisible()) {
         ++restarts_;
-        opened_ = !a.get("file").empty();
-        Start(a.get("file"));
+        const int index = int(a.num("file", -1));
+        const std::string file =
+            index >= 0 && index < int(prompter_.openChoices.size()) ? prompter_.openChoices[size_t(index)] : "";
+        opened_ = !file.empty();
+        Start(file);
       }
     }
     uidriver::Settle();
@@ -356,8 +361,24 @@ class SattuneWindow : public uidriver::Window {
         // The file read back into a store of its own writes the same bytes.
         settings::TSatelliteStore again;
         const auto loaded = settings::LoadSettingsFile(again, path);
-        if (loaded.error || StoreBytes(again, scratch_) != file)
-          problems.push_back("save-reopen: " + path + " read back right after saving gives another store");
+        if (loaded.error || StoreBytes(again, scratch_) != file) {
+          const settings::TSatelliteStore& shownStore = window_->store();
+          std::string what = loaded.error ? "a load error" : "another store";
+          std::string key = "save-reopen";
+          if (!loaded.error) {
+            what += " (groups " + std::to_string(shownStore.GroupCount()) + " -> " + std::to_string(again.GroupCount()) +
+                    ", channels " + std::to_string(shownStore.ChannelCount()) + " -> " +
+                    std::to_string(again.ChannelCount()) + ")";
+            for (int g = 0; g < std::min(shownStore.GroupCount(), again.GroupCount()); ++g)
+              if (shownStore.GetGroup(g)->Name != again.GetGroup(g)->Name) {
+                what += ", group " + std::to_string(g) + " '" + shownStore.GetGroup(g)->Name + "' reads back as '" +
+                        again.GetGroup(g)->Name + "'";
+                key = "group-name-lost";
+                break;
+              }
+          }
+          problems.push_back(key + ": " + path + " read back right after saving gives " + what);
+        }
       }
       basePath_ = path;
       baseBytes_ = shown;
