@@ -161,6 +161,7 @@ class DabraWindow : public uidriver::Window {
   // bytes then.
   std::string basePath_;
   std::vector<uint8_t> baseImage_;
+  std::vector<uint8_t> baseFile_;
   std::set<std::string> writtenByEditor_;
 
   int saves_ = 0, reopens_ = 0, opens_ = 0, restarts_ = 0, dialogs_ = 0;
@@ -584,6 +585,7 @@ std::vector<std::string> DabraWindow::CheckDocument() {
     }
     basePath_ = path;
     baseImage_ = image;
+    baseFile_ = file;
     return problems;
   }
   const bool openedNow = opened_ || std::any_of(prompter_.opensAnswered().begin(), prompter_.opensAnswered().end(),
@@ -593,9 +595,12 @@ std::vector<std::string> DabraWindow::CheckDocument() {
     // the document is what the engine made of it.
     basePath_ = path;
     baseImage_ = image;
+    baseFile_ = file;
     return problems;
   }
-  if (basePath_ == path && baseImage_ == image && !justSaved && !openedNow) return problems;
+  // As it was when the document and its file were last in step (a save
+  // that failed changes neither).
+  if (basePath_ == path && baseImage_ == image && baseFile_ == file) return problems;
   if (justSaved && file.size() != vrx::dbfile::kFileSize)
     problems.push_back("export-over-document: a table was exported over the open document's file " + path +
                        "; the document stays marked unchanged and its file is no database any more");

@@ -382,6 +382,7 @@ class SattuneWindow : public uidriver::Window {
       }
       basePath_ = path;
       baseBytes_ = shown;
+      baseFile_ = file;
       return problems;
     }
     const bool openedNow = opened_ || std::any_of(prompter_.opensAnswered().begin(), prompter_.opensAnswered().end(),
@@ -389,9 +390,12 @@ class SattuneWindow : public uidriver::Window {
     if (openedNow && !justSaved) {
       basePath_ = path;
       baseBytes_ = shown;
+      baseFile_ = file;
       return problems;
     }
-    if (basePath_ == path && baseBytes_ == shown && !justSaved) return problems;
+    // As it was when the store and its file were last in step (a save that
+    // failed changes neither).
+    if (basePath_ == path && baseBytes_ == shown && baseFile_ == file) return problems;
     problems.push_back("unmodified-differs: the window shows no change but the store differs from its file " + path);
     return problems;
   }
@@ -406,6 +410,7 @@ class SattuneWindow : public uidriver::Window {
   bool opened_ = false;
   std::string basePath_;
   std::vector<uint8_t> baseBytes_;
+  std::vector<uint8_t> baseFile_;
   int saves_ = 0, restarts_ = 0;
 };
 
