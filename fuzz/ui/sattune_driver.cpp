@@ -396,7 +396,13 @@ class SattuneWindow : public uidriver::Window {
     // As it was when the store and its file were last in step (a save that
     // failed changes neither).
     if (basePath_ == path && baseBytes_ == shown && baseFile_ == file) return problems;
-    problems.push_back("unmodified-differs: the window shows no change but the store differs from its file " + path);
+    // Open asks about the changes, then drops the mark before the file is
+    // chosen: cancelling the choice leaves the changes unmarked.
+    const bool openCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(), [](const std::string& n) {
+      return n == "open dialog -> Cancel";
+    });
+    problems.push_back(std::string(openCancelled ? "open-cancel-unmarks" : "unmodified-differs") +
+                       ": the window shows no change but the store differs from its file " + path);
     return problems;
   }
 
