@@ -101,12 +101,15 @@ std::string DescribeDifference(const std::vector<uint8_t>& a, const std::vector<
 
 // The main menu's commands the driver picks from, with how often.
 const std::vector<std::pair<int, int>> kCommands = {
-    {cmd::ID_FILE_NEW, 4},          {cmd::ID_FILE_OPEN, 8},         {cmd::ID_FILE_SAVE, 6},
-    {cmd::ID_FILE_SAVE_AS, 6},      {cmd::ID_FILE_MRU_FIRST, 5},    {cmd::ID_IMPORT_SDX, 6},
-    {cmd::ID_RESET_DATABASE, 2},    {cmd::ID_COLOUR_CONFIGURATION, 2}, {cmd::ID_VIEW_TOOLBAR, 1},
-    {cmd::ID_HELP_FINDER, 1},       {cmd::ID_APP_ABOUT, 1},         {cmd::ID_DOWNLOAD, 2},
-    {cmd::ID_UPLOAD, 1},            {cmd::ID_EXPORT_TP_TABLE, 2},   {cmd::ID_EXPORT_PID_TABLE, 2},
-    {cmd::ID_NEXT_PANE, 1},         {cmd::ID_PREV_PANE, 1},         {cmd::ID_APP_EXIT, 1},
+    {cmd::ID_FILE_NEW, 4},         {cmd::ID_FILE_OPEN, 8},
+    {cmd::ID_FILE_SAVE, 6},        {cmd::ID_FILE_SAVE_AS, 6},
+    {cmd::ID_FILE_MRU_FIRST, 5},   {cmd::ID_IMPORT_SDX, 6},
+    {cmd::ID_RESET_DATABASE, 2},   {cmd::ID_COLOUR_CONFIGURATION, 2},
+    {cmd::ID_VIEW_TOOLBAR, 1},     {cmd::ID_HELP_FINDER, 1},
+    {cmd::ID_APP_ABOUT, 1},        {cmd::ID_DOWNLOAD, 2},
+    {cmd::ID_UPLOAD, 1},           {cmd::ID_EXPORT_TP_TABLE, 2},
+    {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
+    {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
 };
 
 class DabraWindow : public uidriver::Window {
@@ -241,9 +244,9 @@ void DabraWindow::BuildPool() {
   fs::permissions(pool_.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
   pool_.write("plainfile", {'x'});
 
-  for (const char* name : {"factory.bin", "channels.bin", "scribbled.bin", "flipped.bin", "truncated.bin",
-                           "one-short.bin", "longer.bin", "zeros.bin", "empty.bin", "notes.bin", "locked/kept.bin",
-                           "missing.bin", "cut.sdx", "stub.sdx", "saved-a.bin"})
+  for (const char* name :
+       {"factory.bin", "channels.bin", "scribbled.bin", "flipped.bin", "truncated.bin", "one-short.bin", "longer.bin",
+        "zeros.bin", "empty.bin", "notes.bin", "locked/kept.bin", "missing.bin", "cut.sdx", "stub.sdx", "saved-a.bin"})
     prompter_.openChoices.push_back(pool_.path(name));
   prompter_.openChoices.push_back(pool_.folder());
   for (const char* name : {"saved-a.bin", "saved-b.bin", "saved-a.bin", "channels.bin", "locked/new.bin",
@@ -308,7 +311,7 @@ Action DabraWindow::next(Rng& rng) {
     return Action{"popup"}.with("list", NameOf(kind)).with("row", row(n)).with("cmd", command);
   }
   if (roll < 54) {
-    static const std::vector<std::string> keys = {"Delete", "F2",   "Return", "Up",    "Down",
+    static const std::vector<std::string> keys = {"Delete", "F2",       "Return", "Up",   "Down",
                                                   "PageUp", "PageDown", "Escape", "Home", "End"};
     return Action{"key"}.with("list", NameOf(kind)).with("key", rng.pick(keys)).with("shift", rng.percent(20));
   }
@@ -445,8 +448,9 @@ void DabraWindow::perform(const Action& a) {
     CColourListCtrl& l = list(KindOf(a.get("list")));
     const QPoint pos = uidriver::RowPoint(l, int(a.num("row")));
     const std::string mod = a.get("mod");
-    const Qt::KeyboardModifiers m =
-        mod == "ctrl" ? Qt::ControlModifier : mod == "shift" ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers m = mod == "ctrl"    ? Qt::ControlModifier
+                                    : mod == "shift" ? Qt::ShiftModifier
+                                                     : Qt::NoModifier;
     if (name == "click")
       QTest::mouseClick(l.viewport(), Qt::LeftButton, m, pos);
     else
@@ -515,8 +519,9 @@ std::vector<std::string> DabraWindow::CheckLists() const {
       // Add Network shows a row before the name is typed; left empty or
       // abandoned, the row stays without a network behind it.
       const bool addedRow = kind == ListKind::Networks && model.rowCount() > int(expected.size());
-      problems.push_back(std::string(addedRow ? "network-row-left" : "list-count") + ": the " + NameOf(kind) + " list shows " + std::to_string(model.rowCount()) +
-                         " rows, the engine holds " + std::to_string(expected.size()));
+      problems.push_back(std::string(addedRow ? "network-row-left" : "list-count") + ": the " + NameOf(kind) +
+                         " list shows " + std::to_string(model.rowCount()) + " rows, the engine holds " +
+                         std::to_string(expected.size()));
       continue;
     }
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -578,9 +583,9 @@ std::vector<std::string> DabraWindow::CheckDocument() {
       const auto after = engineRows();
       for (size_t k = 0; k < before.size() && problems.empty(); ++k)
         if (before[k] != after[k])
-          problems.push_back(std::string(ListKind(k + 1) == ListKind::Networks ? "save-reopen-networks" : "save-reopen") +
-                             ": the " + NameOf(ListKind(k + 1)) + " list differs after saving and opening " +
-                             path + " again");
+          problems.push_back(
+              std::string(ListKind(k + 1) == ListKind::Networks ? "save-reopen-networks" : "save-reopen") + ": the " +
+              NameOf(ListKind(k + 1)) + " list differs after saving and opening " + path + " again");
       pool_.rebase();
     }
     basePath_ = path;
@@ -618,8 +623,7 @@ std::vector<std::string> DabraWindow::check() {
   std::vector<std::string> problems = CheckLists();
   const auto doc = CheckDocument();
   problems.insert(problems.end(), doc.begin(), doc.end());
-  if (QApplication::overrideCursor())
-    problems.push_back("busy-left: the busy cursor stays on with nothing running");
+  if (QApplication::overrideCursor()) problems.push_back("busy-left: the busy cursor stays on with nothing running");
   if (!frame().isVisible()) problems.push_back("window-gone: the window is closed");
   return problems;
 }
@@ -627,7 +631,6 @@ std::vector<std::string> DabraWindow::check() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return uidriver::RunDriver(argc, argv, "dabra_driver", [](const uidriver::RunSetup& setup) {
-    return std::make_unique<DabraWindow>(setup);
-  });
+  return uidriver::RunDriver(argc, argv, "dabra_driver",
+                             [](const uidriver::RunSetup& setup) { return std::make_unique<DabraWindow>(setup); });
 }

@@ -1,5 +1,6 @@
 #include "fuzz/ui/driver.h"
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace uidriver {
 
@@ -196,11 +196,37 @@ std::optional<std::string> DriverPrompter::chooseSaveFile(const std::string& fil
 // ---- dialogs ----------------------------------------------------------------------------
 
 std::string RandomText(Rng& rng) {
-  static const std::vector<std::string> words = {
-      "BBC One", "Das Erste", "ZDF", "RTL", "Sat.1", "TRT 1", "Kanal D", "Astra", "Hot Bird", "Türksat",
-      "Zürich", "Ölçü", "Çağ", "ÆØÅ", "Ελλάδα", "Ω", "€uro", "x", "12", "0", "-5", "19.2", "42.0", "359.9",
-      "1800", "99999999", "abc def ghi jkl mno", "  padded  ", "A very long name typed by a hurried user",
-      "%=#", "tab\there"};
+  static const std::vector<std::string> words = {"BBC One",
+                                                 "Das Erste",
+                                                 "ZDF",
+                                                 "RTL",
+                                                 "Sat.1",
+                                                 "TRT 1",
+                                                 "Kanal D",
+                                                 "Astra",
+                                                 "Hot Bird",
+                                                 "Türksat",
+                                                 "Zürich",
+                                                 "Ölçü",
+                                                 "Çağ",
+                                                 "ÆØÅ",
+                                                 "Ελλάδα",
+                                                 "Ω",
+                                                 "€uro",
+                                                 "x",
+                                                 "12",
+                                                 "0",
+                                                 "-5",
+                                                 "19.2",
+                                                 "42.0",
+                                                 "359.9",
+                                                 "1800",
+                                                 "99999999",
+                                                 "abc def ghi jkl mno",
+                                                 "  padded  ",
+                                                 "A very long name typed by a hurried user",
+                                                 "%=#",
+                                                 "tab\there"};
   switch (rng.below(6)) {
     case 0:
       return {};
@@ -231,7 +257,8 @@ void FillFields(QDialog& dialog, Rng& rng, std::vector<std::string>& notes) {
   }
   for (QSpinBox* spin : dialog.findChildren<QSpinBox*>()) {
     if (!spin->isEnabled() || rng.percent(40)) continue;
-    const int value = rng.percent(20) ? spin->minimum() + rng.below(3) : int(rng.between(spin->minimum(), spin->maximum()));
+    const int value =
+        rng.percent(20) ? spin->minimum() + rng.below(3) : int(rng.between(spin->minimum(), spin->maximum()));
     spin->setValue(value);
     notes.push_back("  " + spin->objectName().toStdString() + " = " + std::to_string(value));
   }
@@ -379,7 +406,7 @@ class Runner {
       : o_(options), program_(program), factory_(factory) {}
 
   struct Outcome {
-    std::vector<Action> done;       // the actions performed, the failing one last
+    std::vector<Action> done;           // the actions performed, the failing one last
     std::vector<std::string> problems;  // empty when every check held
   };
 
@@ -465,8 +492,7 @@ class Runner {
     while (true) {
       bool removed = false;
       for (size_t at = 0; at < actions.size() && actions.size() > 1;) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds)
-          return actions;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) return actions;
         std::vector<Action> candidate(actions.begin(), actions.begin() + long(at));
         const size_t end = std::min(actions.size(), at + chunk);
         candidate.insert(candidate.end(), actions.begin() + long(end), actions.end());
@@ -488,8 +514,8 @@ class Runner {
 
  private:
   void ResetWork() {
-    work_ = o_.work.empty() ? (fs::temp_directory_path() / (program_ + "-" + std::to_string(getpid()))).string()
-                            : o_.work;
+    work_ =
+        o_.work.empty() ? (fs::temp_directory_path() / (program_ + "-" + std::to_string(getpid()))).string() : o_.work;
     std::error_code ec;
     // The pool may hold folders the previous run made read-only.
     if (fs::exists(work_, ec))
@@ -579,8 +605,8 @@ int RunDriver(int argc, char** argv, const std::string& program, const WindowFac
   std::cout << program << ": FAILED after " << outcome.done.size() << " actions (seed " << options.seed << ")\n";
   for (const std::string& p : outcome.problems) std::cout << "  " << p << "\n";
   WriteActions(options.out, program, options.seed, outcome.done);
-  std::cout << "The actions are in " << options.out << "; replay with:\n  " << argv[0] << " --replay "
-            << options.out << std::endl;
+  std::cout << "The actions are in " << options.out << "; replay with:\n  " << argv[0] << " --replay " << options.out
+            << std::endl;
   if (options.reduce && outcome.done.size() > 1) {
     const std::vector<Action> shortest = runner.Reduce(outcome.done, KeyOf(outcome.problems.front()), 120);
     const std::string reduced = options.out + ".min";

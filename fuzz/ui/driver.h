@@ -134,8 +134,8 @@ class Window {
 };
 
 struct RunSetup {
-  std::string program;   // the driver's name, for messages
-  std::string workDir;   // the run's own folder (files pool)
+  std::string program;  // the driver's name, for messages
+  std::string workDir;  // the run's own folder (files pool)
   DriverPrompter* prompter = nullptr;
 };
 

@@ -95,12 +95,13 @@ void EndEdit(QAbstractItemView& view, const QString& text, const std::string& en
 }
 
 int KeyOf(const std::string& name) {
-  static const std::map<std::string, int> keys = {
-      {"Delete", Qt::Key_Delete}, {"F2", Qt::Key_F2},         {"Return", Qt::Key_Return},
-      {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},     {"PageUp", Qt::Key_PageUp},
-      {"PageDown", Qt::Key_PageDown}, {"Escape", Qt::Key_Escape}, {"Home", Qt::Key_Home},
-      {"End", Qt::Key_End},       {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
-      {"Insert", Qt::Key_Insert}, {"Space", Qt::Key_Space}};
+  static const std::map<std::string, int> keys = {{"Delete", Qt::Key_Delete},     {"F2", Qt::Key_F2},
+                                                  {"Return", Qt::Key_Return},     {"Up", Qt::Key_Up},
+                                                  {"Down", Qt::Key_Down},         {"PageUp", Qt::Key_PageUp},
+                                                  {"PageDown", Qt::Key_PageDown}, {"Escape", Qt::Key_Escape},
+                                                  {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
+                                                  {"Left", Qt::Key_Left},         {"Right", Qt::Key_Right},
+                                                  {"Insert", Qt::Key_Insert},     {"Space", Qt::Key_Space}};
   const auto it = keys.find(name);
   return it == keys.end() ? Qt::Key_Escape : it->second;
 }

@@ -58,8 +58,8 @@ class RunbayWindow : public uidriver::Window {
         return Action{"syscommand"}.with("id", rng.between(0, 40));
       case 5:
       case 6: {
-        static const std::vector<std::string> keys = {"Tab", "Space", "Return", "Escape", "Left", "Right", "Up",
-                                                      "Down"};
+        static const std::vector<std::string> keys = {"Tab",  "Space", "Return", "Escape",
+                                                      "Left", "Right", "Up",     "Down"};
         return Action{"key"}.with("key", rng.pick(keys));
       }
       case 7:
@@ -77,8 +77,6 @@ class RunbayWindow : public uidriver::Window {
     expectAbout_ = 0;
     starts_.clear();
     abouts_.clear();
-    const int messagesBefore = int(prompter_.notes().size());
-    (void)messagesBefore;
     if (a.name == "press") {
       const bool loader = a.get("button") == "loader";
       QPushButton* button = loader ? static_cast<QPushButton*>(window_->loaderButton())
@@ -221,7 +219,6 @@ class RunbayWindow : public uidriver::Window {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return uidriver::RunDriver(argc, argv, "runbay_driver", [](const uidriver::RunSetup& setup) {
-    return std::make_unique<RunbayWindow>(setup);
-  });
+  return uidriver::RunDriver(argc, argv, "runbay_driver",
+                             [](const uidriver::RunSetup& setup) { return std::make_unique<RunbayWindow>(setup); });
 }

@@ -40,15 +40,46 @@ using uidriver::Rng;
 
 // The commands the driver gives; the transfers need a receiver and are
 // left to the transfer tests.
-const std::vector<std::string> kCommands = {
-    "MenuNew",           "MenuOpen",           "MenuSave",           "MenuSaveAs",          "MenuExit",
-    "MenuAddSatellite",  "MenuDeleteSatellite", "MenuEditSatellite", "MenuAddTransponder",  "MenuDeleteTransponder",
-    "MenuEditTransponder", "MenuAddChannel",    "MenuDeleteChannel", "MenuEditChannel",     "MenuAddGroup",
-    "MenuDeleteGroup",   "MenuEditGroup",      "MenuAddFavorites",   "MenuDeleteFavorites", "MenuEditFavorites",
-    "MenuConfig",        "MenuAbout",          "PopupAddSatellite",  "PopupDeleteSatellite", "PopupEditSatellite",
-    "PopupAddTransponder", "PopupDeleteTransponder", "PopupEditTransponder", "PopupAddChannel", "PopupDeleteChannel",
-    "PopupEditChannel",  "PopupAddFavorites",  "PopupAddGroup",      "PopupDeleteGroup",    "PopupEditGroup",
-    "PopupDeleteFavorites", "PopupEditFavorites", "ToolButtonNew",   "ToolButtonOpen",      "ToolButtonSave"};
+const std::vector<std::string> kCommands = {"MenuNew",
+                                            "MenuOpen",
+                                            "MenuSave",
+                                            "MenuSaveAs",
+                                            "MenuExit",
+                                            "MenuAddSatellite",
+                                            "MenuDeleteSatellite",
+                                            "MenuEditSatellite",
+                                            "MenuAddTransponder",
+                                            "MenuDeleteTransponder",
+                                            "MenuEditTransponder",
+                                            "MenuAddChannel",
+                                            "MenuDeleteChannel",
+                                            "MenuEditChannel",
+                                            "MenuAddGroup",
+                                            "MenuDeleteGroup",
+                                            "MenuEditGroup",
+                                            "MenuAddFavorites",
+                                            "MenuDeleteFavorites",
+                                            "MenuEditFavorites",
+                                            "MenuConfig",
+                                            "MenuAbout",
+                                            "PopupAddSatellite",
+                                            "PopupDeleteSatellite",
+                                            "PopupEditSatellite",
+                                            "PopupAddTransponder",
+                                            "PopupDeleteTransponder",
+                                            "PopupEditTransponder",
+                                            "PopupAddChannel",
+                                            "PopupDeleteChannel",
+                                            "PopupEditChannel",
+                                            "PopupAddFavorites",
+                                            "PopupAddGroup",
+                                            "PopupDeleteGroup",
+                                            "PopupEditGroup",
+                                            "PopupDeleteFavorites",
+                                            "PopupEditFavorites",
+                                            "ToolButtonNew",
+                                            "ToolButtonOpen",
+                                            "ToolButtonSave"};
 
 const std::vector<std::string> kLists = {"ListViewSat", "ListViewTP", "ListViewGroups", "ListViewChannel",
                                          "ListViewGroup"};
@@ -86,7 +117,7 @@ class SattuneWindow : public uidriver::Window {
     }
     if (roll < 55) return Action{"command"}.with("name", rng.pick(kCommands));
     if (roll < 65) {
-      static const std::vector<std::string> keys = {"Delete", "F2",     "Return", "Up",   "Down",
+      static const std::vector<std::string> keys = {"Delete", "F2",       "Return", "Up",   "Down",
                                                     "PageUp", "PageDown", "Escape", "Home", "End"};
       return Action{"key"}.with("list", list).with("key", rng.pick(keys)).with("shift", rng.percent(20));
     }
@@ -105,7 +136,7 @@ class SattuneWindow : public uidriver::Window {
     if (roll < 98) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
     // The file by its place in the pool, so that a replay in another
     // folder names the same file.
-  int file = -1;
+    int file = -1;
     if (rng.percent(40)) file = rng.below(int(prompter_.openChoices.size()));
     return Action{"close"}.with("file", file);
   }
@@ -120,8 +151,9 @@ class SattuneWindow : public uidriver::Window {
       QAbstractItemView* view = List(a.get("list"));
       const QPoint pos = uidriver::RowPoint(*view, int(a.num("row")));
       const std::string mod = a.get("mod");
-      const Qt::KeyboardModifiers m =
-          mod == "ctrl" ? Qt::ControlModifier : mod == "shift" ? Qt::ShiftModifier : Qt::NoModifier;
+      const Qt::KeyboardModifiers m = mod == "ctrl"    ? Qt::ControlModifier
+                                      : mod == "shift" ? Qt::ShiftModifier
+                                                       : Qt::NoModifier;
       // A press on a row may prepare a drag; the release ends it, and no
       // move follows, so no real drag (which would wait for the mouse) runs.
       if (name == "click")
@@ -134,7 +166,8 @@ class SattuneWindow : public uidriver::Window {
     } else if (name == "key") {
       QAbstractItemView* view = List(a.get("list"));
       view->setFocus();
-      QTest::keyClick(view, Qt::Key(uidriver::KeyOf(a.get("key"))), a.num("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+      QTest::keyClick(view, Qt::Key(uidriver::KeyOf(a.get("key"))),
+                      a.num("shift") ? Qt::ShiftModifier : Qt::NoModifier);
     } else if (name == "drag") {
       Drag(a);
     } else if (name == "select-group") {
@@ -198,8 +231,8 @@ class SattuneWindow : public uidriver::Window {
         tp->Polarization = t % 2;
         tp->Fec = t + 1;
         for (int c = 0; c < 4; ++c) {
-          const std::string name = (c == 3 ? std::string("Z\xFCrich ") : std::string("Kanal ")) +
-                                   std::to_string(s * 100 + t * 10 + c);
+          const std::string name =
+              (c == 3 ? std::string("Z\xFCrich ") : std::string("Kanal ")) + std::to_string(s * 100 + t * 10 + c);
           auto* channel = store.AddChannel(name, tp);
           channel->ServiceType = c == 2 ? 1 : 0;
           channel->ServiceId = 1000 + s * 100 + t * 10 + c;
@@ -246,7 +279,8 @@ class SattuneWindow : public uidriver::Window {
   void Start(const std::string& file) {
     window_.reset();
     window_ = std::make_unique<sattune::TFForm>(prompter_);
-    window_->setDialogRunner([this](QDialog& dialog) { return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes()); });
+    window_->setDialogRunner(
+        [this](QDialog& dialog) { return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes()); });
     window_->show();
     window_->activateWindow();
     if (!file.empty()) window_->OpenFile(file);
@@ -290,8 +324,8 @@ class SattuneWindow : public uidriver::Window {
     else
       for (int i = 0; i < store.GroupCount(); ++i)
         if (groups->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetGroup(i)->Name)) {
- problems.push_back(TextKey(groups->topLevelItem(i)->text(0), store.GetGroup(i)->Name) + ": group row " + std::to_string(i) + " shows '" +
-                             groups->topLevelItem(i)->text(0).toStdString() + "'");
+          problems.push_back(TextKey(groups->topLevelItem(i)->text(0), store.GetGroup(i)->Name) + ": group row " +
+                             std::to_string(i) + " shows '" + groups->topLevelItem(i)->text(0).toStdString() + "'");
           break;
         }
     auto* satellites = window_->findChild<QTreeWidget*>("ListViewSat");
@@ -302,7 +336,8 @@ class SattuneWindow : public uidriver::Window {
       else
         for (int i = 0; i < store.SatelliteCount(); ++i)
           if (satellites->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetSatellite(i)->Name)) {
- problems.push_back(TextKey(satellites->topLevelItem(i)->text(0), store.GetSatellite(i)->Name) + ": satellite row " + std::to_string(i) + " shows '" +
+            problems.push_back(TextKey(satellites->topLevelItem(i)->text(0), store.GetSatellite(i)->Name) +
+                               ": satellite row " + std::to_string(i) + " shows '" +
                                satellites->topLevelItem(i)->text(0).toStdString() + "'");
             break;
           }
@@ -315,7 +350,8 @@ class SattuneWindow : public uidriver::Window {
       else
         for (int i = 0; i < store.ChannelCount(); ++i)
           if (channels->topLevelItem(i)->text(1) != guicommon::FromLatin1(store.GetChannel(i)->Name)) {
- problems.push_back(TextKey(channels->topLevelItem(i)->text(1), store.GetChannel(i)->Name) + ": channel row " + std::to_string(i) + " shows '" +
+            problems.push_back(TextKey(channels->topLevelItem(i)->text(1), store.GetChannel(i)->Name) +
+                               ": channel row " + std::to_string(i) + " shows '" +
                                channels->topLevelItem(i)->text(1).toStdString() + "', the store holds '" +
                                guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() + "'");
             break;
@@ -335,9 +371,10 @@ class SattuneWindow : public uidriver::Window {
       for (int i = 0; i < favourites->count(); ++i) {
         const QString expected = QString::number(i + 1) + " " + guicommon::FromLatin1(members[size_t(i)]->Name);
         if (favourites->item(i)->text() != expected) {
- problems.push_back(TextKey(favourites->item(i)->text(), std::to_string(i + 1) + " " + members[size_t(i)]->Name) + ": favourites row " + std::to_string(i) + " shows '" +
-                             favourites->item(i)->text().toStdString() + "', the store holds '" +
-                             expected.toStdString() + "'");
+          problems.push_back(
+              TextKey(favourites->item(i)->text(), std::to_string(i + 1) + " " + members[size_t(i)]->Name) +
+              ": favourites row " + std::to_string(i) + " shows '" + favourites->item(i)->text().toStdString() +
+              "', the store holds '" + expected.toStdString() + "'");
           break;
         }
       }
@@ -366,9 +403,9 @@ class SattuneWindow : public uidriver::Window {
           std::string what = loaded.error ? "a load error" : "another store";
           std::string key = "save-reopen";
           if (!loaded.error) {
-            what += " (groups " + std::to_string(shownStore.GroupCount()) + " -> " + std::to_string(again.GroupCount()) +
-                    ", channels " + std::to_string(shownStore.ChannelCount()) + " -> " +
-                    std::to_string(again.ChannelCount()) + ")";
+            what += " (groups " + std::to_string(shownStore.GroupCount()) + " -> " +
+                    std::to_string(again.GroupCount()) + ", channels " + std::to_string(shownStore.ChannelCount()) +
+                    " -> " + std::to_string(again.ChannelCount()) + ")";
             for (int g = 0; g < std::min(shownStore.GroupCount(), again.GroupCount()); ++g)
               if (shownStore.GetGroup(g)->Name != again.GetGroup(g)->Name) {
                 what += ", group " + std::to_string(g) + " '" + shownStore.GetGroup(g)->Name + "' reads back as '" +
@@ -398,9 +435,8 @@ class SattuneWindow : public uidriver::Window {
     if (basePath_ == path && baseBytes_ == shown && baseFile_ == file) return problems;
     // Open asks about the changes, then drops the mark before the file is
     // chosen: cancelling the choice leaves the changes unmarked.
-    const bool openCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(), [](const std::string& n) {
-      return n == "open dialog -> Cancel";
-    });
+    const bool openCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
+                                           [](const std::string& n) { return n == "open dialog -> Cancel"; });
     problems.push_back(std::string(openCancelled ? "open-cancel-unmarks" : "unmodified-differs") +
                        ": the window shows no change but the store differs from its file " + path);
     return problems;
@@ -423,7 +459,6 @@ class SattuneWindow : public uidriver::Window {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return uidriver::RunDriver(argc, argv, "sattune_driver", [](const uidriver::RunSetup& setup) {
-    return std::make_unique<SattuneWindow>(setup);
-  });
+  return uidriver::RunDriver(argc, argv, "sattune_driver",
+                             [](const uidriver::RunSetup& setup) { return std::make_unique<SattuneWindow>(setup); });
 }
