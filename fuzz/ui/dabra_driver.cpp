@@ -616,6 +616,11 @@ std::vector<std::string> DabraWindow::CheckDocument() {
     problems.push_back("reopen-differs: " + path + ", written by the editor, opens to other bytes than it holds");
   else
     problems.push_back("unmodified-differs: the document is marked unchanged but differs from its file " + path);
+  // Told once: a run that goes on past it (a fault whose fix is to come)
+  // takes this state as the one in step.
+  basePath_ = path;
+  baseImage_ = image;
+  baseFile_ = file;
   return problems;
 }
 

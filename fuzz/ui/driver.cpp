@@ -321,13 +321,14 @@ struct Options {
   std::string work;
   std::set<std::string> tolerate;
   bool reduce = true;
+  double reduceSeconds = 120;
 };
 
 [[noreturn]] void Usage(const std::string& program, const std::string& problem) {
   std::cerr << program << ": " << problem << "\n"
             << "usage: " << program
             << " [--seed N] [--seconds S] [--actions N] [--replay FILE] [--log FILE] [--out FILE]"
-               " [--work DIR] [--tolerate KEY,KEY] [--no-reduce]\n";
+               " [--work DIR] [--tolerate KEY,KEY] [--no-reduce] [--reduce-seconds S]\n";
   std::exit(2);
 }
 
@@ -358,6 +359,8 @@ Options ParseOptions(int argc, char** argv, const std::string& program) {
       std::istringstream keys(value());
       for (std::string key; std::getline(keys, key, ',');)
         if (!key.empty()) o.tolerate.insert(key);
+    } else if (arg == "--reduce-seconds") {
+      o.reduceSeconds = std::stod(value());
     } else if (arg == "--no-reduce") {
       o.reduce = false;
     } else {
@@ -516,6 +519,10 @@ class Runner {
   void ResetWork() {
     work_ =
         o_.work.empty() ? (fs::temp_directory_path() / (program_ + "-" + std::to_string(getpid()))).string() : o_.work;
+    // Absolute, as the windows make the paths they keep: the driver compares
+    // its pool's paths with theirs.
+    work_ = fs::absolute(work_).lexically_normal().string();
+    if (work_.size() > 1 && work_.back() == '/') work_.pop_back();
     std::error_code ec;
     // The pool may hold folders the previous run made read-only.
     if (fs::exists(work_, ec))
@@ -608,7 +615,8 @@ int RunDriver(int argc, char** argv, const std::string& program, const WindowFac
   std::cout << "The actions are in " << options.out << "; replay with:\n  " << argv[0] << " --replay " << options.out
             << std::endl;
   if (options.reduce && outcome.done.size() > 1) {
-    const std::vector<Action> shortest = runner.Reduce(outcome.done, KeyOf(outcome.problems.front()), 120);
+    const std::vector<Action> shortest =
+        runner.Reduce(outcome.done, KeyOf(outcome.problems.front()), options.reduceSeconds);
     const std::string reduced = options.out + ".min";
     WriteActions(reduced, program, options.seed, shortest);
     std::cout << "Shortest list found (" << shortest.size() << " actions), in " << reduced << ":\n";

@@ -144,7 +144,8 @@ struct RunSetup {
 using WindowFactory = std::function<std::unique_ptr<Window>(const RunSetup& setup)>;
 
 // The driver's main: parses --seed N, --seconds S, --actions N, --replay
-// FILE, --log FILE, --out FILE, --work DIR, --tolerate KEY,KEY, --no-reduce.
+// FILE, --log FILE, --out FILE, --work DIR, --tolerate KEY,KEY, --no-reduce,
+// --reduce-seconds S.
 int RunDriver(int argc, char** argv, const std::string& program, const WindowFactory& factory);
 
 // Lets posted events, deferred deletes and zero timers run.

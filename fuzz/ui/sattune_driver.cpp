@@ -439,6 +439,11 @@ class SattuneWindow : public uidriver::Window {
                                            [](const std::string& n) { return n == "open dialog -> Cancel"; });
     problems.push_back(std::string(openCancelled ? "open-cancel-unmarks" : "unmodified-differs") +
                        ": the window shows no change but the store differs from its file " + path);
+    // Told once: a run that goes on past it (a fault whose fix is to come)
+    // takes this state as the one in step.
+    basePath_ = path;
+    baseBytes_ = shown;
+    baseFile_ = file;
     return problems;
   }
 
