@@ -437,8 +437,14 @@ class SattuneWindow : public uidriver::Window {
     // chosen: cancelling the choice leaves the changes unmarked.
     const bool openCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
                                            [](const std::string& n) { return n == "open dialog -> Cancel"; });
-    problems.push_back(std::string(openCancelled ? "open-cancel-unmarks" : "unmodified-differs") +
-                       ": the window shows no change but the store differs from its file " + path);
+    // Save As (and Save without a file name) drops the mark when the
+    // user cancels the file choice, saving nothing.
+    const bool saveCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
+                                           [](const std::string& n) { return n == "save dialog -> Cancel"; });
+    const char* key = openCancelled   ? "open-cancel-unmarks"
+                      : saveCancelled ? "save-cancel-unmarks"
+                                      : "unmodified-differs";
+    problems.push_back(std::string(key) + ": the window shows no change but the store differs from its file " + path);
     // Told once: a run that goes on past it (a fault whose fix is to come)
     // takes this state as the one in step.
     basePath_ = path;
