@@ -143,9 +143,18 @@ class SattuneWindow : public uidriver::Window {
 
   void perform(const Action& a) override {
     dialogRng_ = Rng(uint64_t(a.num("seed")) ^ 0x5eedull);
+    opened_ = false;
+    // A window closed by the last action was checked as it closed (a save
+    // on the way out is then read back); the user starts the program again
+    // now, with the file named on the command line if any.
+    if (!window_->isVisible()) {
+      ++restarts_;
+      opened_ = !pendingFile_.empty();
+      Start(pendingFile_);
+      pendingFile_.clear();
+    }
     pathBefore_ = window_->fileName();
     mayWriteDocument_ = a.get("name") == "MenuSave" || a.get("name") == "ToolButtonSave";
-    opened_ = false;
     const std::string& name = a.name;
     if (name == "click" || name == "dclick") {
       QAbstractItemView* view = List(a.get("list"));
@@ -177,20 +186,11 @@ class SattuneWindow : public uidriver::Window {
     } else if (name == "close") {
       window_->close();
       uidriver::Settle();
-      if (!window_->isVisible()) {
-        ++restarts_;
-        const int index = int(a.num("file", -1));
-        const std::string file =
-            index >= 0 && index < int(prompter_.openChoices.size()) ? prompter_.openChoices[size_t(index)] : "";
-        opened_ = !file.empty();
-        Start(file);
-      }
+      const int index = int(a.num("file", -1));
+      if (!window_->isVisible() && index >= 0 && index < int(prompter_.openChoices.size()))
+        pendingFile_ = prompter_.openChoices[size_t(index)];
     }
     uidriver::Settle();
-    if (!window_->isVisible()) {
-      ++restarts_;
-      Start("");
-    }
     for (const std::string& note : prompter_.notes())
       if (note.find("-> Ok") != std::string::npos) mayWriteDocument_ = true;
   }
@@ -441,7 +441,13 @@ class SattuneWindow : public uidriver::Window {
     // user cancels the file choice, saving nothing.
     const bool saveCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
                                            [](const std::string& n) { return n == "save dialog -> Cancel"; });
-    const char* key = openCancelled   ? "open-cancel-unmarks"
+    // The question before Open or New answered "save", the save failed, and
+    // the window went on as if saved: the changes are dropped unasked.
+    const bool saveFailed = std::any_of(prompter_.notes().begin(), prompter_.notes().end(), [](const std::string& n) {
+      return n.find("Cannot create file") != std::string::npos;
+    });
+    const char* key = saveFailed      ? "save-fail-discards"
+                      : openCancelled ? "open-cancel-unmarks"
                       : saveCancelled ? "save-cancel-unmarks"
                                       : "unmodified-differs";
     problems.push_back(std::string(key) + ": the window shows no change but the store differs from its file " + path);
@@ -461,6 +467,7 @@ class SattuneWindow : public uidriver::Window {
   std::string pathBefore_;
   bool mayWriteDocument_ = false;
   bool opened_ = false;
+  std::string pendingFile_;
   std::string basePath_;
   std::vector<uint8_t> baseBytes_;
   std::vector<uint8_t> baseFile_;
