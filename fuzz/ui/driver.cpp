@@ -403,6 +403,9 @@ class ModalWatchdog : public QObject {
   QTimer timer_;
 };
 
+void WriteActions(const std::string& path, const std::string& program, uint64_t seed,
+                  const std::vector<Action>& actions);
+
 class Runner {
  public:
   Runner(const Options& options, const std::string& program, const WindowFactory& factory)
@@ -487,6 +490,9 @@ class Runner {
   std::vector<Action> Reduce(std::vector<Action> actions, const std::string& key, double seconds) {
     const auto start = std::chrono::steady_clock::now();
     auto stillFails = [&](const std::vector<Action>& candidate) {
+      // A sanitizer's abort while a shorter list runs leaves that list
+      // behind, so it replays.
+      if (!trying_.empty()) WriteActions(trying_, program_, o_.seed, candidate);
       const Outcome out = Run(&candidate, false);
       return std::any_of(out.problems.begin(), out.problems.end(),
                          [&](const std::string& p) { return KeyOf(p) == key; });
@@ -514,6 +520,8 @@ class Runner {
   const std::map<std::string, int>& tolerated() const { return tolerated_; }
   const std::string& summary() const { return summary_; }
   const std::string& work() const { return work_; }
+  // Where each list tried while shortening is written before it runs.
+  void setTryingFile(std::string path) { trying_ = std::move(path); }
 
  private:
   void ResetWork() {
@@ -538,6 +546,7 @@ class Runner {
   std::string work_;
   std::map<std::string, int> tolerated_;
   std::string summary_;
+  std::string trying_;
 };
 
 std::vector<Action> ReadActions(const std::string& path, uint64_t& seed) {
@@ -615,6 +624,7 @@ int RunDriver(int argc, char** argv, const std::string& program, const WindowFac
   std::cout << "The actions are in " << options.out << "; replay with:\n  " << argv[0] << " --replay " << options.out
             << std::endl;
   if (options.reduce && outcome.done.size() > 1) {
+    runner.setTryingFile(options.out + ".trying");
     const std::vector<Action> shortest =
         runner.Reduce(outcome.done, KeyOf(outcome.problems.front()), options.reduceSeconds);
     const std::string reduced = options.out + ".min";
