@@ -61,7 +61,8 @@ bench: deps
 	@set -e; for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # The fuzz harnesses (fuzz/), built with clang at -O1 with ASan/UBSan, each
-# run for FUZZ_SECONDS from a corpus seeded at run time (scripts/fuzz.sh).
+# run for FUZZ_SECONDS from a corpus seeded at run time, then the windows'
+# random-action drivers (fuzz/ui) for FUZZ_SECONDS each (scripts/fuzz.sh).
 fuzz: deps fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -73,7 +74,7 @@ fuzz-smoke: fuzz-build
 fuzz-build:
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF \
 	  -DSUITE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers ui_drivers
 
 # The Debian package, made by cpack from the build above (what `cmake
 # --install` installs: no tests), in $(BUILD)/package/.

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness of a fuzz build for a number of seconds each with
-# one worker, from a corpus seeded at run time: one after the other, or
+# one worker, from a corpus seeded at run time, and then the windows'
+# random-action drivers (fuzz/ui) for as long each: one after the other, or
 # FUZZ_JOBS of them side by side.
 #
 #   [FUZZ_JOBS=n] scripts/fuzz.sh <fuzz build folder> <seconds per harness> [harness...]
+#
+# A driver starts from a new seed each time (printed in its summary); the
+# actions it ran are in <build>/fuzz-findings/<driver>/actions.log, and a
+# failing run leaves failing-actions.txt (and its shortest form, .min)
+# there: `<build>/bin/<driver> --replay <file>` runs them again.
 #
 # The corpus lives in <build>/fuzz-corpus/<harness> and grows from run to
 # run; the seeds are written by fuzz_seeds and copied from the shared sample
@@ -17,7 +23,15 @@ shift 2
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader)
+  for d in dabra_driver sattune_driver runbay_driver; do
+    if [ -x "$build/bin/$d" ]; then harnesses+=("$d"); fi
+  done
 fi
+
+# Faults the drivers have found whose fixes are still to come, by the key
+# the driver prints before the colon (each is counted in the summary, and
+# the run goes on); remove a key with its fix. UI_TOLERATE= runs strict.
+ui_tolerate=${UI_TOLERATE-rename-shown,rename-lossy,network-row-left,save-reopen-networks,new-keeps-file,export-over-document,latin1-seam,favourites-count,group-name-lost,open-cancel-unmarks,save-cancel-unmarks,save-fail-discards}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="$root/../shared/data"
@@ -38,6 +52,9 @@ fi
 run_one() {
   local h=$1 log="$build/fuzz-$1.log" summary="$build/fuzz-$1.summary"
   rm -f "$build/fuzz-$h.failed"
+  case $h in
+    *_driver) run_driver "$h"; return ;;
+  esac
   # Database images are 262144 bytes; the other inputs stay small.
   local maxlen=4096
   case $h in
@@ -51,6 +68,22 @@ run_one() {
   else
     touch "$build/fuzz-$h.failed"
     { echo "fuzz: $h found a fault; the input is in $findings/$h/. End of its log:"; tail -n 40 "$log"; } >>"$summary"
+  fi
+}
+
+# A window driver: Qt keeps some memory to the end on purpose, so leak
+# reports are off; every other ASan/UBSan report ends the run.
+run_driver() {
+  local d=$1 log="$build/fuzz-$1.log" summary="$build/fuzz-$1.summary" out="$findings/$1"
+  echo "== $d for ${seconds}s" >"$summary"
+  if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+       QT_QPA_PLATFORM=offscreen "$build/bin/$d" --seconds "$seconds" --log "$out/actions.log" \
+       --out "$out/failing-actions.txt" --work "$build/fuzz-work-$d" --tolerate "$ui_tolerate" >"$log" 2>&1; then
+    grep -E 'seed|every check held|tolerated' "$log" >>"$summary" || true
+  else
+    touch "$build/fuzz-$d.failed"
+    { echo "fuzz: $d found a fault; its actions are in $out/ (replay: $build/bin/$d --replay <file>)." \
+        "End of its log:"; tail -n 40 "$log"; } >>"$summary"
   fi
 }
 

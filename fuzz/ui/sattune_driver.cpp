@@ -1,0 +1,482 @@
+// The settings editor used at random: every menu, pop-up and toolbar
+// command but the transfers, clicks and multi-selections in its five lists,
+// double clicks, keys, drags into and within the favourites list (with the
+// edge scrolling), the dialogs filled and answered, the file commands with
+// a pool of settings files (saved, damaged, cut short, of another kind, in
+// folders that cannot be written), and closing.
+//
+// After every action: the lists show what the store holds, the modified
+// mark tells the truth about the file, a save reads back to the same
+// bytes, and no file changes that the driver did not ask to have written.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "fuzz/ui/driver.h"
+#include "fuzz/ui/file_pool.h"
+#include "fuzz/ui/list_driving.h"
+#include "gui_common/latin1_text.h"
+#include "settings_editor/favourites_commands.h"
+#include "settings_editor/favourites_panel.h"
+#include "settings_editor/tfform.h"
+#include "settings_store/group_item.h"
+#include "settings_store/settings_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using uidriver::Action;
+using uidriver::FilePool;
+using uidriver::Rng;
+
+// The commands the driver gives; the transfers need a receiver and are
+// left to the transfer tests.
+const std::vector<std::string> kCommands = {"MenuNew",
+                                            "MenuOpen",
+                                            "MenuSave",
+                                            "MenuSaveAs",
+                                            "MenuExit",
+                                            "MenuAddSatellite",
+                                            "MenuDeleteSatellite",
+                                            "MenuEditSatellite",
+                                            "MenuAddTransponder",
+                                            "MenuDeleteTransponder",
+                                            "MenuEditTransponder",
+                                            "MenuAddChannel",
+                                            "MenuDeleteChannel",
+                                            "MenuEditChannel",
+                                            "MenuAddGroup",
+                                            "MenuDeleteGroup",
+                                            "MenuEditGroup",
+                                            "MenuAddFavorites",
+                                            "MenuDeleteFavorites",
+                                            "MenuEditFavorites",
+                                            "MenuConfig",
+                                            "MenuAbout",
+                                            "PopupAddSatellite",
+                                            "PopupDeleteSatellite",
+                                            "PopupEditSatellite",
+                                            "PopupAddTransponder",
+                                            "PopupDeleteTransponder",
+                                            "PopupEditTransponder",
+                                            "PopupAddChannel",
+                                            "PopupDeleteChannel",
+                                            "PopupEditChannel",
+                                            "PopupAddFavorites",
+                                            "PopupAddGroup",
+                                            "PopupDeleteGroup",
+                                            "PopupEditGroup",
+                                            "PopupDeleteFavorites",
+                                            "PopupEditFavorites",
+                                            "ToolButtonNew",
+                                            "ToolButtonOpen",
+                                            "ToolButtonSave"};
+
+const std::vector<std::string> kLists = {"ListViewSat", "ListViewTP", "ListViewGroups", "ListViewChannel",
+                                         "ListViewGroup"};
+
+// A row whose text is the store's name read as UTF-8 rather than as the
+// receiver's Latin-1 (the seam between widgets and store skipped).
+std::string TextKey(const QString& shown, const std::string& stored) {
+  return shown == QString::fromStdString(stored) ? "latin1-seam" : "list-text";
+}
+
+std::vector<uint8_t> StoreBytes(const settings::TSatelliteStore& store, const std::string& scratch) {
+  if (settings::SaveSettingsFile(store, scratch)) return {};
+  return FilePool::read(scratch);
+}
+
+class SattuneWindow : public uidriver::Window {
+ public:
+  explicit SattuneWindow(const uidriver::RunSetup& setup)
+      : prompter_(*setup.prompter), pool_(setup.workDir + "/pool"), scratch_(setup.workDir + "/scratch.tcd") {
+    fs::create_directories(pool_.folder());
+    BuildPool();
+    Start("");
+    pool_.rebase();
+  }
+  ~SattuneWindow() override { window_.reset(); }
+
+  Action next(Rng& rng) override {
+    const std::string list = rng.pick(kLists);
+    const int rows = Rows(list);
+    auto row = [&] { return rng.percent(5) ? -1 : rng.below(std::max(1, rows)); };
+    const int roll = rng.below(100);
+    if (roll < 25) {
+      static const std::vector<std::string> mods = {"none", "none", "ctrl", "shift"};
+      return Action{"click"}.with("list", list).with("row", row()).with("mod", rng.pick(mods));
+    }
+    if (roll < 55) return Action{"command"}.with("name", rng.pick(kCommands));
+    if (roll < 65) {
+      static const std::vector<std::string> keys = {"Delete", "F2",       "Return", "Up",   "Down",
+                                                    "PageUp", "PageDown", "Escape", "Home", "End"};
+      return Action{"key"}.with("list", list).with("key", rng.pick(keys)).with("shift", rng.percent(20));
+    }
+    if (roll < 72) return Action{"dclick"}.with("list", list).with("row", row());
+    if (roll < 90) {
+      const bool fromChannels = rng.percent(60);
+      const std::string source = fromChannels ? "ListViewChannel" : "ListViewGroup";
+      return Action{"drag"}
+          .with("from", source)
+          .with("row", rng.below(std::max(1, Rows(source))))
+          .with("count", 1 + (rng.percent(30) ? rng.below(5) : 0))
+          .with("to-row", rng.percent(15) ? -1 : rng.below(std::max(1, Rows("ListViewGroup"))))
+          .with("edge", rng.below(3))
+          .with("ticks", rng.below(6));
+    }
+    if (roll < 98) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
+    // The file by its place in the pool, so that a replay in another
+    // folder names the same file.
+    int file = -1;
+    if (rng.percent(40)) file = rng.below(int(prompter_.openChoices.size()));
+    return Action{"close"}.with("file", file);
+  }
+
+  void perform(const Action& a) override {
+    dialogRng_ = Rng(uint64_t(a.num("seed")) ^ 0x5eedull);
+    opened_ = false;
+    // A window closed by the last action was checked as it closed (a save
+    // on the way out is then read back); the user starts the program again
+    // now, with the file named on the command line if any.
+    if (!window_->isVisible()) {
+      ++restarts_;
+      opened_ = !pendingFile_.empty();
+      Start(pendingFile_);
+      pendingFile_.clear();
+    }
+    pathBefore_ = window_->fileName();
+    mayWriteDocument_ = a.get("name") == "MenuSave" || a.get("name") == "ToolButtonSave";
+    const std::string& name = a.name;
+    if (name == "click" || name == "dclick") {
+      QAbstractItemView* view = List(a.get("list"));
+      const QPoint pos = uidriver::RowPoint(*view, int(a.num("row")));
+      const std::string mod = a.get("mod");
+      const Qt::KeyboardModifiers m = mod == "ctrl"    ? Qt::ControlModifier
+                                      : mod == "shift" ? Qt::ShiftModifier
+                                                       : Qt::NoModifier;
+      // A press on a row may prepare a drag; the release ends it, and no
+      // move follows, so no real drag (which would wait for the mouse) runs.
+      if (name == "click")
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, m, pos);
+      else
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, m, pos);
+    } else if (name == "command") {
+      QAction* action = window_->findChild<QAction*>(QString::fromStdString(a.get("name")));
+      if (action && action->isEnabled()) action->trigger();
+    } else if (name == "key") {
+      QAbstractItemView* view = List(a.get("list"));
+      view->setFocus();
+      QTest::keyClick(view, Qt::Key(uidriver::KeyOf(a.get("key"))),
+                      a.num("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (name == "drag") {
+      Drag(a);
+    } else if (name == "select-group") {
+      auto* groups = window_->findChild<QTreeWidget*>("ListViewGroups");
+      const int r = int(a.num("row"));
+      if (r >= 0 && r < groups->topLevelItemCount()) groups->setCurrentItem(groups->topLevelItem(r));
+    } else if (name == "close") {
+      window_->close();
+      uidriver::Settle();
+      const int index = int(a.num("file", -1));
+      if (!window_->isVisible() && index >= 0 && index < int(prompter_.openChoices.size()))
+        pendingFile_ = prompter_.openChoices[size_t(index)];
+    }
+    uidriver::Settle();
+    for (const std::string& note : prompter_.notes())
+      if (note.find("-> Ok") != std::string::npos) mayWriteDocument_ = true;
+  }
+
+  std::vector<std::string> check() override {
+    std::vector<std::string> problems = CheckLists();
+    const auto file = CheckFile();
+    problems.insert(problems.end(), file.begin(), file.end());
+    if (QApplication::overrideCursor()) problems.push_back("busy-left: the busy cursor stays on with nothing running");
+    return problems;
+  }
+
+  std::string summary() const override {
+    std::ostringstream out;
+    out << "saves " << saves_ << ", restarts " << restarts_;
+    return out.str();
+  }
+
+ private:
+  QAbstractItemView* List(const std::string& name) const {
+    return window_->findChild<QAbstractItemView*>(QString::fromStdString(name));
+  }
+  int Rows(const std::string& name) const {
+    QAbstractItemView* view = List(name);
+    return view && view->model() ? view->model()->rowCount() : 0;
+  }
+
+  void BuildPool() {
+    settings::TSatelliteStore store;
+    store.Clear();
+    const char* names[] = {"Astra 19.2E", "Hotbird 13E", "T\xFCrksat 42E"};
+    for (int s = 0; s < 3; ++s) {
+      auto* satellite = store.AddSatellite(names[s]);
+      for (int t = 0; t < 3; ++t) {
+        auto* tp = store.AddTransponder(satellite);
+        tp->Frequency = 10700 + 250 * t + s;
+        tp->SymbolRate = 22000 + 5500 * t;
+        tp->Polarization = t % 2;
+        tp->Fec = t + 1;
+        for (int c = 0; c < 4; ++c) {
+          const std::string name =
+              (c == 3 ? std::string("Z\xFCrich ") : std::string("Kanal ")) + std::to_string(s * 100 + t * 10 + c);
+          auto* channel = store.AddChannel(name, tp);
+          channel->ServiceType = c == 2 ? 1 : 0;
+          channel->ServiceId = 1000 + s * 100 + t * 10 + c;
+          channel->VideoPid = 101 + c;
+          channel->AudioPid = 102 + c;
+          channel->PcrPid = 103;
+          channel->PmtPid = 104;
+          channel->Encrypted = c % 2;
+          store.AddChannelToGroups(channel);
+        }
+      }
+    }
+    store.AddGroup("Mine", settings::GroupUser)->AppendChannel(store.GetChannel(1), true);
+    settings::SaveSettingsFile(store, pool_.path("sample.tcd"));
+    store.Clear();
+    settings::SaveSettingsFile(store, pool_.path("empty-store.tcd"));
+    const std::vector<uint8_t> full = FilePool::read(pool_.path("sample.tcd"));
+    std::vector<uint8_t> bytes = full;
+    bytes.resize(bytes.size() / 2);
+    pool_.write("half.tcd", bytes);
+    bytes = full;
+    Rng rng(11);
+    for (int i = 0; i < 40 && !bytes.empty(); ++i) bytes[size_t(rng.below(int(bytes.size())))] ^= 0xA5;
+    pool_.write("flipped.tcd", bytes);
+    bytes = full;
+    bytes.insert(bytes.end(), 17, uint8_t(0));
+    pool_.write("longer.tcd", bytes);
+    pool_.write("empty.tcd", {});
+    pool_.write("database.bin", std::vector<uint8_t>(4096, 0xFF));
+    fs::create_directories(pool_.path("locked"));
+    pool_.write("locked/kept.tcd", full);
+    fs::permissions(pool_.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    pool_.write("plainfile", {'x'});
+    for (const char* name : {"sample.tcd", "empty-store.tcd", "half.tcd", "flipped.tcd", "longer.tcd", "empty.tcd",
+                             "database.bin", "locked/kept.tcd", "missing.tcd", "saved-a.tcd"})
+      prompter_.openChoices.push_back(pool_.path(name));
+    prompter_.openChoices.push_back(pool_.folder());
+    for (const char* name : {"saved-a.tcd", "saved-b.tcd", "saved-a.tcd", "sample.tcd", "locked/new.tcd",
+                             "plainfile/x.tcd", "no-such-folder/x.tcd"})
+      prompter_.saveChoices.push_back(pool_.path(name));
+    prompter_.saveChoices.push_back(pool_.folder());
+  }
+
+  void Start(const std::string& file) {
+    window_.reset();
+    window_ = std::make_unique<sattune::TFForm>(prompter_);
+    window_->setDialogRunner(
+        [this](QDialog& dialog) { return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes()); });
+    window_->show();
+    window_->activateWindow();
+    if (!file.empty()) window_->OpenFile(file);
+    uidriver::Settle();
+    basePath_.clear();
+    baseBytes_.clear();
+  }
+
+  void Drag(const Action& a) {
+    auto* commands = window_->findChild<sattune::TFavouritesCommands*>("FavouritesCommands");
+    auto* panel = window_->findChild<sattune::TFavouritesPanel*>("GroupBoxFavorites");
+    if (!commands || !panel) return;
+    QAbstractItemView* source = List(a.get("from"));
+    const int first = int(a.num("row"));
+    if (first < 0 || first >= Rows(a.get("from"))) return;
+    uidriver::SelectRows(*source, first, int(a.num("count")));
+    QListWidget* favourites = panel->list();
+    // Over the list: on a row, below the rows, or at an edge (which runs
+    // the auto-scroll; its timer's ticks are given without waiting).
+    QPoint at = uidriver::RowPoint(*favourites, int(a.num("to-row")), false);
+    if (a.num("edge") == 1) at = QPoint(2, favourites->viewport()->height() / 2);
+    if (a.num("edge") == 2) at = QPoint(favourites->viewport()->width() - 2, favourites->viewport()->height() / 2);
+    QMimeData data;
+    commands->DragBegins();
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    panel->DragOver(&move);
+    for (int i = 0; i < a.num("ticks"); ++i)
+      if (panel->autoScrollTimer()->isActive()) panel->AutoScrollStep();
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    panel->Drop(&drop, source == favourites ? static_cast<QObject*>(favourites) : static_cast<QObject*>(source));
+    commands->DragEnds();
+  }
+
+  std::vector<std::string> CheckLists() const {
+    std::vector<std::string> problems;
+    const settings::TSatelliteStore& store = window_->store();
+    auto* groups = window_->findChild<QTreeWidget*>("ListViewGroups");
+    if (groups->topLevelItemCount() != store.GroupCount())
+      problems.push_back("list-count: the group list shows " + std::to_string(groups->topLevelItemCount()) +
+                         " rows, the store holds " + std::to_string(store.GroupCount()) + " groups");
+    else
+      for (int i = 0; i < store.GroupCount(); ++i)
+        if (groups->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetGroup(i)->Name)) {
+          problems.push_back(TextKey(groups->topLevelItem(i)->text(0), store.GetGroup(i)->Name) + ": group row " +
+                             std::to_string(i) + " shows '" + groups->topLevelItem(i)->text(0).toStdString() + "'");
+          break;
+        }
+    auto* satellites = window_->findChild<QTreeWidget*>("ListViewSat");
+    if (satellites->topLevelItemCount() != 0) {
+      if (satellites->topLevelItemCount() != store.SatelliteCount())
+        problems.push_back("list-count: the satellite list shows " + std::to_string(satellites->topLevelItemCount()) +
+                           " rows, the store holds " + std::to_string(store.SatelliteCount()));
+      else
+        for (int i = 0; i < store.SatelliteCount(); ++i)
+          if (satellites->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetSatellite(i)->Name)) {
+            problems.push_back(TextKey(satellites->topLevelItem(i)->text(0), store.GetSatellite(i)->Name) +
+                               ": satellite row " + std::to_string(i) + " shows '" +
+                               satellites->topLevelItem(i)->text(0).toStdString() + "'");
+            break;
+          }
+    }
+    auto* channels = window_->findChild<QTreeWidget*>("ListViewChannel");
+    if (channels->topLevelItemCount() != 0) {
+      if (channels->topLevelItemCount() != store.ChannelCount())
+        problems.push_back("list-count: the channel list shows " + std::to_string(channels->topLevelItemCount()) +
+                           " rows, the store holds " + std::to_string(store.ChannelCount()));
+      else
+        for (int i = 0; i < store.ChannelCount(); ++i)
+          if (channels->topLevelItem(i)->text(1) != guicommon::FromLatin1(store.GetChannel(i)->Name)) {
+            problems.push_back(TextKey(channels->topLevelItem(i)->text(1), store.GetChannel(i)->Name) +
+                               ": channel row " + std::to_string(i) + " shows '" +
+                               channels->topLevelItem(i)->text(1).toStdString() + "', the store holds '" +
+                               guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() + "'");
+            break;
+          }
+    }
+    auto* panel = window_->findChild<sattune::TFavouritesPanel*>("GroupBoxFavorites");
+    const settings::TGroupItem* group = store.CurrentGroup;
+    std::vector<settings::TChannelItem*> members;
+    if (group && group->Kind != settings::GroupAll) members = group->Channels();
+    if (group && group->Kind == settings::GroupAll)
+      for (const auto& c : store.Channels()) members.push_back(c.get());
+    QListWidget* favourites = panel->list();
+    if (favourites->count() != int(members.size()))
+      problems.push_back("favourites-count: the favourites list shows " + std::to_string(favourites->count()) +
+                         " rows, the current group has " + std::to_string(members.size()) + " channels");
+    else
+      for (int i = 0; i < favourites->count(); ++i) {
+        const QString expected = QString::number(i + 1) + " " + guicommon::FromLatin1(members[size_t(i)]->Name);
+        if (favourites->item(i)->text() != expected) {
+          problems.push_back(
+              TextKey(favourites->item(i)->text(), std::to_string(i + 1) + " " + members[size_t(i)]->Name) +
+              ": favourites row " + std::to_string(i) + " shows '" + favourites->item(i)->text().toStdString() +
+              "', the store holds '" + expected.toStdString() + "'");
+          break;
+        }
+      }
+    return problems;
+  }
+
+  std::vector<std::string> CheckFile() {
+    std::vector<std::string> problems;
+    const std::string path = window_->fileName();
+    std::set<std::string> allowed(prompter_.savesAnswered().begin(), prompter_.savesAnswered().end());
+    if (mayWriteDocument_) allowed.insert(pathBefore_);
+    for (const std::string& change : pool_.changesSince(allowed))
+      problems.push_back("file-touched: a file the driver did not ask to write changed: " + change);
+    if (window_->modified() || path.empty()) return problems;
+    const std::vector<uint8_t> shown = StoreBytes(window_->store(), scratch_);
+    const std::vector<uint8_t> file = FilePool::read(path);
+    const bool justSaved = allowed.count(path) != 0;
+    if (shown == file) {
+      if (justSaved) {
+        ++saves_;
+        // The file read back into a store of its own writes the same bytes.
+        settings::TSatelliteStore again;
+        const auto loaded = settings::LoadSettingsFile(again, path);
+        if (loaded.error || StoreBytes(again, scratch_) != file) {
+          const settings::TSatelliteStore& shownStore = window_->store();
+          std::string what = loaded.error ? "a load error" : "another store";
+          std::string key = "save-reopen";
+          if (!loaded.error) {
+            what += " (groups " + std::to_string(shownStore.GroupCount()) + " -> " +
+                    std::to_string(again.GroupCount()) + ", channels " + std::to_string(shownStore.ChannelCount()) +
+                    " -> " + std::to_string(again.ChannelCount()) + ")";
+            for (int g = 0; g < std::min(shownStore.GroupCount(), again.GroupCount()); ++g)
+              if (shownStore.GetGroup(g)->Name != again.GetGroup(g)->Name) {
+                what += ", group " + std::to_string(g) + " '" + shownStore.GetGroup(g)->Name + "' reads back as '" +
+                        again.GetGroup(g)->Name + "'";
+                key = "group-name-lost";
+                break;
+              }
+          }
+          problems.push_back(key + ": " + path + " read back right after saving gives " + what);
+        }
+      }
+      basePath_ = path;
+      baseBytes_ = shown;
+      baseFile_ = file;
+      return problems;
+    }
+    const bool openedNow = opened_ || std::any_of(prompter_.opensAnswered().begin(), prompter_.opensAnswered().end(),
+                                                  [&](const std::string& p) { return p == path; });
+    if (openedNow && !justSaved) {
+      basePath_ = path;
+      baseBytes_ = shown;
+      baseFile_ = file;
+      return problems;
+    }
+    // As it was when the store and its file were last in step (a save that
+    // failed changes neither).
+    if (basePath_ == path && baseBytes_ == shown && baseFile_ == file) return problems;
+    // Open asks about the changes, then drops the mark before the file is
+    // chosen: cancelling the choice leaves the changes unmarked.
+    const bool openCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
+                                           [](const std::string& n) { return n == "open dialog -> Cancel"; });
+    // Save As (and Save without a file name) drops the mark when the
+    // user cancels the file choice, saving nothing.
+    const bool saveCancelled = std::any_of(prompter_.notes().begin(), prompter_.notes().end(),
+                                           [](const std::string& n) { return n == "save dialog -> Cancel"; });
+    // The question before Open or New answered "save", the save failed, and
+    // the window went on as if saved: the changes are dropped unasked.
+    const bool saveFailed = std::any_of(prompter_.notes().begin(), prompter_.notes().end(), [](const std::string& n) {
+      return n.find("Cannot create file") != std::string::npos;
+    });
+    const char* key = saveFailed      ? "save-fail-discards"
+                      : openCancelled ? "open-cancel-unmarks"
+                      : saveCancelled ? "save-cancel-unmarks"
+                                      : "unmodified-differs";
+    problems.push_back(std::string(key) + ": the window shows no change but the store differs from its file " + path);
+    // Told once: a run that goes on past it (a fault whose fix is to come)
+    // takes this state as the one in step.
+    basePath_ = path;
+    baseBytes_ = shown;
+    baseFile_ = file;
+    return problems;
+  }
+
+  uidriver::DriverPrompter& prompter_;
+  FilePool pool_;
+  std::string scratch_;
+  std::unique_ptr<sattune::TFForm> window_;
+  Rng dialogRng_;
+  std::string pathBefore_;
+  bool mayWriteDocument_ = false;
+  bool opened_ = false;
+  std::string pendingFile_;
+  std::string basePath_;
+  std::vector<uint8_t> baseBytes_;
+  std::vector<uint8_t> baseFile_;
+  int saves_ = 0, restarts_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return uidriver::RunDriver(argc, argv, "sattune_driver",
+                             [](const uidriver::RunSetup& setup) { return std::make_unique<SattuneWindow>(setup); });
+}
