@@ -10,6 +10,7 @@
 #include "db_editor/edit_dialogs.h"
 #include "db_editor/list_command_ids.h"
 #include "db_editor/main_frame.h"
+#include "db_engine/database_lists.h"
 #include "db_engine/vrx_edit.h"
 #include "gui_common/latin1_text.h"
 #include "platform/prompter.h"
@@ -248,6 +249,11 @@ void CListCommands::OnSetDefaultTransponder() {
 void CListCommands::OnAddNetwork() {
   CColourListCtrl& list = List(ListKind::Networks);
   RecordListModel& model = list.Model();
+  // A row added before and left without a name holds no network. It goes
+  // first, so the new row stands at the engine's next slot: a name typed
+  // there must leave no empty slot between the networks, which the file
+  // would not keep.
+  if (size_t(model.rowCount()) != dblists::rowSlots(ListKind::Networks).size()) model.Refill();
   model.AppendRow(model.rowCount());
   model.SetShownText(model.rowCount() - 1, "Untitled");
   list.setCurrentIndex(model.index(model.rowCount() - 1));
@@ -267,11 +273,14 @@ void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
     return;
   }
   const int limit = list.Model().nameLimit();
-  list.Model().SetShownText(row, name.left(limit));
   const std::string stored = bytes->substr(0, size_t(limit));
   if (kind == ListKind::Networks) {
+    // The engine keeps the old name for an empty one or one that another
+    // network has: the list shows what it holds, not what was typed.
     VRX_RenameNetwork(row, stored.c_str());
+    list.Model().Refill();
   } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
+    list.Model().SetShownText(row, name.left(limit));
     const bool tv = kind == ListKind::TvFavourites;
     VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row, stored.c_str());
     CColourListCtrl& channels = List(tv ? ListKind::Tv : ListKind::Radio);

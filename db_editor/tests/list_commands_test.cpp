@@ -475,12 +475,41 @@ TEST_F(ListCommandsTest, RenamesShowAndStoreWhatFits) {
     document.SetModifiedFlag(false);
     auto& model = list(c.kind).Model();
     model.setData(model.index(c.row), typed, Qt::EditRole);
-    EXPECT_EQ(texts(c.kind)[c.row], typed.left(c.limit));
+    // A network shows the name as the engine keeps it (without the blank
+    // the cut left at its end); a favourite group as typed.
+    EXPECT_EQ(texts(c.kind)[c.row],
+              c.kind == ListKind::Networks ? QString::fromStdString(c.expected) : typed.left(c.limit));
     EXPECT_EQ(c.stored(), c.expected);
     EXPECT_TRUE(document.IsModified());
     frame->view().RefreshAll();
     EXPECT_EQ(texts(c.kind)[c.row], QString::fromStdString(c.expected));
   }
+}
+
+// The network list shows the names the engine holds: a rename the engine
+// refuses keeps the old name on screen, and a network added after an
+// unnamed row takes the next slot, leaving no empty one between.
+TEST_F(ListCommandsTest, TheNetworkListShowsWhatTheEngineKeeps) {
+  const auto engineNames = [] {
+    QStringList names;
+    for (int32_t slot = 0; slot < VRX_GetNetworkCount(); ++slot) names << QString::fromLatin1(VRX_GetNetworkName(slot));
+    return names;
+  };
+  auto& model = list(ListKind::Networks).Model();
+  for (const char* refused : {"", "   ", "None"}) {
+    SCOPED_TRACE(refused);
+    model.setData(model.index(1), QString(refused), Qt::EditRole);
+    EXPECT_EQ(VRX_GetNetworkName(1), std::string("Net A"));
+    EXPECT_EQ(texts(ListKind::Networks), engineNames());
+  }
+
+  const int32_t networks = VRX_GetNetworkCount();
+  choose(ListKind::Networks, 0, cmd::ID_ADD_NETWORK);  // left unnamed (Esc)
+  choose(ListKind::Networks, 0, cmd::ID_ADD_NETWORK);
+  model.setData(model.index(rows(ListKind::Networks) - 1), "Net B", Qt::EditRole);
+  ASSERT_EQ(VRX_GetNetworkCount(), networks + 1);
+  EXPECT_EQ(VRX_GetNetworkName(networks), std::string("Net B"));
+  EXPECT_EQ(texts(ListKind::Networks), engineNames());
 }
 
 TEST_F(ListCommandsTest, AddNetworkLeavesAnUntitledRowUntilANameIsTyped) {
