@@ -11,6 +11,7 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/database_lists.h"
+#include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "gui_common/latin1_text.h"
 #include "platform/prompter.h"
@@ -278,7 +279,8 @@ void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
     // The engine keeps the old name for an empty one or one that another
     // network has: the list shows what it holds, not what was typed.
     VRX_RenameNetwork(row, stored.c_str());
-    list.Model().Refill();
+    if (row < VRX_GetNetworkCount())
+      list.Model().SetShownText(row, guicommon::FromLatin1(VRX_GetNetworkName(row)));
   } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
     list.Model().SetShownText(row, name.left(limit));
     const bool tv = kind == ListKind::TvFavourites;

@@ -192,7 +192,8 @@ class SattuneWindow : public uidriver::Window {
     }
     uidriver::Settle();
     for (const std::string& note : prompter_.notes())
-      if (note.find("-> Ok") != std::string::npos) mayWriteDocument_ = true;
+      if (note.find("-> Ok") != std::string::npos || note.find("-> Yes") != std::string::npos)
+        mayWriteDocument_ = true;
   }
 
   std::vector<std::string> check() override {
