@@ -8,6 +8,7 @@
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/channel_dialog.h"
 #include "settings_editor/favourites_commands.h"
+#include "settings_editor/favourites_panel.h"
 #include "settings_editor/list_rows.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_editor/small_dialogs.h"
@@ -30,9 +31,16 @@ void TFForm::Tell(const std::string& storeText) {
   prompter_.tell(ApplicationTitle, guicommon::FromLatin1(storeText).toStdString(), platform::MessageKind::Information);
 }
 
+// After a deletion: the panel is filled again also when no group row is
+// selected, since its rows must never keep channels that are gone.
 void TFForm::RefreshFavourites() {
   const auto groupRows = groups_->selectedItems();
-  if (!groupRows.isEmpty()) SelectGroup(groupRows.first());
+  if (!groupRows.isEmpty()) {
+    SelectGroup(groupRows.first());
+  } else {
+    favourites_->ShowTitle(store_);
+    FillFavourites();
+  }
 }
 
 void TFForm::Config() {

@@ -612,6 +612,42 @@ TEST_F(TFFormTest, DeletingASatelliteOrTransponderTakesItsChannelsAndRows) {
   }
 }
 
+// The favourites panel never keeps rows of channels that are gone, also
+// when no group row is selected (a Ctrl+click takes the selection away):
+// such a row, clicked, would show a channel the store has freed.
+TEST_F(TFFormTest, DeletionsEmptyTheFavouritesPanelWithoutASelectedGroupRow) {
+  const struct {
+    const char* list;
+    const char* command;
+  } cases[] = {
+      {"ListViewSat", "MenuDeleteSatellite"},
+      {"ListViewTP", "MenuDeleteTransponder"},
+      {"ListViewChannel", "MenuDeleteChannel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    prompter = ScriptedPrompter();
+    window = std::make_unique<TFForm>(prompter);
+    WriteSampleFile(sample);
+    window->OpenFile(sample);
+    ASSERT_EQ(window->store().CurrentGroup->Name, "All");
+    list("ListViewGroups")->clearSelection();
+    ASSERT_TRUE(list("ListViewGroups")->selectedItems().isEmpty());
+    list(c.list)->setCurrentItem(list(c.list)->topLevelItem(0));
+    prompter.queueAnswer(Answer::Ok);
+    trigger(c.command);
+    ASSERT_TRUE(prompter.scriptDone());
+
+    auto* favourites = find<QListWidget>("ListViewGroup");
+    QStringList shown, stored;
+    for (int row = 0; row < favourites->count(); ++row) shown << favourites->item(row)->text();
+    int position = 0;
+    for (const auto& channel : window->store().Channels())
+      stored << QString::number(++position) + " " + QString::fromLatin1(channel->Name.c_str());
+    EXPECT_EQ(shown, stored);
+  }
+}
+
 TEST_F(TFFormTest, DeletingTheOnlySatelliteEmptiesBothLists) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
