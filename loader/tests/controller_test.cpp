@@ -29,6 +29,8 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 }
 
 // The test plays the receiver on the far side of a pseudo-terminal.
+const std::vector<uint8_t> kReboot = {'\n', 'r', 'e', 'b', 'o', 'o', 't', '\n', 0};
+
 class ScriptedReceiverTest : public LoaderFixture {
  protected:
   void SetUp() override {
@@ -58,11 +60,17 @@ class ScriptedReceiverTest : public LoaderFixture {
   }
   // Lets the loader handle whatever has arrived.
   void settle() { queue.runFor(50ms); }
+  // The start of every transfer: the reboot line, then the receiver's
+  // replies 32, 17 and 33, each answered.
+  void handshake() {
+    ASSERT_EQ(answer(9), kReboot);
+    ASSERT_EQ(send(reply(32), 8).size(), 8u);
+    ASSERT_EQ(send(reply(17), 8).size(), 8u);
+    ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  }
 
   platform::PseudoTerminal pty;
 };
-
-const std::vector<uint8_t> kReboot = {'\n', 'r', 'e', 'b', 'o', 'o', 't', '\n', 0};
 
 TEST_F(ScriptedReceiverTest, DownloadAnswersEveryHeaderOfABatchAndHeadersSplitOverBatches) {
   openLoader();
@@ -634,10 +642,7 @@ TEST_F(SilenceWatchTest, UploadDataKeepsTheTransferAliveAndASilentEndKeepsTheTar
   openWatchedLoader(Mode::Upload);
   prompter.queueFile(target);
   loader->UploadCommand();
-  ASSERT_EQ(answer(9), kReboot);
-  ASSERT_EQ(send(reply(32), 8).size(), 8u);
-  ASSERT_EQ(send(reply(17), 8).size(), 8u);
-  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  ASSERT_NO_FATAL_FAILURE(handshake());
   ASSERT_TRUE(pty.master.write(reply(38) + patternBytes(100)));
   settle();
   ASSERT_TRUE(loader->uploadDataPhase());
@@ -668,10 +673,7 @@ TEST_F(ScriptedReceiverTest, ADoneBeforeTheLastBlockEndsTheDownloadWithTheBlocks
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536 + 100));
   prompter.queueFile(dir.file("sw.bin"));
   loader->DownloadCommand();
-  ASSERT_EQ(answer(9), kReboot);
-  ASSERT_EQ(send(reply(32), 8).size(), 8u);
-  ASSERT_EQ(send(reply(17), 8).size(), 8u);
-  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  ASSERT_NO_FATAL_FAILURE(handshake());
   for (int i = 0; i < 3; ++i) ASSERT_EQ(send(reply(i == 0 ? 80 : 35), 8 + 512).size(), 520u);
   // A repeat is no new block.
   ASSERT_EQ(send(reply(23), 8 + 512).size(), 520u);
@@ -694,10 +696,7 @@ TEST_F(ScriptedReceiverTest, ADoneInTheMiddleOfAnUploadKeepsTheTargetAndSaysHowM
   openLoader(Mode::Upload);
   prompter.queueFile(target);
   loader->UploadCommand();
-  ASSERT_EQ(answer(9), kReboot);
-  ASSERT_EQ(send(reply(32), 8).size(), 8u);
-  ASSERT_EQ(send(reply(17), 8).size(), 8u);
-  ASSERT_EQ(send(reply(33), 8 + 44).size(), 52u);
+  ASSERT_NO_FATAL_FAILURE(handshake());
   for (int chunk = 0; chunk < 2; ++chunk) ASSERT_EQ(send(reply(38) + patternBytes(512, chunk), 8).size(), 8u);
   ASSERT_TRUE(pty.master.write(reply(20)));
   EXPECT_EQ(runUntilMessage(), "Receiver Ended Early\n" + target +
