@@ -58,9 +58,12 @@ class CColourListCtrl : public QTreeView {
   void rowClicked(int row);
   void rowDoubleClicked(int row);
   void headingClicked();
+  // An in-place edit ended, with its name taken (after the rename) or not.
+  void editEnded();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:

@@ -13,7 +13,9 @@ namespace dabra {
 
 class CDabraDoc {
  public:
-  // New: the factory database. The path stays as it is; not modified.
+  // New: the factory database, untitled and not modified, so that Save asks
+  // for a file instead of writing it over the last one. The loader's path
+  // stays as it is.
   void OnNewDocument();
   // Open: a file shorter than a database is refused with its name and size
   // and nothing is loaded. On success the path is the file's full path and
@@ -27,9 +29,12 @@ class CDabraDoc {
   // Reset Database: the factory database without touching the path.
   void ResetDatabase();
 
-  // Full path of the file last loaded or saved, "" until then and after
-  // opening an altered file.
+  // Full path of the document's file: "" until a load or save, after New
+  // and after opening an altered file.
   const std::string& GetPathName() const;
+  // The file the firmware loader offers: the one last loaded or saved,
+  // kept by New; "" until then and after opening an altered file.
+  const std::string& LoaderPath() const;
   // Where Save As starts: the path, or for a document opened from an
   // altered file "<name>-repaired.bin" beside that file.
   std::string SuggestedSavePath() const;
@@ -47,6 +52,8 @@ class CDabraDoc {
  private:
   vrx::DatabaseFile file_;
   bool modified_ = false;
+  // New was the last thing done to the document: it has no file.
+  bool untitled_ = false;
   // The file the database came from was altered on opening; the document
   // has no file until it is saved.
   std::string alteredFile_;

@@ -114,11 +114,18 @@ void CImportExport::OnExportTpTable() { Export(true); }
 void CImportExport::OnExportPidTable() { Export(false); }
 
 // The table is written only when it is complete; a file that cannot be
-// written is left as it was.
+// written is left as it was, and so is the open database's own file.
 void CImportExport::Export(bool transponders) {
   const std::string folder = profile_.getString(kProfileSection, kFolderKey, "");
   const std::optional<std::string> path = prompter_.chooseSaveFile(kHeaderFileFilter, folder);
   if (!path) return;
+  if (!document_.GetPathName().empty()) {
+    if (const common::Result distinct = common::fileio::distinctFiles(document_.GetPathName(), *path); !distinct) {
+      ShowFileError(common::Result::failure(distinct.kind, *path,
+                                            "this is the open database's file; the table was not written"));
+      return;
+    }
+  }
   const vrx::header_export::ExportResult written =
       transponders ? vrx::header_export::exportTransponderTable(*path) : vrx::header_export::exportPidTable(*path);
   if (!written) {

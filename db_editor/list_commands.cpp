@@ -36,6 +36,7 @@ std::string EngineName(const QString& checked) { return guicommon::ToLatin1(chec
 CListCommands::CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent)
     : QObject(parent), view_(view), document_(document), prompter_(prompter) {
   connect(&view_, &CDabraView::renameRequested, this, &CListCommands::OnRename);
+  connect(&List(ListKind::Networks), &CColourListCtrl::editEnded, this, &CListCommands::DropUnnamedNetworkRows);
   connect(&view_, &CDabraView::editRequested, this, [this](ListKind kind, int row, int tvSource) {
     switch (kind) {
       case ListKind::Satellites:
@@ -260,6 +261,14 @@ void CListCommands::OnAddNetwork() {
   list.setCurrentIndex(model.index(model.rowCount() - 1));
   list.edit(model.index(model.rowCount() - 1));
   Modified();
+}
+
+// An added row whose edit ended without a name the engine took (Esc, an
+// empty name, one another network has) holds no network: it goes.
+void CListCommands::DropUnnamedNetworkRows() {
+  RecordListModel& model = List(ListKind::Networks).Model();
+  const int networks = int(dblists::rowSlots(ListKind::Networks).size());
+  while (model.rowCount() > networks) model.RemoveRow(model.rowCount() - 1);
 }
 
 // The editor lets no more be typed than the engine keeps, so the row shows

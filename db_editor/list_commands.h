@@ -52,6 +52,7 @@ class CListCommands : public QObject {
 
  private:
   CColourListCtrl& List(ListKind kind) const;
+  void DropUnnamedNetworkRows();
   void Modified();
   int RunDialog(QDialog& dialog);
 

@@ -9,13 +9,13 @@ namespace dabra {
 // offered for saving first; whatever the answer, the window opens.
 void CMainFrame::OnDownload() {
   SaveModified();
-  const std::string& path = document_.GetPathName();
+  const std::string& path = document_.LoaderPath();
   if (openLoader_) openLoader_({path, !path.empty(), false});
 }
 
 // Without a file the window keeps the download mode it starts in.
 void CMainFrame::OnUpload() {
-  const std::string& path = document_.GetPathName();
+  const std::string& path = document_.LoaderPath();
   if (openLoader_) openLoader_({path, !path.empty(), !path.empty()});
 }
 

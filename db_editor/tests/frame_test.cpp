@@ -185,6 +185,36 @@ TEST_F(FrameTest, NewAsksToSaveAModifiedDocumentAndCancelKeepsIt) {
   EXPECT_TRUE(prompter.scriptDone());
 }
 
+// New leaves the last file behind: the window says "Untitled", Save asks for
+// a name and never writes the new database over that file. The loader still
+// offers the file last loaded or saved.
+TEST_F(FrameTest, NewIsUntitledAndSaveNeverWritesItOverTheLastFile) {
+  const std::string path = WriteDatabase("one.bin");
+  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  const auto before = testsupport::readBytes(path);
+  std::vector<dabra::CMainFrame::LoaderRequest> loaders;
+  frame()->setLoaderOpener([&](const dabra::CMainFrame::LoaderRequest& request) { loaders.push_back(request); });
+
+  command(cmd::ID_FILE_NEW)->trigger();
+  EXPECT_EQ(title(), "Untitled - Tornel");
+  EXPECT_EQ(app->document().GetPathName(), "");
+  EXPECT_FALSE(app->document().IsModified());
+  frame()->OnDownload();
+  ASSERT_EQ(loaders.size(), 1u);
+  EXPECT_EQ(loaders[0].path, path);
+
+  prompter.queueFile(std::nullopt);
+  command(cmd::ID_FILE_SAVE)->trigger();
+  EXPECT_EQ(testsupport::readBytes(path), before);
+  const std::string other = dir.file("two.bin");
+  prompter.queueFile(other);
+  command(cmd::ID_FILE_SAVE)->trigger();
+  EXPECT_EQ(testsupport::readBytes(path), before);
+  EXPECT_EQ(title(), "two.bin - Tornel");
+  EXPECT_NE(testsupport::readBytes(other), before) << "the new database was saved";
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
 TEST_F(FrameTest, NewShrinksAnEnlargedWindowBackToTheFormButNeverGrowsIt) {
   ASSERT_TRUE(Start());
   app->document().SetModifiedFlag(false);

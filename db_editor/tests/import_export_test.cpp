@@ -155,6 +155,20 @@ TEST_F(ImportExportTest, TheExportsWriteWhatTheCommandLineWrites) {
   prompter.queueFile(dir.file("no-such-folder/out.h"));
   trigger(cmd::ID_EXPORT_TP_TABLE);
   EXPECT_EQ(prompter.messages().back(), "File Open Error\n\n" + dir.file("no-such-folder/out.h") + ": " + std::strerror(ENOENT));
+
+  // Nor is a table written over the open database's own file, by any
+  // spelling of its name: the document would be left with no file behind it.
+  const auto databaseBytes = testsupport::readBytes(database);
+  const std::string spelledOtherwise = dir.path() + "/./db.bin";
+  for (const auto& c : cases) {
+    prompter.queueFile(spelledOtherwise);
+    trigger(c.command);
+    EXPECT_EQ(prompter.messages().back(),
+              "File Open Error\n\n" + spelledOtherwise + ": this is the open database's file; the table was not written");
+    EXPECT_EQ(testsupport::readBytes(database), databaseBytes);
+  }
+  EXPECT_FALSE(document.IsModified());
+  EXPECT_TRUE(prompter.scriptDone());
 }
 
 // An export whose save fails at any step shows the error, keeps the file it

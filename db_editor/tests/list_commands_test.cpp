@@ -512,21 +512,47 @@ TEST_F(ListCommandsTest, TheNetworkListShowsWhatTheEngineKeeps) {
   EXPECT_EQ(texts(ListKind::Networks), engineNames());
 }
 
-TEST_F(ListCommandsTest, AddNetworkLeavesAnUntitledRowUntilANameIsTyped) {
+// Add Network opens an editor on an "Untitled" row; the network comes into
+// being with a name the engine takes, and a row whose edit ends without one
+// goes at once: the list never shows a network the file would not keep.
+TEST_F(ListCommandsTest, AddNetworkKeepsItsRowOnlyForANameTheEngineTakes) {
+  frame->show();
   const int32_t networks = VRX_GetNetworkCount();
-  choose(ListKind::Networks, 0, cmd::ID_ADD_NETWORK);
-  EXPECT_EQ(texts(ListKind::Networks).back(), "Untitled");
-  EXPECT_EQ(VRX_GetNetworkCount(), networks);
-  EXPECT_TRUE(document.IsModified());
-  // Esc: nothing is stored and the row goes at the next refresh.
-  frame->view().RefreshAll();
-  EXPECT_EQ(rows(ListKind::Networks), networks);
-  // A typed name makes the network.
-  choose(ListKind::Networks, 0, cmd::ID_ADD_NETWORK);
-  auto& model = list(ListKind::Networks).Model();
-  model.setData(model.index(networks), "Net B", Qt::EditRole);
-  EXPECT_EQ(VRX_GetNetworkCount(), networks + 1);
-  EXPECT_EQ(VRX_GetNetworkName(networks), "Net B");
+  const auto addNetwork = [&] {
+    choose(ListKind::Networks, 0, cmd::ID_ADD_NETWORK);
+    auto& networkList = list(ListKind::Networks);
+    auto* editor = qobject_cast<QLineEdit*>(networkList.indexWidget(networkList.Model().index(rows(ListKind::Networks) - 1)));
+    EXPECT_NE(editor, nullptr) << "an editor is open on the new row";
+    EXPECT_EQ(texts(ListKind::Networks).back(), "Untitled");
+    return editor;
+  };
+  const struct {
+    const char* how;
+    const char* typed;  // nullptr: Esc
+    bool kept;
+  } cases[] = {
+      {"Esc", nullptr, false},
+      {"an empty name", "", false},
+      {"the name of another network", "None", false},
+      {"a new name", "Net B", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QLineEdit* editor = addNetwork();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(document.IsModified());
+    if (c.typed) {
+      editor->setText(c.typed);
+      QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();  // Enter commits through a queued call
+    EXPECT_EQ(VRX_GetNetworkCount(), networks + (c.kept ? 1 : 0));
+    EXPECT_EQ(rows(ListKind::Networks), VRX_GetNetworkCount());
+    EXPECT_EQ(texts(ListKind::Networks).back(), QString::fromLatin1(VRX_GetNetworkName(VRX_GetNetworkCount() - 1)));
+  }
+  EXPECT_EQ(VRX_GetNetworkName(networks), std::string("Net B"));
 }
 
 TEST_F(ListCommandsTest, AFavouriteRenameNamesTheLinkedGroupInTheChannelMenu) {
