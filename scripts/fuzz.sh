@@ -31,7 +31,7 @@ fi
 # Faults the drivers have found whose fixes are still to come, by the key
 # the driver prints before the colon (each is counted in the summary, and
 # the run goes on); remove a key with its fix. UI_TOLERATE= runs strict.
-ui_tolerate=${UI_TOLERATE-favourites-count,group-name-lost}
+ui_tolerate=${UI_TOLERATE-}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="$root/../shared/data"

@@ -215,6 +215,9 @@ void TFForm::AddChannel() {
   if (satelliteGroup && satelliteGroup->Index() >= groups_->topLevelItemCount()) {
     groups_->addTopLevelItem(GroupRow(satelliteGroup));
   }
+  // The favourites panel may show one of the channel's groups (All stands
+  // for every channel).
+  FillFavourites();
   modified_ = true;
 }
 

@@ -1,6 +1,8 @@
 #include "settings_store/settings_file.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "common/bytes.h"
@@ -234,11 +236,28 @@ class SettingsReader {
   void ReadGroups() {
     const int32_t count = in_.Count(MinGroupRecord, "group");
     report_.groups.announced = count;
-    for (int32_t i = 0; i < count; ++i) ReadGroup(i);
+    try {
+      for (int32_t i = 0; i < count; ++i) ReadGroup(i);
+    } catch (const StopReading&) {
+      NameAllGroup();
+      throw;
+    }
+    NameAllGroup();
+  }
+
+  // The All group is the one fixed group the user may rename, so its name
+  // is taken from the file, once every group is read: only when no other
+  // group has it (a file may hold a user group made after the rename was
+  // lost to an earlier reading that kept "All").
+  void NameAllGroup() {
+    if (!allName_ || allName_->empty() || store_.FindGroup(*allName_)) return;
+    TGroupItem* all = store_.GetGroup(0);
+    if (all && all->Kind == GroupAll) all->Name = *allName_;
   }
 
   // Records of kind All, TV or Radio (any value up to 2) belong to the group
-  // already at the record's position; their names in the file are ignored.
+  // already at the record's position; the names of TV and Radio in the file
+  // are ignored (they cannot be renamed), that of All is kept for the end.
   // A kind above the known ones is a damaged record: the store keeps kinds
   // in a byte, so it could not even be kept as it is.
   void ReadGroup(int32_t recordPosition) {
@@ -248,6 +267,7 @@ class SettingsReader {
     bool refused = false;
     if (kind <= GroupRadio) {
       group = store_.GetGroup(recordPosition);
+      if (recordPosition == 0 && kind == GroupAll) allName_ = name;
     } else if (kind > GroupUser) {
       Refuse("the group \"" + name + "\" has the unknown kind " + std::to_string(kind));
       refused = true;
@@ -283,6 +303,7 @@ class SettingsReader {
   TSatelliteStore& store_;
   ByteSource in_;
   SettingsReadReport& report_;
+  std::optional<std::string> allName_;
 };
 
 // Reads `data` into the store; the damage, if any, as the error to show.

@@ -835,6 +835,10 @@ TEST_F(TFFormTest, AddingAChannelFilesItUnderItsGroups) {
   EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "Rai Due");
   EXPECT_EQ(find<QLineEdit>("InfoServiceId")->text(), "16");
   EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio", "Astra 19.2E", "Mine", "Hotbird 13E"}));
+  // The All group, current since Open, shows the new channels at once.
+  ASSERT_EQ(window->store().CurrentGroup, window->store().GetGroup(0));
+  EXPECT_EQ(favourites().size(), 5);
+  EXPECT_EQ(favourites().back(), "5 Rai Due");
 }
 
 TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {

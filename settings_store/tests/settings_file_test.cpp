@@ -296,6 +296,44 @@ TEST_F(SettingsFileTest, GroupMembersAreBoundByKindAndPosition) {
   EXPECT_EQ(store.GroupCount(), 5);
 }
 
+// The All group may be renamed, and its name comes back from the file; the
+// names of TV and Radio in the file are ignored. A name that another group
+// of the file has (one made after an earlier reading lost the rename) or
+// an empty one leaves "All".
+TEST_F(SettingsFileTest, TheAllGroupsNameIsReadBackWhenNoOtherGroupHasIt) {
+  const struct {
+    const char* allName;
+    const char* tvName;
+    const char* userGroup;  // nullptr: none
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"Sport", "TV", nullptr, {"Sport", "TV", "Radio"}},
+      {"Sport", "Telly", "Mine", {"Sport", "TV", "Radio", "Mine"}},
+      {"", "TV", nullptr, {"All", "TV", "Radio"}},
+      {"TV", "TV", nullptr, {"All", "TV", "Radio"}},
+      {"Mine", "TV", "Mine", {"All", "TV", "Radio", "Mine"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.allName) + " / " + c.tvName);
+    FileBuilder f;
+    f.I32(1).I32(0).I32(0).I32(0).I32(c.userGroup ? 4 : 3);
+    f.Group(c.allName, 0, {}).Group(c.tvName, 1, {}).Group("Radio", 2, {});
+    if (c.userGroup) f.Group(c.userGroup, 4, {});
+    ASSERT_EQ(Load(f.Get()), "");
+    std::vector<std::string> names;
+    for (int g = 0; g < store.GroupCount(); ++g) names.push_back(store.GetGroup(g)->Name);
+    EXPECT_EQ(names, c.groups);
+    EXPECT_TRUE(messages.empty());
+  }
+  // And a renamed All survives a save and a load.
+  store.Clear();
+  store.GetGroup(0)->Name = "Everything";
+  const Bytes saved = Saved();
+  ASSERT_EQ(Load(saved), "");
+  EXPECT_EQ(store.GetGroup(0)->Name, "Everything");
+  EXPECT_EQ(Saved(), saved);
+}
+
 TEST_F(SettingsFileTest, ARefusedGroupEndsReadingWithAMessage) {
   FileBuilder f;
   f.I32(1).I32(0).I32(0).I32(0).I32(5).FixedGroups().Group("TV", 4, {}).Group("Next", 4, {});
