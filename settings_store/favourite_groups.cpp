@@ -103,6 +103,12 @@ void RenameGroup(const TSatelliteStore& store, TGroupItem& group, const std::str
   group.Name = name;
 }
 
+void NameAllGroup(TSatelliteStore& store, const std::string& name) {
+  TGroupItem* all = store.GetGroup(0);
+  if (name.empty() || !all || all->Kind != GroupAll || store.FindGroup(name)) return;
+  all->Name = name;
+}
+
 void FollowServiceType(TSatelliteStore& store, TChannelItem& channel, int oldType) {
   if (channel.ServiceType == oldType) return;
   TGroupItem* tv = store.GetGroup(1);

@@ -50,6 +50,12 @@ bool DeleteFavourites(TSatelliteStore& store, TGroupItem& group, const std::vect
 // already exist"): the settings file stops reading groups at a duplicate.
 void RenameGroup(const TSatelliteStore& store, TGroupItem& group, const std::string& name);
 
+// Gives the All group (position 0) the name a settings file or the receiver
+// kept for it, once all groups are in the store: only a name no other group
+// has (a user group may have been made with it after an earlier reading
+// fell back to "All"); an empty name leaves the group as it is.
+void NameAllGroup(TSatelliteStore& store, const std::string& name);
+
 // After a channel's service type changed from `oldType`: it leaves the TV or
 // Radio group it was in and joins the end of the one for its new type.
 void FollowServiceType(TSatelliteStore& store, TChannelItem& channel, int oldType);

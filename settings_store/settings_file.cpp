@@ -7,6 +7,7 @@
 
 #include "common/bytes.h"
 #include "common/file_io.h"
+#include "settings_store/favourite_groups.h"
 #include "settings_store/item_positions.h"
 #include "settings_store/satellite_store.h"
 
@@ -246,13 +247,9 @@ class SettingsReader {
   }
 
   // The All group is the one fixed group the user may rename, so its name
-  // is taken from the file, once every group is read: only when no other
-  // group has it (a file may hold a user group made after the rename was
-  // lost to an earlier reading that kept "All").
+  // is taken from the file once every group is read.
   void NameAllGroup() {
-    if (!allName_ || allName_->empty() || store_.FindGroup(*allName_)) return;
-    TGroupItem* all = store_.GetGroup(0);
-    if (all && all->Kind == GroupAll) all->Name = *allName_;
+    if (allName_) settings::NameAllGroup(store_, *allName_);
   }
 
   // Records of kind All, TV or Radio (any value up to 2) belong to the group

@@ -132,6 +132,7 @@ void DriverPrompter::clearAction() {
 
 void DriverPrompter::tell(const std::string& caption, const std::string& text, platform::MessageKind) {
   notes_.push_back("tell '" + caption + "': " + text.substr(0, 120));
+  if (onMessage) onMessage();
 }
 
 platform::Answer DriverPrompter::ask(const std::string&, const std::string& text, platform::Buttons buttons) {

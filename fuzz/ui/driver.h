@@ -85,6 +85,10 @@ class DriverPrompter : public platform::Prompter {
   std::vector<std::string> openChoices;
   std::vector<std::string> saveChoices;
 
+  // Called after each message box, for whoever waits on one (a transfer
+  // that ends by saying why).
+  std::function<void()> onMessage;
+
   void reseed(uint64_t seed) { rng_ = Rng(seed); }
   void tell(const std::string& caption, const std::string& text, platform::MessageKind kind) override;
   platform::Answer ask(const std::string& caption, const std::string& text, platform::Buttons buttons) override;

@@ -1,30 +1,44 @@
 // The settings editor used at random: every menu, pop-up and toolbar
-// command but the transfers, clicks and multi-selections in its five lists,
+// command, clicks and multi-selections in its five lists,
 // double clicks, keys, drags into and within the favourites list (with the
 // edge scrolling), the dialogs filled and answered, the file commands with
 // a pool of settings files (saved, damaged, cut short, of another kind, in
-// folders that cannot be written), and closing.
+// folders that cannot be written), transfers to and from the simulated
+// receiver with its faults (each against an rxsim of its own, stopped at
+// random now and then), and closing.
 //
 // After every action: the lists show what the store holds, the modified
 // mark tells the truth about the file, a save reads back to the same
-// bytes, and no file changes that the driver did not ask to have written.
+// bytes, and no file changes that the driver did not ask to have written;
+// after a transfer: it ended (with a message or by closing), an upload
+// that ended well holds exactly the receiver's records, one that did not
+// left the store alone, and a download changed nothing in the store and
+// gave the receiver exactly the store's records.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "common/test_support/rxsim_process.h"
 #include "fuzz/ui/driver.h"
 #include "fuzz/ui/file_pool.h"
 #include "fuzz/ui/list_driving.h"
 #include "gui_common/latin1_text.h"
+#include "link/include/linkra.h"
+#include "link/mapping/record_mapping.h"
+#include "settings_editor/download_dialog.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/tfform.h"
@@ -38,8 +52,8 @@ using uidriver::Action;
 using uidriver::FilePool;
 using uidriver::Rng;
 
-// The commands the driver gives; the transfers need a receiver and are
-// left to the transfer tests.
+// The commands the driver gives; the transfers are actions of their own,
+// each with a receiver.
 const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuOpen",
                                             "MenuSave",
@@ -95,6 +109,37 @@ std::vector<uint8_t> StoreBytes(const settings::TSatelliteStore& store, const st
   return FilePool::read(scratch);
 }
 
+// What the store sends to the receiver, or takes from it: its five record
+// arrays, byte for byte.
+std::vector<uint8_t> LinkBytes(const settings::TSatelliteStore& store) {
+  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
+  std::vector<uint8_t> bytes;
+  auto append = [&](const auto& records) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(records.data());
+    bytes.insert(bytes.end(), begin, begin + records.size() * sizeof(records[0]));
+  };
+  append(arrays.satellites);
+  append(arrays.transponders);
+  append(arrays.channels);
+  append(arrays.groups);
+  append(arrays.memberships);
+  return bytes;
+}
+
+// The receiver's faults a transfer meets (rxsim link options); "none" most
+// often, so that whole transfers run too.
+const std::vector<std::string> kLinkFaults = {"none",          "none",       "none",   "none",     "--drop-reply",
+                                              "--corrupt-end", "--noise",    "--delay", "--stop-after",
+                                              "--hangup-after", "--announce-extra"};
+
+// The ports the configuration dialog offers.
+constexpr int kPorts = 4;
+// How long the library waits for a reply here: short, so that a receiver
+// that falls silent ends a transfer quickly.
+constexpr int kReplyWaitMs = 300;
+// A transfer that neither ends nor says why within this long is a hang.
+constexpr std::chrono::seconds kTransferLimit{30};
+
 class SattuneWindow : public uidriver::Window {
  public:
   explicit SattuneWindow(const uidriver::RunSetup& setup)
@@ -133,7 +178,18 @@ class SattuneWindow : public uidriver::Window {
           .with("edge", rng.below(3))
           .with("ticks", rng.below(6));
     }
-    if (roll < 98) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
+    if (roll < 96) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
+    if (roll < 98) {
+      const std::string fault = rng.pick(kLinkFaults);
+      static const std::vector<std::string> sources = {"sample", "empty-store", "shown"};
+      return Action{"transfer"}
+          .with("dir", rng.percent(50) ? "download" : "upload")
+          .with("fault", fault)
+          .with("n", 1 + rng.below(40))
+          .with("source", rng.pick(sources))
+          .with("stop-ms", rng.percent(20) ? rng.below(1500) : -1)
+          .with("toolbar", rng.percent(30));
+    }
     // The file by its place in the pool, so that a replay in another
     // folder names the same file.
     int file = -1;
@@ -183,6 +239,8 @@ class SattuneWindow : public uidriver::Window {
       auto* groups = window_->findChild<QTreeWidget*>("ListViewGroups");
       const int r = int(a.num("row"));
       if (r >= 0 && r < groups->topLevelItemCount()) groups->setCurrentItem(groups->topLevelItem(r));
+    } else if (name == "transfer") {
+      Transfer(a);
     } else if (name == "close") {
       window_->close();
       uidriver::Settle();
@@ -197,7 +255,10 @@ class SattuneWindow : public uidriver::Window {
   }
 
   std::vector<std::string> check() override {
-    std::vector<std::string> problems = CheckLists();
+    std::vector<std::string> problems = std::move(transferProblems_);
+    transferProblems_.clear();
+    const auto lists = CheckLists();
+    problems.insert(problems.end(), lists.begin(), lists.end());
     const auto file = CheckFile();
     problems.insert(problems.end(), file.begin(), file.end());
     if (QApplication::overrideCursor()) problems.push_back("busy-left: the busy cursor stays on with nothing running");
@@ -206,7 +267,8 @@ class SattuneWindow : public uidriver::Window {
 
   std::string summary() const override {
     std::ostringstream out;
-    out << "saves " << saves_ << ", restarts " << restarts_;
+    out << "saves " << saves_ << ", restarts " << restarts_ << ", transfers " << transfers_ << " ("
+        << transfersDone_ << " done)";
     return out.str();
   }
 
@@ -280,8 +342,10 @@ class SattuneWindow : public uidriver::Window {
   void Start(const std::string& file) {
     window_.reset();
     window_ = std::make_unique<sattune::TFForm>(prompter_);
-    window_->setDialogRunner(
-        [this](QDialog& dialog) { return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes()); });
+    window_->setDialogRunner([this](QDialog& dialog) {
+      if (auto* transfer = qobject_cast<sattune::TDownloadDlg*>(&dialog)) return RunTransferDialog(*transfer);
+      return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes());
+    });
     window_->show();
     window_->activateWindow();
     if (!file.empty()) window_->OpenFile(file);
@@ -313,6 +377,141 @@ class SattuneWindow : public uidriver::Window {
     QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     panel->Drop(&drop, source == favourites ? static_cast<QObject*>(favourites) : static_cast<QObject*>(source));
     commands->DragEnds();
+  }
+
+  // One transfer against a receiver of its own, started for the action
+  // with the action's fault; the ports all lead to it while it runs.
+  void Transfer(const Action& a) {
+    const bool download = a.get("dir") == "download";
+    const std::string received = pool_.folder() + "/../received.tcd";
+    const std::string source = pool_.folder() + "/../receiver.tcd";
+    std::error_code ignored;
+    fs::remove(received, ignored);
+    settings::TSatelliteStore receiverStore;
+    if (!download) {
+      if (a.get("source") == "shown") {
+        settings::SaveSettingsFile(window_->store(), source);
+      } else {
+        fs::copy_file(pool_.path(a.get("source") + ".tcd"), source, fs::copy_options::overwrite_existing, ignored);
+      }
+      settings::LoadSettingsFile(receiverStore, source);
+    }
+    std::vector<std::string> args = {"--once"};
+    if (download) {
+      args.insert(args.end(), {"--save", received});
+    } else {
+      args.insert(args.end(), {"--load", source});
+    }
+    const std::string fault = a.get("fault");
+    const std::string n = std::to_string(a.num("n", 1));
+    if (fault == "--noise") {
+      args.insert(args.end(), {fault, "16"});
+    } else if (fault == "--delay") {
+      args.insert(args.end(), {fault, "0.05"});
+    } else if (fault == "--announce-extra") {
+      if (!download) args.insert(args.end(), {fault, "channels=" + n});
+    } else if (fault != "none") {
+      args.insert(args.end(), {fault, n});
+    }
+    testsupport::RxsimProcess receiver("link", args, pool_.folder() + "/../rxsim.log");
+    if (receiver.path().empty()) {
+      transferProblems_.push_back("driver: rxsim did not start for " + a.line());
+      return;
+    }
+    for (int port = 1; port <= kPorts; ++port)
+      ::setenv(("COM" + std::to_string(port)).c_str(), receiver.path().c_str(), 1);
+    stopAfterMs_ = int(a.num("stop-ms", -1));
+    transferRan_ = false;
+    const std::vector<uint8_t> before = StoreBytes(window_->store(), scratch_);
+    const bool wasModified = window_->modified();
+    const size_t notesBefore = prompter_.notes().size();
+    ++transfers_;
+    const char* command = download ? (a.num("toolbar") ? "ToolButtonDownload" : "MenuDownload")
+                                   : (a.num("toolbar") ? "ToolButtonUpload" : "MenuUpload");
+    QAction* action = window_->findChild<QAction*>(command);
+    if (action && action->isEnabled()) action->trigger();
+    uidriver::Settle();
+    for (int port = 1; port <= kPorts; ++port) ::unsetenv(("COM" + std::to_string(port)).c_str());
+    if (!transferRan_) return;  // the question before an upload kept the store
+
+    bool told = false;
+    for (size_t i = notesBefore; i < prompter_.notes().size(); ++i)
+      if (prompter_.notes()[i].rfind("tell ", 0) == 0) told = true;
+    const std::vector<uint8_t> after = StoreBytes(window_->store(), scratch_);
+    if (download) {
+      if (after != before) transferProblems_.push_back("download-changed-store: a download changed the store");
+      if (!window_->modified() && wasModified)
+        transferProblems_.push_back("download-unmarks: a download dropped the modified mark");
+      if (transferResult_ == QDialog::Accepted) {
+        ++transfersDone_;
+        settings::TSatelliteStore got;
+        if (receiver.nextLine(std::chrono::seconds(5)) != "download finished" ||
+            !settings::LoadSettingsFile(got, received).Complete())
+          transferProblems_.push_back("download-unfinished: the dialog closed as done, the receiver has no store");
+        else if (LinkBytes(got) != LinkBytes(window_->store()))
+          transferProblems_.push_back("download-differs: the receiver holds other records than the store sent");
+      }
+    } else if (transferResult_ == QDialog::Accepted && !told) {
+      ++transfersDone_;
+      if (LinkBytes(window_->store()) != LinkBytes(receiverStore))
+        transferProblems_.push_back("upload-differs: the uploaded store holds other records than the receiver's");
+      if (!window_->modified())
+        transferProblems_.push_back("upload-unmarked: an uploaded store is not marked as changed");
+    } else if (!uploadReplaced_ && after != before) {
+      transferProblems_.push_back("upload-failed-changed: an upload that did not end well changed the store");
+    }
+  }
+
+  // The transfer dialog as a user runs it: the action button, then the
+  // reports until the dialog closes or says why it stopped; now and then
+  // Cancel at a random moment. Never longer than kTransferLimit.
+  int RunTransferDialog(sattune::TDownloadDlg& dialog) {
+    if (stopAfterMs_ < -1) return QDialog::Rejected;  // no receiver: not a transfer action
+    transferRan_ = true;
+    QEventLoop loop;
+    bool hung = true;
+    QObject::connect(&dialog, &QDialog::finished, &loop, [&] {
+      hung = false;
+      loop.quit();
+    });
+    prompter_.onMessage = [&] {
+      hung = false;
+      // Let a second message (a hang-up is told twice) come before Cancel.
+      QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    };
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(kTransferLimit);
+    if (stopAfterMs_ >= 0)
+      QTimer::singleShot(stopAfterMs_, &loop, [&] {
+        hung = false;
+        prompter_.notes().push_back("transfer stopped by the user");
+        loop.quit();
+      });
+    dialog.show();
+    const size_t notesBefore = prompter_.notes().size();
+    if (auto* start = dialog.findChild<QPushButton*>("ButtonDownload")) QTest::mouseClick(start, Qt::LeftButton);
+    // A download of a store without satellites starts nothing, and says
+    // nothing: the dialog waits for Cancel.
+    const bool startedNothing = prompter_.notes().size() != notesBefore || !dialog.isVisible() ||
+                                (dialog.windowTitle() == "Download" && window_->store().SatelliteCount() == 0);
+    if (startedNothing)
+      hung = false;
+    else
+      loop.exec();
+    prompter_.onMessage = nullptr;
+    if (hung && dialog.isVisible())
+      transferProblems_.push_back("transfer-hang: the transfer dialog neither ended nor said why in " +
+                                  std::to_string(kTransferLimit.count()) + " s");
+    transferResult_ = dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+    if (dialog.isVisible()) {
+      if (auto* cancel = dialog.findChild<QPushButton*>("BtnCnacel")) QTest::mouseClick(cancel, Qt::LeftButton);
+      if (dialog.isVisible()) dialog.reject();
+    }
+    uploadReplaced_ = dialog.storeReplaced();
+    stopAfterMs_ = -2;
+    return transferResult_;
   }
 
   std::vector<std::string> CheckLists() const {
@@ -472,12 +671,20 @@ class SattuneWindow : public uidriver::Window {
   std::string basePath_;
   std::vector<uint8_t> baseBytes_;
   std::vector<uint8_t> baseFile_;
-  int saves_ = 0, restarts_ = 0;
+  int saves_ = 0, restarts_ = 0, transfers_ = 0, transfersDone_ = 0;
+  // The running transfer action: when to stop it (-1: never; -2: no
+  // transfer action runs), whether its dialog came, how it ended.
+  int stopAfterMs_ = -2;
+  bool transferRan_ = false;
+  int transferResult_ = 0;
+  bool uploadReplaced_ = false;
+  std::vector<std::string> transferProblems_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  fnStSetReplyWait(kReplyWaitMs);
   return uidriver::RunDriver(argc, argv, "sattune_driver",
                              [](const uidriver::RunSetup& setup) { return std::make_unique<SattuneWindow>(setup); });
 }

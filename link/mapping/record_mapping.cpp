@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "settings_store/favourite_groups.h"
 #include "settings_store/item_positions.h"
 #include "settings_store/satellite_store.h"
 
@@ -140,6 +141,9 @@ void StoreGroups(TSatelliteStore& store, std::span<const _FavDatas> records) {
     if (kind <= settings::GroupRadio) continue;
     store.AddGroup(r.Text(FavField::Name), kind);
   }
+  // The user may have renamed All before sending it.
+  if (!records.empty() && records[0].Get(FavField::Kind) == settings::GroupAll)
+    settings::NameAllGroup(store, records[0].Text(FavField::Name));
 }
 
 void StoreMembership(TSatelliteStore& store, const _FavRecDatas& r) {

@@ -169,12 +169,14 @@ TEST_F(RecordMappingTest, AStoreComesBackFromItsOwnRecords) {
   tv->PcrPid = 103;
   AddChannel("Radio Eins", tp, 1);
   store.AddGroup("Fav", settings::GroupUser)->AppendChannel(tv, true);
+  store.GetGroup(0)->Name = "Everything";  // the user may rename All
 
   const LinkRecordArrays arrays = BuildLinkRecords(store);
   _CommDatas set;
   ASSERT_EQ(CopyToCommDatas(arrays, set), 1);
   ASSERT_TRUE(StoreUploadedRecords(received, ViewOf(set)));
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(received.GetGroup(0)->Name, "Everything");
 
   // Sent again, the received store gives the same records.
   LinkRecordArrays again = BuildLinkRecords(received);
@@ -186,6 +188,23 @@ TEST_F(RecordMappingTest, AStoreComesBackFromItsOwnRecords) {
   EXPECT_EQ(again.memberships, arrays.memberships);
   EXPECT_EQ(received.GetSatellite(0)->SatGroup, received.GetGroup(3));
   EXPECT_EQ(received.GetGroup(0)->ChannelCount(), 2);
+}
+
+// The All group keeps "All" when the name sent for it is empty or another
+// group of the receiver has it.
+TEST_F(RecordMappingTest, TheAllGroupTakesTheNameSentOnlyWhenNoOtherGroupHasIt) {
+  for (const char* name : {"", "Fav", "TV"}) {
+    SCOPED_TRACE(name);
+    store.Clear();
+    store.AddGroup("Fav", settings::GroupUser);
+    store.GetGroup(0)->Name = name;
+    _CommDatas set;
+    ASSERT_EQ(CopyToCommDatas(BuildLinkRecords(store), set), 1);
+    received.Clear();
+    ASSERT_TRUE(StoreUploadedRecords(received, ViewOf(set)));
+    EXPECT_EQ(received.GetGroup(0)->Name, "All");
+    EXPECT_EQ(received.GetGroup(3)->Name, "Fav");
+  }
 }
 
 // Satellite A's link points at its own group although one of its channels
