@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -109,21 +110,42 @@ std::vector<uint8_t> StoreBytes(const settings::TSatelliteStore& store, const st
   return FilePool::read(scratch);
 }
 
-// What the store sends to the receiver, or takes from it: its five record
-// arrays, byte for byte.
-std::vector<uint8_t> LinkBytes(const settings::TSatelliteStore& store) {
-  const linkra::LinkRecordArrays arrays = linkra::BuildLinkRecords(store);
-  std::vector<uint8_t> bytes;
-  auto append = [&](const auto& records) {
-    const auto* begin = reinterpret_cast<const uint8_t*>(records.data());
-    bytes.insert(bytes.end(), begin, begin + records.size() * sizeof(records[0]));
+// Where two stores' records first differ ("" when they do not): the kind
+// and position of the record.
+std::string FirstRecordDifference(const settings::TSatelliteStore& a, const settings::TSatelliteStore& b) {
+  const linkra::LinkRecordArrays x = linkra::BuildLinkRecords(a), y = linkra::BuildLinkRecords(b);
+  std::string where;
+  auto compare = [&where](const char* kind, const auto& left, const auto& right) {
+    if (!where.empty()) return;
+    if (left.size() != right.size()) {
+      where = std::string(kind) + ": " + std::to_string(left.size()) + " against " + std::to_string(right.size());
+      return;
+    }
+    for (size_t i = 0; i < left.size(); ++i)
+      if (std::memcmp(&left[i], &right[i], sizeof(left[i])) != 0) {
+        where = std::string(kind) + " record " + std::to_string(i);
+        const auto* l = reinterpret_cast<const uint8_t*>(&left[i]);
+        const auto* r = reinterpret_cast<const uint8_t*>(&right[i]);
+        char hex[8];
+        where += ":";
+        for (size_t k = 0; k < sizeof(left[i]); ++k) {
+          std::snprintf(hex, sizeof hex, " %02X", l[k]);
+          where += hex;
+        }
+        where += " against";
+        for (size_t k = 0; k < sizeof(left[i]); ++k) {
+          std::snprintf(hex, sizeof hex, " %02X", r[k]);
+          where += hex;
+        }
+        return;
+      }
   };
-  append(arrays.satellites);
-  append(arrays.transponders);
-  append(arrays.channels);
-  append(arrays.groups);
-  append(arrays.memberships);
-  return bytes;
+  compare("satellites", x.satellites, y.satellites);
+  compare("transponders", x.transponders, y.transponders);
+  compare("channels", x.channels, y.channels);
+  compare("groups", x.groups, y.groups);
+  compare("memberships", x.memberships, y.memberships);
+  return where;
 }
 
 // The receiver's faults a transfer meets (rxsim link options); "none" most
@@ -448,18 +470,30 @@ class SattuneWindow : public uidriver::Window {
         if (receiver.nextLine(std::chrono::seconds(5)) != "download finished" ||
             !settings::LoadSettingsFile(got, received).Complete())
           transferProblems_.push_back("download-unfinished: the dialog closed as done, the receiver has no store");
-        else if (LinkBytes(got) != LinkBytes(window_->store()))
-          transferProblems_.push_back("download-differs: the receiver holds other records than the store sent");
+        else if (const std::string where = FirstRecordDifference(got, *ThroughFile(window_->store())); !where.empty())
+          transferProblems_.push_back("download-differs: the receiver holds other records than the store sent (" +
+                                      where + ")");
       }
     } else if (transferResult_ == QDialog::Accepted && !told) {
       ++transfersDone_;
-      if (LinkBytes(window_->store()) != LinkBytes(receiverStore))
-        transferProblems_.push_back("upload-differs: the uploaded store holds other records than the receiver's");
+      if (const std::string where = FirstRecordDifference(window_->store(), receiverStore); !where.empty())
+        transferProblems_.push_back("upload-differs: the uploaded store holds other records than the receiver's (" +
+                                    where + ")");
       if (!window_->modified())
         transferProblems_.push_back("upload-unmarked: an uploaded store is not marked as changed");
     } else if (!uploadReplaced_ && after != before) {
       transferProblems_.push_back("upload-failed-changed: an upload that did not end well changed the store");
     }
+  }
+
+  // The store as its settings file gives it back: the receiver's store
+  // reaches the driver through one (rxsim --save), and a file keeps a
+  // satellite's link to its group only through the group's members.
+  std::unique_ptr<settings::TSatelliteStore> ThroughFile(const settings::TSatelliteStore& store) {
+    auto again = std::make_unique<settings::TSatelliteStore>();
+    settings::SaveSettingsFile(store, scratch_);
+    settings::LoadSettingsFile(*again, scratch_);
+    return again;
   }
 
   // The transfer dialog as a user runs it: the action button, then the
