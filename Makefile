@@ -66,13 +66,10 @@ bench: deps
 fuzz: deps fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The libFuzzer harnesses for 30 seconds each, as many side by side as
-# there are CPUs: CI's smoke run. The window drivers are built (so they keep
-# compiling) but run only by `make fuzz` until their open findings are fixed.
+# The libFuzzer harnesses and the window drivers for 30 seconds each, as
+# many side by side as there are CPUs: CI's smoke run.
 fuzz-smoke: fuzz-build
-	FUZZ_JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_BUILD) 30 $(FUZZ_HARNESSES)
-
-FUZZ_HARNESSES := fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader
+	FUZZ_JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_BUILD) 30
 
 fuzz-build:
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF \

@@ -28,9 +28,9 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   done
 fi
 
-# Faults the drivers have found whose fixes are still to come, by the key
-# the driver prints before the colon (each is counted in the summary, and
-# the run goes on); remove a key with its fix. UI_TOLERATE= runs strict.
+# Faults a driver is to count and go past instead of stopping, by the key
+# it prints before the colon (UI_TOLERATE=key,key): for a finding whose fix
+# is still to come. Empty: every broken invariant stops the run.
 ui_tolerate=${UI_TOLERATE-}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
