@@ -129,7 +129,11 @@ void TFForm::BindGroupRows() {
       case settings::GroupAll:
       case settings::GroupTv:
       case settings::GroupRadio:
-        if (QTreeWidgetItem* row = groups_->topLevelItem(position)) SetRowItem(row, group.get());
+        // All may carry the name the user gave it.
+        if (QTreeWidgetItem* row = groups_->topLevelItem(position)) {
+          SetRowItem(row, group.get());
+          row->setText(0, guicommon::FromLatin1(group->Name));
+        }
         break;
       case settings::GroupSatellite:
       case settings::GroupUser:

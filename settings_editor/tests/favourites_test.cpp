@@ -211,6 +211,10 @@ TEST_F(FavouritesTest, RenamingAGroupWhereTheKindAllowsIt) {
   settings::TSatelliteStore reread;
   reread.LoadFromFile(sample);
   EXPECT_TRUE(reread.FindGroup("Ours"));
+  // Opened again, the window shows the names the file keeps, All's too.
+  window->OpenFile(sample);
+  EXPECT_EQ(groupRows(), "Everything, TV, Radio, Astra, Ours");
+  EXPECT_EQ(panel()->title(), "Everything Favorite Channels");
 }
 
 TEST_F(FavouritesTest, DeletingAGroup) {
