@@ -43,3 +43,42 @@ function(suite_check_no_qt)
     endwhile()
   endforeach()
 endfunction()
+
+# suite_check_layers(<folder>:<folder>,<folder>... ...)
+# Each argument names a folder and the folders below it that its files may
+# include ("common:" for none). Fails the configuration when a header or
+# source under a listed folder (its tests and test support included) has an
+# #include "x/..." of a listed folder x that is neither its own nor one of
+# those below it: a folder never reaches up, or across to a sibling.
+function(suite_check_layers)
+  set(layers "")
+  foreach(entry ${ARGN})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(APPEND layers ${folder})
+  endforeach()
+  foreach(entry ${ARGN})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    set(allowed ${folder})
+    list(LENGTH parts count)
+    if(count GREATER 1)
+      list(GET parts 1 below)
+      string(REPLACE "," ";" below "${below}")
+      list(APPEND allowed ${below})
+    endif()
+    file(GLOB_RECURSE files "${PROJECT_SOURCE_DIR}/${folder}/*.h" "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
+         "${PROJECT_SOURCE_DIR}/${folder}/*.c")
+    foreach(file ${files})
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*$" "\\1" target "${line}")
+        if(target IN_LIST layers AND NOT target IN_LIST allowed)
+          file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${file}")
+          message(FATAL_ERROR "${shown} includes ${target}/, which is not below ${folder}/ "
+                              "(${folder}/ may include: ${allowed}).")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()

@@ -6,6 +6,7 @@ namespace platform {
 
 void ScriptedPrompter::tell(const std::string& caption, const std::string& text, MessageKind kind) {
   shown_.push_back({Shown::What::Message, caption, text, kind, false});
+  if (onMessage) onMessage();
 }
 
 namespace {

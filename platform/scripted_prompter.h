@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ class ScriptedPrompter : public Prompter {
     MessageKind kind = MessageKind::Information;
     bool unanswered = false;  // a question or choice with nothing queued
   };
+
+  // Called after each message box is recorded, so that a test can wait for
+  // the message itself (quit an event loop) instead of polling for it.
+  std::function<void()> onMessage;
 
   void queueAnswer(Answer answer) { answers_.push_back(answer); }
   // A file choice; nothing stands for the user cancelling the dialog.

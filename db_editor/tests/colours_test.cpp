@@ -11,7 +11,7 @@
 #include "db_editor/colour_picker.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 #include "platform/profile.h"
 
 namespace {

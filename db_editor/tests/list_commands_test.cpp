@@ -20,7 +20,7 @@
 #include "db_editor/list_commands.h"
 #include "db_editor/list_menus.h"
 #include "db_editor/main_frame.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
 

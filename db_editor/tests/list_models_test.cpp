@@ -9,7 +9,7 @@
 
 #include "db_editor/pictures.h"
 #include "db_editor/record_list_model.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 
 namespace {
 

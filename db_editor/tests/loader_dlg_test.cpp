@@ -17,12 +17,12 @@
 #include <functional>
 #include <memory>
 
-#include "common/test_support/watched_prompter.h"
 #include "db_editor/dabra_app.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/loader_widgets.h"
 #include "db_engine/vrx_state.h"
-#include "loader/tests/loader_fixture.h"
+#include "loader/test_support/loader_fixture.h"
+#include "platform/scripted_prompter.h"
 
 namespace {
 
@@ -41,8 +41,6 @@ std::vector<uint8_t> softwareFile(size_t size, const std::string& model) {
     content[i] = (i < model.size() ? uint8_t(model[i]) : 0) ^ loader::CLoaderLink::kModelKey[i];
   return content;
 }
-
-using testsupport::WatchedPrompter;
 
 class LoaderDlgTest : public ::testing::Test {
  protected:
@@ -110,7 +108,7 @@ class LoaderDlgTest : public ::testing::Test {
 
   testsupport::TempDir dir;
   platform::MemoryProfile profile;
-  WatchedPrompter prompter;
+  platform::ScriptedPrompter prompter;
   std::unique_ptr<SimProcess> sim;
   QPointer<CLoaderDlg> dialog;
   QStringList statuses;

@@ -7,7 +7,7 @@
 
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 #include "platform/profile.h"
 
 namespace {

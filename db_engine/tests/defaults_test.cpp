@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db_engine/default_tables.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 
 namespace vrx {
 

@@ -9,7 +9,7 @@
 #include "db_engine/database_lists.h"
 #include "db_engine/sdx_import.h"
 #include "db_engine/test_support/engine_setup.h"
-#include "db_engine/tests/sdx_test_record.h"
+#include "db_engine/test_support/sdx_test_record.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"

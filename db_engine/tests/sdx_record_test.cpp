@@ -7,7 +7,7 @@
 
 #include "db_engine/sdx_reader.h"
 #include "db_engine/sdx_record.h"
-#include "db_engine/tests/sdx_test_record.h"
+#include "db_engine/test_support/sdx_test_record.h"
 
 namespace vrx {
 

@@ -5,7 +5,7 @@
 
 #include "db_engine/database_file.h"
 #include "db_engine/default_tables.h"
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 #include "db_engine/file_conversion.h"
 #include "common/test_support/test_support.h"
 

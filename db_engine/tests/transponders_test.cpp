@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db_engine/tests/engine_fixture.h"
+#include "db_engine/test_support/engine_fixture.h"
 
 namespace vrx {
 

@@ -17,7 +17,7 @@
 
 #include "link/link_frame_receiver.h"
 #include "link/link_frames.h"
-#include "common/test_support/host_window_recorder.h"
+#include "link/test_support/host_window_recorder.h"
 #include "platform/serial_port.h"
 
 namespace linkra {

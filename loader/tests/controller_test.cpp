@@ -7,7 +7,7 @@
 
 #include "common/bytes.h"
 #include "common/test_support/failing_writes.h"
-#include "loader/tests/loader_fixture.h"
+#include "loader/test_support/loader_fixture.h"
 #include "loader/loader_protocol.h"
 
 namespace loader::test {

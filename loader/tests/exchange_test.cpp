@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "loader/tests/loader_fixture.h"
+#include "loader/test_support/loader_fixture.h"
 
 namespace loader::test {
 namespace {

@@ -17,7 +17,6 @@
 
 #include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
-#include "common/test_support/watched_prompter.h"
 #include "link/include/linkra.h"
 #include "link/mapping/record_mapping.h"
 #include "platform/scripted_prompter.h"
@@ -83,8 +82,6 @@ std::vector<uint8_t> StoreBytes(settings::TSatelliteStore& store, const std::str
   EXPECT_FALSE(settings::SaveSettingsFile(store, path));
   return testsupport::readBytes(path);
 }
-
-using testsupport::WatchedPrompter;
 
 class TransferDialogTest : public ::testing::Test {
  protected:
@@ -157,7 +154,7 @@ class TransferDialogTest : public ::testing::Test {
 
   testsupport::TempDir dir;
   std::string storeFile = dir.file("store.tcd");
-  WatchedPrompter prompter;
+  platform::ScriptedPrompter prompter;
   std::unique_ptr<TFForm> window = std::make_unique<TFForm>(prompter);
   std::vector<TDownloadDlg*> dialogs;
   std::vector<int> results;
@@ -299,7 +296,7 @@ TEST_F(TransferDialogTest, ASilentReceiverEndsWithAMessageAndAnUnchangedStore) {
   const std::vector<uint8_t> before = StoreBytes(window->store(), dir.file("before.tcd"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.download ? "download" : "upload");
-    prompter = WatchedPrompter();
+    prompter = platform::ScriptedPrompter();
     auto rxsim = StartReceiver({"--load", storeFile, "--stop-after", "3"});
     RunTransfers();
     c.download ? window->Download() : window->Upload();
@@ -329,7 +326,7 @@ TEST_F(TransferDialogTest, AFaultyReceiverEndsTheTransferAndTheNextOneWorks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.download ? "download, " : "upload, ") + c.fault[0] + " " + c.fault[1]);
-    prompter = WatchedPrompter();
+    prompter = platform::ScriptedPrompter();
     window = std::make_unique<TFForm>(prompter);
     dialogs.clear();
     results.clear();
@@ -480,7 +477,7 @@ TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
   EXPECT_EQ(fnStGetNavStat(), 0);
 
   // An empty store sends nothing and opens nothing.
-  prompter = WatchedPrompter();
+  prompter = platform::ScriptedPrompter();
   window->New();
   auto rxsim = StartReceiver({});
   RunTransfers({}, false);

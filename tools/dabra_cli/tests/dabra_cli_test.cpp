@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/test_support/test_support.h"
-#include "db_engine/tests/sdx_test_record.h"
+#include "db_engine/test_support/sdx_test_record.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "common/test_support/failing_writes.h"
-#include "db_engine/tests/sdx_test_record.h"
-#include "loader/tests/loader_fixture.h"
+#include "db_engine/test_support/sdx_test_record.h"
+#include "loader/test_support/loader_fixture.h"
 
 namespace loader::test {
 namespace {

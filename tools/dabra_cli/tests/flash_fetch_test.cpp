@@ -5,7 +5,7 @@
 
 #include "platform/serial_port.h"
 
-#include "loader/tests/loader_fixture.h"
+#include "loader/test_support/loader_fixture.h"
 
 namespace loader::test {
 namespace {

@@ -2,7 +2,7 @@
 // line saying so, as with rxsim link.
 #include <gmock/gmock.h>
 
-#include "loader/tests/loader_fixture.h"
+#include "loader/test_support/loader_fixture.h"
 
 namespace loader::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "link/include/linkra.h"
 #include "settings_store/satellite_store.h"
 #include "platform/serial_port.h"
-#include "common/test_support/host_window_recorder.h"
+#include "link/test_support/host_window_recorder.h"
 #include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "common/test_support/host_window_recorder.h"
+#include "link/test_support/host_window_recorder.h"
 
 namespace testsupport {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "common/test_support/rxsim_process.h"
+#include "common/test_support/test_support.h"
 #include "loader/call_queue.h"
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 #include "platform/profile.h"
-#include "common/test_support/rxsim_process.h"
 #include "platform/scripted_prompter.h"
-#include "common/test_support/test_support.h"
 
 namespace loader::test {
 
