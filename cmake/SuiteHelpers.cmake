@@ -1,17 +1,49 @@
-# suite_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# suite_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#                [MAIN <target>] [ENVIRONMENT <VAR=value...>])
 # Builds one GoogleTest program and registers each of its tests with CTest.
 # Every test gets the label of its subsystem so a sanitizer run can pick them.
+# MAIN replaces GoogleTest's own main (the window tests' gui_test_main);
+# ENVIRONMENT is set for every test of the program.
 function(suite_add_test)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN GTest::gtest_main)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${T_NAME} PRIVATE ${T_MAIN} ${T_LIBS} test_support GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE
     SUITE_SHARED_DATA_DIR="${SUITE_SHARED_DATA_DIR}"
     SUITE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${T_ENVIRONMENT}")
+endfunction()
+
+# suite_add_window_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# A test program that drives real windows: one QApplication (gui_test_main),
+# Qt's test library, and no display (the offscreen platform).
+function(suite_add_window_test)
+  suite_add_test(${ARGN} MAIN gui_test_main ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  cmake_parse_arguments(T "" "NAME" "" ${ARGN})
+  if(TARGET ${T_NAME})
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+  endif()
+endfunction()
+
+# suite_add_window_program(<name> <ui library> [<old name>])
+# One of the windowed programs: main.cpp over its window library, with the
+# suite's version; the launcher starts the editors by their old names from
+# its own folder, so those names are links beside the program.
+function(suite_add_window_program name library)
+  add_executable(${name} main.cpp)
+  target_compile_definitions(${name} PRIVATE SUITE_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${name} PRIVATE ${library})
+  if(ARGC GREATER 2)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${name} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${ARGV2}
+      VERBATIM)
+  endif()
 endfunction()
 
 # suite_check_no_qt(<targets...>)
