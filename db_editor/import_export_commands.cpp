@@ -63,18 +63,8 @@ class ImportProgress {
 }  // namespace
 
 std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary) {
-  std::string text = "Import Completed\n\n" + std::to_string(summary.records) + " records";
-  if (summary.lineMode) text += " (read line by line)";
-  text += ": " + std::to_string(summary.used) + " used (" + std::to_string(summary.added()) + " new channels, " +
-          std::to_string(summary.updated) + " updated), " + std::to_string(summary.rejectedTotal()) + " rejected";
-  for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
-    if (summary.rejected[reason] == 0) continue;
-    text += "\n  rejected, " + std::string(vrx::sdx::rejectName(vrx::sdx::Reject(reason))) + ": " +
-            std::to_string(summary.rejected[reason]);
-  }
-  if (summary.trailingBytes > 0)
-    text += "\n  " + std::to_string(summary.trailingBytes) + " bytes after the last whole record skipped";
-  for (const std::string& note : vrx::sdx::nameConversionNotes(summary)) text += "\n  " + note;
+  std::string text = "Import Completed\n\n" + vrx::sdx::countsSentence(summary);
+  for (const std::string& line : vrx::sdx::detailLines(summary)) text += "\n  " + line;
   return text;
 }
 
