@@ -38,6 +38,13 @@ std::vector<int32_t> rowSlots(ListKind kind);
 // The rows of a list; satellites in slot order.
 std::vector<Row> rows(ListKind kind);
 
+// The text and picture of one row, read from the engine on every call, so a
+// window that keeps only slots shows what the engine holds. `slot` is a
+// record slot as rowSlots gives it (a satellite's slot, not its display
+// position); a CAS index outside the table gives an empty text.
+std::string rowText(ListKind kind, int32_t slot);
+int rowPicture(ListKind kind, int32_t slot);
+
 // The texts a list shows for the factory database with its default
 // services (so the channel lists have rows too), read from the built-in
 // tables without touching the engine: what a window must show whole at its
