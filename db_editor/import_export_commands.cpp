@@ -10,6 +10,7 @@
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/header_export.h"
+#include "loader/profile_keys.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
 
@@ -18,7 +19,6 @@ namespace dabra {
 namespace {
 
 constexpr const char* kFileOpenError = "File Open Error";
-constexpr const char* kFolderKey = "Folder";
 // The bar takes this share of the pane after its text.
 constexpr int kProgressBarPercent = 30;
 
@@ -106,7 +106,7 @@ void CImportExport::OnExportPidTable() { Export(false); }
 // The table is written only when it is complete; a file that cannot be
 // written is left as it was, and so is the open database's own file.
 void CImportExport::Export(bool transponders) {
-  const std::string folder = profile_.getString(kProfileSection, kFolderKey, "");
+  const std::string folder = profile_.getString(loader::kProfileSection, loader::kFolderKey, "");
   const std::optional<std::string> path = prompter_.chooseSaveFile(kHeaderFileFilter, folder);
   if (!path) return;
   if (!document_.GetPathName().empty()) {

@@ -83,26 +83,26 @@ void relateSatellite(Relation& out, int32_t position) {
   out.transpondersProcessed = true;
   out.transponders = marks(usedTransponders(), [sat](int32_t tp) { return VRX_GetTransponderSatellite(tp) == sat; });
   const ChannelRule onSatellite = [sat](int32_t ch) { return VRX_GetChannelSatellite(ch) == sat; };
-  markChannels(out, "Color Sat", onSatellite, onSatellite);
+  markChannels(out, kSatelliteColourKey, onSatellite, onSatellite);
 }
 
 void relateTransponder(Relation& out, int32_t tp) {
   const ChannelRule onTransponder = [tp](int32_t ch) { return VRX_GetChannelTransponder(ch) == tp; };
-  markChannels(out, "Color TP", onTransponder, onTransponder);
+  markChannels(out, kTransponderColourKey, onTransponder, onTransponder);
 }
 
 void relateCas(Relation& out, int32_t index) {
   if (index < 0 || size_t(index) >= vrx::defaults::kCasSystems.size()) return;
   const auto& system = vrx::defaults::kCasSystems[size_t(index)];
   const ChannelRule uses = [mask = system.bit](int32_t ch) { return (VRX_GetChannelCas(ch) & mask) != 0; };
-  markChannels(out, "Color CAS", uses, uses);
+  markChannels(out, kCasColourKey, uses, uses);
   out.filterKind = FilterKind::Cas;
   out.filterSuffix = suffix(system.name);
 }
 
 void relateNetwork(Relation& out, int32_t net) {
   const ChannelRule inNetwork = [net](int32_t ch) { return VRX_GetChannelNetwork(ch) == net; };
-  markChannels(out, "Color Network", inNetwork, inNetwork);
+  markChannels(out, kNetworkColourKey, inNetwork, inNetwork);
   out.filterKind = FilterKind::Network;
   out.filterSuffix = suffix(VRX_GetNetworkName(net));
 }
@@ -111,7 +111,7 @@ void relateNetwork(Relation& out, int32_t net) {
 // list has no related row.
 void relateFavourite(Relation& out, int32_t group, bool tv) {
   const ChannelRule member = [group](int32_t ch) { return (VRX_GetChannelFavourites(ch) & (1 << group)) != 0; };
-  markChannels(out, "Color Favorate", tv ? member : never, tv ? never : member);
+  markChannels(out, kFavouriteColourKey, tv ? member : never, tv ? never : member);
   out.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
   out.filterSuffix = suffix(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group));
 }

@@ -69,6 +69,16 @@ std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool hor
 
 // ---- related rows of a clicked item --------------------------------------------------
 
+// The profile keys of the lists' text colours, as the user's profile has
+// always kept them: a relation names the colour of the list clicked, and
+// the channel lists have their own.
+inline constexpr const char* kSatelliteColourKey = "Color Sat";
+inline constexpr const char* kTransponderColourKey = "Color TP";
+inline constexpr const char* kChannelColourKey = "Color Ch";
+inline constexpr const char* kCasColourKey = "Color CAS";
+inline constexpr const char* kNetworkColourKey = "Color Network";
+inline constexpr const char* kFavouriteColourKey = "Color Favorate";
+
 // The list last clicked; channel lists never change it.
 enum class LinkKind { None, Satellite, Transponder, Cas, Network, TvFavourite, RadioFavourite };
 
