@@ -1,5 +1,6 @@
 #include "db_editor/colours.h"
 
+#include "loader/profile_keys.h"
 #include "platform/profile.h"
 
 namespace dabra {
@@ -62,11 +63,11 @@ const ColourSetting& SettingOf(ColourKey key) { return kColourSettings[size_t(ke
 // The profile keeps a signed 32-bit number; the bits are the colour value.
 ColourValue ReadColour(const platform::Profile& profile, ColourKey key) {
   const ColourSetting& setting = SettingOf(key);
-  return ColourValue(profile.getInt(kProfileSection, setting.profileKey, int(setting.defaultValue)));
+  return ColourValue(profile.getInt(loader::kProfileSection, setting.profileKey, int(setting.defaultValue)));
 }
 
 bool WriteColour(platform::Profile& profile, ColourKey key, ColourValue value) {
-  return profile.writeInt(kProfileSection, SettingOf(key).profileKey, int(value));
+  return profile.writeInt(loader::kProfileSection, SettingOf(key).profileKey, int(value));
 }
 
 int NamedColourIndex(ColourValue value) {

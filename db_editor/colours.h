@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "db_engine/database_lists.h"
+
 namespace platform {
 class Profile;
 }
@@ -28,9 +30,6 @@ constexpr ColourValue ColourRef(int red, int green, int blue) {
 QColor ToQColor(ColourValue value);
 ColourValue FromQColor(const QColor& colour);
 
-// The profile section of the colours and the other program settings.
-inline constexpr const char* kProfileSection = "Dabra";
-
 enum class ColourKey { Sat, Tp, Ch, Cas, Network, Favourite };
 inline constexpr int kColourKeyCount = 6;
 
@@ -42,12 +41,12 @@ struct ColourSetting {
 
 // In the order of the enum.
 inline constexpr std::array<ColourSetting, kColourKeyCount> kColourSettings{{
-    {ColourKey::Sat, "Color Sat", 0x002AA5},
-    {ColourKey::Tp, "Color TP", 0xFF0000},
-    {ColourKey::Ch, "Color Ch", 0xC09E7D},
-    {ColourKey::Cas, "Color CAS", 0x00FF00},
-    {ColourKey::Network, "Color Network", 0x0000FF},
-    {ColourKey::Favourite, "Color Favorate", 0x800080},
+    {ColourKey::Sat, vrx::dblists::kSatelliteColourKey, 0x002AA5},
+    {ColourKey::Tp, vrx::dblists::kTransponderColourKey, 0xFF0000},
+    {ColourKey::Ch, vrx::dblists::kChannelColourKey, 0xC09E7D},
+    {ColourKey::Cas, vrx::dblists::kCasColourKey, 0x00FF00},
+    {ColourKey::Network, vrx::dblists::kNetworkColourKey, 0x0000FF},
+    {ColourKey::Favourite, vrx::dblists::kFavouriteColourKey, 0x800080},
 }};
 
 const ColourSetting& SettingOf(ColourKey key);

@@ -1,5 +1,6 @@
 #include "db_editor/dabra_app.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace dabra {
@@ -25,7 +26,8 @@ bool CDabraApp::InitInstance(const QString& executable, const QStringList& files
   }
   // The window has told the user why in a box; the terminal hears it too,
   // since the program then ends.
-  const common::Result opened = frame_->OpenDocumentFile(files.first().toStdString());
+  // The name in the file system's own encoding.
+  const common::Result opened = frame_->OpenDocumentFile(QFile::encodeName(files.first()).toStdString());
   if (!opened) {
     errors << kApplicationTitle << ": cannot open " << opened.error << "\n";
     frame_.reset();

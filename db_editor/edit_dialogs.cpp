@@ -19,7 +19,7 @@ namespace dabra {
 namespace {
 
 constexpr int32_t kPidLow = 1;
-constexpr int32_t kPidHigh = 8191;
+constexpr int32_t kPidHigh = vrx::kHighestPid;
 constexpr int32_t kServiceIdHigh = 65535;
 constexpr int32_t kFrequencyLow = 3000;
 constexpr int32_t kFrequencyHigh = 14000;

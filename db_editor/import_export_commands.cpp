@@ -10,6 +10,7 @@
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/header_export.h"
+#include "loader/profile_keys.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
 
@@ -18,7 +19,6 @@ namespace dabra {
 namespace {
 
 constexpr const char* kFileOpenError = "File Open Error";
-constexpr const char* kFolderKey = "Folder";
 // The bar takes this share of the pane after its text.
 constexpr int kProgressBarPercent = 30;
 
@@ -63,18 +63,8 @@ class ImportProgress {
 }  // namespace
 
 std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary) {
-  std::string text = "Import Completed\n\n" + std::to_string(summary.records) + " records";
-  if (summary.lineMode) text += " (read line by line)";
-  text += ": " + std::to_string(summary.used) + " used (" + std::to_string(summary.added()) + " new channels, " +
-          std::to_string(summary.updated) + " updated), " + std::to_string(summary.rejectedTotal()) + " rejected";
-  for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
-    if (summary.rejected[reason] == 0) continue;
-    text += "\n  rejected, " + std::string(vrx::sdx::rejectName(vrx::sdx::Reject(reason))) + ": " +
-            std::to_string(summary.rejected[reason]);
-  }
-  if (summary.trailingBytes > 0)
-    text += "\n  " + std::to_string(summary.trailingBytes) + " bytes after the last whole record skipped";
-  for (const std::string& note : vrx::sdx::nameConversionNotes(summary)) text += "\n  " + note;
+  std::string text = "Import Completed\n\n" + vrx::sdx::countsSentence(summary);
+  for (const std::string& line : vrx::sdx::detailLines(summary)) text += "\n  " + line;
   return text;
 }
 
@@ -116,7 +106,7 @@ void CImportExport::OnExportPidTable() { Export(false); }
 // The table is written only when it is complete; a file that cannot be
 // written is left as it was, and so is the open database's own file.
 void CImportExport::Export(bool transponders) {
-  const std::string folder = profile_.getString(kProfileSection, kFolderKey, "");
+  const std::string folder = profile_.getString(loader::kProfileSection, loader::kFolderKey, "");
   const std::optional<std::string> path = prompter_.chooseSaveFile(kHeaderFileFilter, folder);
   if (!path) return;
   if (!document_.GetPathName().empty()) {

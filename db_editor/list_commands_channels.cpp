@@ -21,10 +21,10 @@ using namespace vrx;
 
 namespace {
 
-constexpr int32_t kNoPid = 8191;
 constexpr int32_t kServiceTypeTv = 1;
 constexpr int32_t kModeMask = 1;
-constexpr const char* kNoNetwork = "None";
+// A channel added by hand goes to the database's first network.
+constexpr const char* kNoNetwork = defaults::kDefaultNetworkName;
 
 int32_t CasBit(int32_t entry) {
   if (entry < 0 || size_t(entry) >= defaults::kCasSystems.size()) return 0;

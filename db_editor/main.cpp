@@ -2,6 +2,7 @@
 // receiver database.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <iostream>
 
 #include "db_editor/dabra_app.h"
@@ -29,11 +30,11 @@ int main(int argc, char* argv[]) {
   guicommon::QtProfile profile(dabra::kProfileCompany, dabra::kProfileApplication);
   guicommon::QtPrompter prompter;
   dabra::CDabraApp editor(profile, prompter);
-  if (!editor.InitInstance(QString::fromLocal8Bit(argv[0]), parser.positionalArguments(), std::cerr)) return 1;
+  if (!editor.InitInstance(QFile::decodeName(argv[0]), parser.positionalArguments(), std::cerr)) return 1;
   prompter.setParent(editor.frame());
   editor.frame()->show();
   if (parser.isSet(loaderOption))
     editor.frame()->OpenLoaderWindow(dabra::LoaderDirection::Download,
-                                     parser.positionalArguments().value(0).toLocal8Bit().toStdString());
+                                     QFile::encodeName(parser.positionalArguments().value(0)).toStdString());
   return QApplication::exec();
 }

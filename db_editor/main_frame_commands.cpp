@@ -152,7 +152,7 @@ void CMainFrame::TellOpenNotes() {
   const std::string& path = document_.AlteredFile();
   if (path.empty()) return;
   std::string text;
-  for (const std::string& note : document_.notes().describe()) text += path + ": " + note + ".\n";
+  for (const std::string& note : document_.notes().describe(path)) text += note + ".\n";
   text += "The database opens as a new document; saving it writes a new file and leaves " + path + " as it is.";
   prompter_.tell(kApplicationTitle, text, platform::MessageKind::Warning);
 }

@@ -6,8 +6,6 @@
 
 #include "gui_common/latin1_text.h"
 #include "db_editor/pictures.h"
-#include "db_engine/default_tables.h"
-#include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 
 namespace dabra {
@@ -172,41 +170,27 @@ void RecordListModel::RedrawAll() {
   emit dataChanged(index(0), index(int(items_.size()) - 1), {Qt::ForegroundRole, RelatedBitRole});
 }
 
+// A satellite row holds its display position; the engine reads records by
+// slot.
+int32_t RecordListModel::Slot(int row) const {
+  const int32_t item = ItemData(row);
+  return kind_ == ListKind::Satellites ? VRX_SatelliteAt(item) : item;
+}
+
 QString RecordListModel::Text(int row) const {
   if (const auto& shown = shownText_[size_t(row)]) return *shown;
-  const int32_t item = ItemData(row);
-  switch (kind_) {
-    case ListKind::Satellites:
-      return guicommon::FromLatin1(dblists::satelliteText(VRX_SatelliteNameAt(item), uint32_t(VRX_SatelliteOrbitAt(item))));
-    case ListKind::Transponders:
-      return guicommon::FromLatin1(dblists::transponderText(VRX_GetTransponderFreq(item), uint32_t(VRX_GetTransponderSymbolRate(item)),
-                                         VRX_GetTransponderPolar(item) == 1,
-                                         VRX_GetSatelliteName(VRX_GetTransponderSatellite(item))));
-    case ListKind::Tv:
-    case ListKind::Radio:
-      return guicommon::FromLatin1(VRX_GetChannelName(item));
-    case ListKind::Networks:
-      return guicommon::FromLatin1(VRX_GetNetworkName(item));
-    case ListKind::Cas:
-      return QString::fromLatin1(defaults::kCasSystems[size_t(item)].name);
-    case ListKind::TvFavourites:
-      return guicommon::FromLatin1(favouriteGroupName(kFavouriteKindTv, item));
-    case ListKind::RadioFavourites:
-      return guicommon::FromLatin1(favouriteGroupName(kFavouriteKindRadio, item));
-  }
-  return {};
+  return guicommon::FromLatin1(dblists::rowText(kind_, Slot(row)));
 }
 
 QVariant RecordListModel::Picture(int row) const {
-  const int32_t item = ItemData(row);
+  const int picture = dblists::rowPicture(kind_, Slot(row));
   switch (kind_) {
     case ListKind::Satellites:
-      return Ball(VRX_SatelliteHasServices(VRX_SatelliteAt(item)) ? 1 : 0);
     case ListKind::Transponders:
-      return Ball(VRX_TransponderHasServices(item) != 0 ? 1 : 0);
+      return Ball(picture);
     case ListKind::Tv:
     case ListKind::Radio:
-      return ChannelPicture(dblists::channelIcon(item));
+      return ChannelPicture(picture);
     default:
       return {};
   }

@@ -84,6 +84,7 @@ class RecordListModel : public QAbstractListModel {
   void renameRequested(int row, const QString& name);
 
  private:
+  int32_t Slot(int row) const;
   QString Text(int row) const;
   QVariant Picture(int row) const;
 

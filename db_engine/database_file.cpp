@@ -61,6 +61,12 @@ std::vector<std::string> OpenNotes::describe() const {
   return out;
 }
 
+std::vector<std::string> OpenNotes::describe(const std::string& path) const {
+  std::vector<std::string> out = describe();
+  for (std::string& note : out) note = path + ": " + note;
+  return out;
+}
+
 std::string repairedFileName(const std::string& path) {
   const std::filesystem::path file(path);
   return (file.parent_path() / (file.stem().string() + "-repaired.bin")).string();

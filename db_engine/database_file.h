@@ -31,6 +31,9 @@ struct OpenNotes {
   bool altered() const { return repaired || ignoredBytes > 0; }
   // One sentence per note, for the user: what happened to the file's bytes.
   std::vector<std::string> describe() const;
+  // The same sentences, each after the file's name as the user gave it
+  // ("<path>: <note>"): the window's warning and the tools' say them alike.
+  std::vector<std::string> describe(const std::string& path) const;
 };
 
 // Where a database opened from an altered file is saved unless the user

@@ -55,34 +55,6 @@ std::vector<int32_t> usedChannels(bool tv) {
   return out;
 }
 
-// The row of a slot; satellites by slot, where the display position is the
-// slot.
-Row rowOf(ListKind kind, int32_t slot) {
-  switch (kind) {
-    case ListKind::Satellites:
-      return {slot, satelliteText(VRX_GetSatelliteName(slot), uint32_t(VRX_GetSatelliteOrbit(slot))),
-              ballOf(VRX_SatelliteHasServices(slot))};
-    case ListKind::Transponders:
-      return {
-          slot,
-          transponderText(VRX_GetTransponderFreq(slot), uint32_t(VRX_GetTransponderSymbolRate(slot)),
-                          VRX_GetTransponderPolar(slot) == 1, VRX_GetSatelliteName(VRX_GetTransponderSatellite(slot))),
-          ballOf(VRX_TransponderHasServices(slot) != 0)};
-    case ListKind::Tv:
-    case ListKind::Radio:
-      return {slot, VRX_GetChannelName(slot), channelIcon(slot)};
-    case ListKind::Networks:
-      return {slot, VRX_GetNetworkName(slot)};
-    case ListKind::Cas:
-      return {slot, vrx::defaults::kCasSystems[size_t(slot)].name};
-    case ListKind::TvFavourites:
-      return {slot, favouriteGroupName(kFavouriteKindTv, slot)};
-    case ListKind::RadioFavourites:
-      return {slot, favouriteGroupName(kFavouriteKindRadio, slot)};
-  }
-  return {slot, ""};
-}
-
 // ---- related rows ---------------------------------------------------------------------
 
 using ChannelRule = std::function<bool(int32_t ch)>;
@@ -111,26 +83,26 @@ void relateSatellite(Relation& out, int32_t position) {
   out.transpondersProcessed = true;
   out.transponders = marks(usedTransponders(), [sat](int32_t tp) { return VRX_GetTransponderSatellite(tp) == sat; });
   const ChannelRule onSatellite = [sat](int32_t ch) { return VRX_GetChannelSatellite(ch) == sat; };
-  markChannels(out, "Color Sat", onSatellite, onSatellite);
+  markChannels(out, kSatelliteColourKey, onSatellite, onSatellite);
 }
 
 void relateTransponder(Relation& out, int32_t tp) {
   const ChannelRule onTransponder = [tp](int32_t ch) { return VRX_GetChannelTransponder(ch) == tp; };
-  markChannels(out, "Color TP", onTransponder, onTransponder);
+  markChannels(out, kTransponderColourKey, onTransponder, onTransponder);
 }
 
 void relateCas(Relation& out, int32_t index) {
   if (index < 0 || size_t(index) >= vrx::defaults::kCasSystems.size()) return;
   const auto& system = vrx::defaults::kCasSystems[size_t(index)];
   const ChannelRule uses = [mask = system.bit](int32_t ch) { return (VRX_GetChannelCas(ch) & mask) != 0; };
-  markChannels(out, "Color CAS", uses, uses);
+  markChannels(out, kCasColourKey, uses, uses);
   out.filterKind = FilterKind::Cas;
   out.filterSuffix = suffix(system.name);
 }
 
 void relateNetwork(Relation& out, int32_t net) {
   const ChannelRule inNetwork = [net](int32_t ch) { return VRX_GetChannelNetwork(ch) == net; };
-  markChannels(out, "Color Network", inNetwork, inNetwork);
+  markChannels(out, kNetworkColourKey, inNetwork, inNetwork);
   out.filterKind = FilterKind::Network;
   out.filterSuffix = suffix(VRX_GetNetworkName(net));
 }
@@ -139,12 +111,49 @@ void relateNetwork(Relation& out, int32_t net) {
 // list has no related row.
 void relateFavourite(Relation& out, int32_t group, bool tv) {
   const ChannelRule member = [group](int32_t ch) { return (VRX_GetChannelFavourites(ch) & (1 << group)) != 0; };
-  markChannels(out, "Color Favorate", tv ? member : never, tv ? never : member);
+  markChannels(out, kFavouriteColourKey, tv ? member : never, tv ? never : member);
   out.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
   out.filterSuffix = suffix(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group));
 }
 
 }  // namespace
+
+std::string rowText(ListKind kind, int32_t slot) {
+  switch (kind) {
+    case ListKind::Satellites:
+      return satelliteText(VRX_GetSatelliteName(slot), uint32_t(VRX_GetSatelliteOrbit(slot)));
+    case ListKind::Transponders:
+      return transponderText(VRX_GetTransponderFreq(slot), uint32_t(VRX_GetTransponderSymbolRate(slot)),
+                             VRX_GetTransponderPolar(slot) == 1, VRX_GetSatelliteName(VRX_GetTransponderSatellite(slot)));
+    case ListKind::Tv:
+    case ListKind::Radio:
+      return VRX_GetChannelName(slot);
+    case ListKind::Networks:
+      return VRX_GetNetworkName(slot);
+    case ListKind::Cas:
+      if (slot < 0 || size_t(slot) >= defaults::kCasSystems.size()) return "";
+      return defaults::kCasSystems[size_t(slot)].name;
+    case ListKind::TvFavourites:
+      return favouriteGroupName(kFavouriteKindTv, slot);
+    case ListKind::RadioFavourites:
+      return favouriteGroupName(kFavouriteKindRadio, slot);
+  }
+  return "";
+}
+
+int rowPicture(ListKind kind, int32_t slot) {
+  switch (kind) {
+    case ListKind::Satellites:
+      return ballOf(VRX_SatelliteHasServices(slot));
+    case ListKind::Transponders:
+      return ballOf(VRX_TransponderHasServices(slot) != 0);
+    case ListKind::Tv:
+    case ListKind::Radio:
+      return channelIcon(slot);
+    default:
+      return kNoPicture;
+  }
+}
 
 int channelIcon(int32_t ch) {
   return (VRX_IsChannelSkipped(ch) ? 1 : 0) + (VRX_IsChannelLocked(ch) ? 2 : 0) + (VRX_IsChannelScrambled(ch) ? 4 : 0);
@@ -155,8 +164,7 @@ std::vector<Row> satelliteRowsInDisplayOrder() {
   const int32_t count = VRX_GetSatelliteCount(0);
   for (int32_t position = 0; position < count; ++position) {
     const int32_t sat = VRX_SatelliteAt(position);
-    out.push_back({sat, satelliteText(VRX_SatelliteNameAt(position), uint32_t(VRX_SatelliteOrbitAt(position))),
-                   ballOf(VRX_SatelliteHasServices(sat))});
+    out.push_back({sat, rowText(ListKind::Satellites, sat), rowPicture(ListKind::Satellites, sat)});
   }
   return out;
 }
@@ -251,7 +259,7 @@ std::vector<int32_t> rowSlots(ListKind kind) {
 
 std::vector<Row> rows(ListKind kind) {
   std::vector<Row> out;
-  for (const int32_t slot : rowSlots(kind)) out.push_back(rowOf(kind, slot));
+  for (const int32_t slot : rowSlots(kind)) out.push_back({slot, rowText(kind, slot), rowPicture(kind, slot)});
   return out;
 }
 

@@ -38,6 +38,13 @@ std::vector<int32_t> rowSlots(ListKind kind);
 // The rows of a list; satellites in slot order.
 std::vector<Row> rows(ListKind kind);
 
+// The text and picture of one row, read from the engine on every call, so a
+// window that keeps only slots shows what the engine holds. `slot` is a
+// record slot as rowSlots gives it (a satellite's slot, not its display
+// position); a CAS index outside the table gives an empty text.
+std::string rowText(ListKind kind, int32_t slot);
+int rowPicture(ListKind kind, int32_t slot);
+
 // The texts a list shows for the factory database with its default
 // services (so the channel lists have rows too), read from the built-in
 // tables without touching the engine: what a window must show whole at its
@@ -61,6 +68,16 @@ std::string satelliteText(std::string_view name, uint32_t orbit);
 std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool horizontal, std::string_view satellite);
 
 // ---- related rows of a clicked item --------------------------------------------------
+
+// The profile keys of the lists' text colours, as the user's profile has
+// always kept them: a relation names the colour of the list clicked, and
+// the channel lists have their own.
+inline constexpr const char* kSatelliteColourKey = "Color Sat";
+inline constexpr const char* kTransponderColourKey = "Color TP";
+inline constexpr const char* kChannelColourKey = "Color Ch";
+inline constexpr const char* kCasColourKey = "Color CAS";
+inline constexpr const char* kNetworkColourKey = "Color Network";
+inline constexpr const char* kFavouriteColourKey = "Color Favorate";
 
 // The list last clicked; channel lists never change it.
 enum class LinkKind { None, Satellite, Transponder, Cas, Network, TvFavourite, RadioFavourite };

@@ -76,6 +76,48 @@ std::vector<std::string> nameConversionNotes(const ImportSummary& summary) {
   return notes;
 }
 
+namespace {
+
+std::string acceptedStreamKinds() {
+  std::string out;
+  for (const auto kind : kAcceptedStreamKinds) out += (out.empty() ? "\"" : ", \"") + std::string(kind) + "\"";
+  return out;
+}
+
+std::string recordsRead(const ImportSummary& summary) {
+  return std::to_string(summary.records) + " records" + (summary.lineMode ? " (read line by line)" : "");
+}
+
+}  // namespace
+
+std::string countsSentence(const ImportSummary& summary) {
+  return recordsRead(summary) + ": " + std::to_string(summary.used) + " used (" + std::to_string(summary.added()) +
+         " new channels, " + std::to_string(summary.updated) + " updated), " +
+         std::to_string(summary.rejectedTotal()) + " rejected";
+}
+
+std::vector<std::string> countsLines(const ImportSummary& summary) {
+  return {recordsRead(summary) + ", " + std::to_string(summary.used) + " used, " +
+              std::to_string(summary.rejectedTotal()) + " rejected",
+          std::to_string(summary.added()) + " added a channel, " + std::to_string(summary.updated) +
+              " updated an existing channel (same frequency, polarisation and service id)"};
+}
+
+std::vector<std::string> detailLines(const ImportSummary& summary) {
+  std::vector<std::string> lines;
+  for (size_t reason = 1; reason < kRejectKinds; ++reason) {
+    if (summary.rejected[reason] == 0) continue;
+    std::string line = "rejected, " + std::string(rejectName(Reject(reason))) + ": " +
+                       std::to_string(summary.rejected[reason]);
+    if (Reject(reason) == Reject::StreamKind) line += " (accepted: " + acceptedStreamKinds() + ")";
+    lines.push_back(std::move(line));
+  }
+  if (summary.trailingBytes > 0)
+    lines.push_back("skipped " + std::to_string(summary.trailingBytes) + " bytes after the last whole record");
+  for (std::string& note : nameConversionNotes(summary)) lines.push_back(std::move(note));
+  return lines;
+}
+
 }  // namespace sdx
 
 int32_t VRX_ImportSdxRecord(const uint8_t* record) {

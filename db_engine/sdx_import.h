@@ -50,6 +50,21 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
 // in the words the window and the command-line tool both show.
 std::vector<std::string> nameConversionNotes(const ImportSummary& summary);
 
+// How an import went, in the words the window's message and the
+// command-line tool's report share. The counts come in two forms: the
+// window says them in one sentence under its title, the tool in two lines
+// after the list's name; what follows them is the same in both.
+//
+// "1108 records: 948 used (948 new channels, 0 updated), 160 rejected"
+std::string countsSentence(const ImportSummary& summary);
+// "1108 records, 948 used, 160 rejected" and "948 added a channel, 0 updated
+// an existing channel (same frequency, polarisation and service id)"
+std::vector<std::string> countsLines(const ImportSummary& summary);
+// One line per reason records were rejected for (the stream kinds accepted
+// beside the stream-kind reason), the bytes skipped after the last whole
+// record, then the converted names.
+std::vector<std::string> detailLines(const ImportSummary& summary);
+
 }  // namespace sdx
 
 }  // namespace vrx

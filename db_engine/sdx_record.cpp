@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "db_engine/vrx_edit.h"
+
 namespace vrx {
 
 namespace sdx {
@@ -17,7 +19,6 @@ constexpr size_t kMarkAt = 0, kVersionAt = 7, kSatelliteNameAt = 10, kServiceKin
                  kCasCodeAt = 111, kNameSecondAt = 115;
 constexpr size_t kSatelliteNameLength = 11, kNameFirstLength = 8, kNameSecondLength = 11;
 
-constexpr int32_t kNoPid = 8191;
 constexpr int32_t kOrbitLimit = 3600;  // tenths of a degree east, exclusive
 constexpr int32_t kServiceIdLimit = 0x10000;
 constexpr int32_t kFirstUtf8Version = 105;

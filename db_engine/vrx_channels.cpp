@@ -44,8 +44,8 @@ int kindOf(const uint8_t* rec) { return int(getField(rec, ch_rec::tv)); }
 bool isVideoService(uint32_t serviceType) { return serviceType == 1 || serviceType == 4 || serviceType == 5; }
 
 uint32_t videoTest(uint32_t serviceType, uint32_t videoPid, uint32_t audioPid) {
-  const bool hasVideo = videoPid != 0 && videoPid != kNoPid;
-  if (isVideoService(serviceType)) return hasVideo || audioPid == kNoPid;
+  const bool hasVideo = videoPid != 0 && videoPid != uint32_t(kNoPid);
+  if (isVideoService(serviceType)) return hasVideo || audioPid == uint32_t(kNoPid);
   return hasVideo;
 }
 

@@ -152,7 +152,7 @@ bool isEmptyTransponder(const uint8_t* rec) {
 }
 
 bool isChannelEndMark(const uint8_t* rec) {
-  return getField(rec, ch_rec::videoPid) == kNoPid && getField(rec, ch_rec::audioPid) == kNoPid &&
+  return getField(rec, ch_rec::videoPid) == uint32_t(kNoPid) && getField(rec, ch_rec::audioPid) == uint32_t(kNoPid) &&
          getField(rec, ch_rec::serviceId) == 0xFFFF;
 }
 

@@ -95,6 +95,11 @@ int32_t VRX_TransponderHasServices(int32_t tp);
 
 // ---- channels -------------------------------------------------------------------
 
+// A PID field has 13 bits; its highest value stands for "no PID" (a radio
+// channel's video, a channel whose PIDs are not known yet).
+inline constexpr int32_t kNoPid = 0x1FFF;
+inline constexpr int32_t kHighestPid = kNoPid;
+
 inline constexpr int32_t VRX_CHANNEL_TABLE_FULL = -10;
 inline constexpr int32_t VRX_TRANSPONDER_OUT_OF_RANGE = -11;
 

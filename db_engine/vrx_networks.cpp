@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "db_engine/default_tables.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "db_engine/vrx_tables.h"
@@ -43,7 +44,8 @@ bool isNetworkEmpty(int net) {
 
 int noneSlot() {
   for (int net = 0; net < kNetworkSlots; ++net)
-    if (std::memcmp(state().network(net), "None", 4) == 0) return net;
+    if (std::memcmp(state().network(net), defaults::kDefaultNetworkName, std::strlen(defaults::kDefaultNetworkName)) == 0)
+      return net;
   return 0;
 }
 

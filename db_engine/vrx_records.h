@@ -171,8 +171,6 @@ inline constexpr Field extraPid{38, 2, 0, 13};
 inline constexpr Field extraPidTopBits{38, 2, 13, 3};
 }  // namespace ch_rec
 
-inline constexpr uint32_t kNoPid = 0x1FFF;  // 8191
-
 // ---- NET_NAME_REC (16 bytes) ----------------------------------------------
 
 namespace net_rec {

@@ -35,6 +35,7 @@
 #include "loader/loader_link.h"
 #include "loader/loader_protocol.h"
 #include "loader/loader_window.h"
+#include "loader/profile_keys.h"
 #include "loader/transfer_outcome.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
@@ -76,9 +77,6 @@ class CLoaderController {
   // written to its flash, short enough that nobody is left waiting.
   static constexpr std::chrono::milliseconds kSilenceLimit{5000};
 
-  static constexpr const char* kProfileSection = "Dabra";
-  static constexpr const char* kComPortKey = "Com Port";
-  static constexpr const char* kFolderKey = "Folder";
   // Entries of the window's port list: COM1 to COM5.
   static constexpr int kPortEntries = 5;
   // The speed list offers the first six speeds; 115200 is chosen at opening.

@@ -1,6 +1,7 @@
 // Sattune, the settings editor: one main window over one settings store.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 
 #include "gui_common/command_line.h"
 #include "gui_common/qt_prompter.h"
@@ -21,7 +22,9 @@ int main(int argc, char* argv[]) {
   guicommon::QtPrompter prompter;
   sattune::TFForm window(prompter);
   prompter.setParent(&window);
-  if (!parser.positionalArguments().isEmpty()) window.OpenFile(parser.positionalArguments().first().toStdString());
+  // The name in the file system's own encoding.
+  if (!parser.positionalArguments().isEmpty())
+    window.OpenFile(QFile::encodeName(parser.positionalArguments().first()).toStdString());
   window.show();
   return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -480,6 +481,15 @@ TEST_F(FrameTest, OpeningARepairedImageOrALongFileWarns) {
     EXPECT_NE(prompter.messages()[0].find(warning), std::string::npos) << prompter.messages()[0];
     EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Warning);
   }
+}
+
+// A name given on the command line reaches the file system as the bytes it
+// names there, letters beyond ASCII included.
+TEST_F(FrameTest, AFileNamedAtTheStartWithLettersBeyondAsciiOpens) {
+  const std::string path = WriteDatabase("Stra\xC3\x9F" "e-\xC3\xA9t\xC3\xA9.bin");  // UTF-8, as the terminal gives it
+  ASSERT_TRUE(Start({QFile::decodeName(QByteArray::fromStdString(path))})) << errors.str();
+  EXPECT_EQ(title(), QString::fromUtf8("Stra\u00DFe-\u00E9t\u00E9.bin - Tornel"));
+  EXPECT_EQ(app->document().GetPathName(), path);
 }
 
 // Only the program's own new database starts modified; a file named at the

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 #include <QAction>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/test_support/engine_setup.h"
+#include "db_engine/tests/sdx_test_record.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "platform/profile.h"
@@ -84,6 +86,46 @@ TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
 
   ASSERT_TRUE(document.OnSaveDocument(dir.file("window.bin")));
   EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
+}
+
+// The window and the tool tell the same import the same way below their
+// counts: each reason records were rejected for, the bytes skipped at the
+// end of the list and the converted names, line for line.
+TEST_F(ImportExportTest, TheWindowAndTheCommandLineDetailAnImportAlike) {
+  std::vector<uint8_t> list;
+  for (const auto& record : {sdxtest::patched({}), sdxtest::patched({{29, "MPG1"}}), sdxtest::patched({{28, "D"}})})
+    list.insert(list.end(), record.begin(), record.end());
+  list.insert(list.end(), {'S', 'A', 'T'});  // part of a record
+  testsupport::writeBytes(dir.file("mixed.sdx"), list);
+  const std::string start = dir.file("start.bin");
+  ASSERT_TRUE(document.OnSaveDocument(start));
+  const auto run = cli("import-sdx " + start + " " + dir.file("mixed.sdx") + " -o " + dir.file("cli.bin"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  prompter.queueFile(dir.file("mixed.sdx"));
+  trigger(cmd::ID_IMPORT_SDX);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  // The tool: the counts on two lines, the details, the file written.
+  const std::vector<std::string> tool = lines(run.out);
+  ASSERT_GE(tool.size(), 3u) << run.out;
+  const std::vector<std::string> toolDetails(tool.begin() + 2, tool.end() - 1);
+  // The window: its title, a blank line, the counts in one sentence, the
+  // details.
+  const std::vector<std::string> window = lines(prompter.messages()[0]);
+  ASSERT_GE(window.size(), 3u) << prompter.messages()[0];
+  const std::vector<std::string> windowDetails(window.begin() + 3, window.end());
+  EXPECT_EQ(windowDetails, toolDetails) << prompter.messages()[0] << "\n---\n" << run.out;
+  EXPECT_EQ(windowDetails, (std::vector<std::string>{"  rejected, service kind: 1",
+                                                      "  rejected, stream kind: 1 (accepted: \"MPG2\", \"____\")",
+                                                      "  skipped 3 bytes after the last whole record"}));
+  EXPECT_EQ(window[2], "3 records: 1 used (1 new channels, 0 updated), 2 rejected");
 }
 
 // The Turkish list's names began with a character-table byte, shown as a box

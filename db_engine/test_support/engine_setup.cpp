@@ -24,7 +24,7 @@ void blankDatabase() {
   VRX_NvWrite(vrx::kRegionSettings, 0, 256, vrx::defaults::kSettingsTemplate.data());
   VRX_NvWrite(vrx::kRegionListView, 0, 256, vrx::defaults::kListViewDefaults.data());
   VRX_LoadDatabase();
-  VRX_FindOrAddNetwork("None");
+  VRX_FindOrAddNetwork(vrx::defaults::kDefaultNetworkName);
 }
 
 std::string sdxSample(const std::string& fileName) { return testsupport::sharedDataFile("sdx/" + fileName); }

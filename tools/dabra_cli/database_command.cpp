@@ -28,7 +28,7 @@ bool openDatabase(vrx::DatabaseFile& document, const std::string& path) {
     return false;
   }
   const std::string shown = clitool::isStandardStream(path) ? clitool::kStandardInputName : path;
-  for (const std::string& note : document.notes().describe()) warn(shown + ": " + note);
+  for (const std::string& note : document.notes().describe(shown)) warn(note);
   return true;
 }
 

@@ -21,31 +21,11 @@ struct Options {
   bool force = false;
 };
 
-std::string acceptedStreamKinds() {
-  std::string out;
-  for (const auto kind : vrx::sdx::kAcceptedStreamKinds)
-    out += (out.empty() ? "\"" : ", \"") + std::string(kind) + "\"";
-  return out;
-}
-
 void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summary) {
-  std::cout << list << ": " << summary.records << " records";
-  if (summary.lineMode) std::cout << " (read line by line)";
-  std::cout << ", " << summary.used << " used, " << summary.rejectedTotal() << " rejected\n";
-  std::cout << "  " << summary.added() << " added a channel, " << summary.updated
-            << " updated an existing channel (same frequency, polarisation and service id)\n";
-  for (size_t reason = 1; reason < vrx::sdx::kRejectKinds; ++reason) {
-    if (summary.rejected[reason] == 0) continue;
-    std::cout << "  rejected, " << vrx::sdx::rejectName(vrx::sdx::Reject(reason)) << ": " << summary.rejected[reason];
-    if (vrx::sdx::Reject(reason) == vrx::sdx::Reject::StreamKind) {
-      std::cout << " (accepted: " << acceptedStreamKinds() << ")";
-    }
-    std::cout << "\n";
-  }
-  if (summary.trailingBytes > 0) {
-    std::cout << "  skipped " << summary.trailingBytes << " bytes after the last whole record\n";
-  }
-  for (const std::string& note : vrx::sdx::nameConversionNotes(summary)) std::cout << "  " << note << "\n";
+  const std::vector<std::string> counts = vrx::sdx::countsLines(summary);
+  std::cout << list << ": " << counts[0] << "\n";
+  for (size_t i = 1; i < counts.size(); ++i) std::cout << "  " << counts[i] << "\n";
+  for (const std::string& line : vrx::sdx::detailLines(summary)) std::cout << "  " << line << "\n";
 }
 
 // Neither input may be the file that is written.

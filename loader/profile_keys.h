@@ -1,0 +1,16 @@
+// Where the database editor keeps its settings in the user's profile. The
+// loader reads and writes the port and the folder itself; the editor's
+// window keeps its list colours in the same section (their keys are the
+// engine's, see database_lists.h) and starts its table exports in the
+// loader's folder.
+#pragma once
+
+namespace loader {
+
+inline constexpr const char* kProfileSection = "Dabra";
+// "COM 1".."COM 8" as written; "COM1".."COM8" are read too.
+inline constexpr const char* kComPortKey = "Com Port";
+// The folder of the last file the loader sent to the receiver.
+inline constexpr const char* kFolderKey = "Folder";
+
+}  // namespace loader
