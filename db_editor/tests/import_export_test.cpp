@@ -23,7 +23,7 @@
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
 #include "db_engine/test_support/engine_setup.h"
-#include "db_engine/tests/sdx_test_record.h"
+#include "db_engine/test_support/sdx_test_record.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "platform/profile.h"
