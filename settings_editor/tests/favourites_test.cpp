@@ -9,14 +9,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 #include "common/test_support/test_support.h"
@@ -25,8 +25,11 @@
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/group_name_dialog.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
+
+using namespace sattune::testing;
 
 namespace {
 
@@ -79,44 +82,44 @@ class FavouritesTest : public ::testing::Test {
     if (!widget) ADD_FAILURE() << "no " << name;
     return widget;
   }
-  QTreeWidget* groups() { return find<QTreeWidget>("ListViewGroups"); }
-  QTreeWidget* channels() { return find<QTreeWidget>("ListViewChannel"); }
-  QListWidget* favourites() { return find<QListWidget>("ListViewGroup"); }
+  QTreeView* groups() { return find<QTreeView>("ListViewGroups"); }
+  QTreeView* channels() { return find<QTreeView>("ListViewChannel"); }
+  QListView* favourites() { return find<QListView>("ListViewGroup"); }
   sattune::TFavouritesPanel* panel() { return find<sattune::TFavouritesPanel>("GroupBoxFavorites"); }
   sattune::TFavouritesCommands* commands() { return find<sattune::TFavouritesCommands>("FavouritesCommands"); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }
 
-  void selectGroup(int row) { groups()->setCurrentItem(groups()->topLevelItem(row)); }
+  void selectGroup(int row) { ChooseRow(groups(), row); }
   // The rows of a list as one text: "1 A, 2 B".
   std::string favouriteRows() {
     QStringList texts;
-    for (int i = 0; i < favourites()->count(); ++i) texts << favourites()->item(i)->text();
+    for (int i = 0; i < RowCount(favourites()); ++i) texts << RowText(favourites(), i);
     return texts.join(", ").toStdString();
   }
   std::string groupRows() {
     QStringList texts;
-    for (int i = 0; i < groups()->topLevelItemCount(); ++i) texts << groups()->topLevelItem(i)->text(0);
+    for (int i = 0; i < RowCount(groups()); ++i) texts << RowText(groups(), i, 0);
     return texts.join(", ").toStdString();
   }
   std::string channelRows() {
     QStringList texts;
-    for (int i = 0; i < channels()->topLevelItemCount(); ++i)
-      texts << channels()->topLevelItem(i)->text(0) + " " + channels()->topLevelItem(i)->text(1);
+    for (int i = 0; i < RowCount(channels()); ++i)
+      texts << RowText(channels(), i, 0) + " " + RowText(channels(), i, 1);
     return texts.join(", ").toStdString();
   }
   // Selects the channel-list rows with these names (one letter each).
   void selectChannels(const QString& names) {
     channels()->clearSelection();
-    for (int i = 0; i < channels()->topLevelItemCount(); ++i)
-      if (names.contains(channels()->topLevelItem(i)->text(1))) channels()->topLevelItem(i)->setSelected(true);
+    for (int i = 0; i < RowCount(channels()); ++i)
+      if (names.contains(RowText(channels(), i, 1))) AddRowToSelection(channels(), i);
   }
   void selectFavourites(const std::vector<int>& rows) {
     favourites()->clearSelection();
-    for (int row : rows) favourites()->item(row)->setSelected(true);
+    for (int row : rows) AddRowToSelection(favourites(), row);
   }
   // Where a drop lands: on a row, or (-1) below the last row.
   QPointF dropPoint(int row) {
-    if (row >= 0) return favourites()->visualItemRect(favourites()->item(row)).center();
+    if (row >= 0) return RowRect(favourites(), row).center();
     return QPointF(4, favourites()->viewport()->height() - 4);
   }
   // A drop as the list receives it, with the drag's source.
@@ -162,7 +165,7 @@ TEST_F(FavouritesTest, AddingAGroupMakesItCurrentAndRefusesADuplicateName) {
   window->setDialogRunner(TypingName("Sports", Qt::Key_Return));
   trigger("MenuAddGroup");
   EXPECT_EQ(groupRows(), "All, TV, Radio, Astra, Mine, Sports");
-  EXPECT_EQ(groups()->selectedItems().value(0)->text(0), "Sports");
+  EXPECT_EQ(RowText(groups(), SelectedRows(groups()).value(0, -1)), "Sports");
   EXPECT_EQ(window->store().CurrentGroup->Name, "Sports");
   EXPECT_EQ(window->store().CurrentGroup->Kind, settings::GroupUser);
   EXPECT_EQ(panel()->title(), "Sports Favorite Channels");
@@ -205,7 +208,7 @@ TEST_F(FavouritesTest, RenamingAGroupWhereTheKindAllowsIt) {
   selectGroup(Mine);
   EXPECT_EQ(panel()->title(), "Yours Favorite Channels");
   window->setDialogRunner(TypingName("Ours", Qt::Key_Return));
-  emit groups()->itemDoubleClicked(groups()->topLevelItem(Mine), 0);
+  DoubleClickRow(groups(), Mine);
   EXPECT_EQ(panel()->title(), "Ours Favorite Channels");
   ASSERT_TRUE(window->Save());
   settings::TSatelliteStore reread;
@@ -301,7 +304,7 @@ TEST_F(FavouritesTest, AddingBeforeASelectedRowKeepsTheOrderAndRenumbers) {
 TEST_F(FavouritesTest, DroppingChannelsAndFavourites) {
   QObject* const channelList = channels();
   QObject* const favouriteList = favourites();
-  QObject* const transponderList = find<QTreeWidget>("ListViewTP");
+  QObject* const transponderList = find<QTreeView>("ListViewTP");
   const std::string duplicate = "a channel already exist in the group";
   const std::string notTv = "this Channel's ServiceType is not a TV   : D(4)";
   const struct {
@@ -408,13 +411,13 @@ TEST_F(FavouritesTest, DeletingFavouritesFromAUserGroupOrFromTheStore) {
 TEST_F(FavouritesTest, EditingAFavouriteAndTheDragThatFollows) {
   selectGroup(Mine);
   // The press of the double-click asks for a drag; the edit cancels it.
-  auto* favouriteSource = dynamic_cast<sattune::TDragSource<QListWidget>*>(favourites());
+  auto* favouriteSource = dynamic_cast<sattune::TDragSource<QListView>*>(favourites());
   ASSERT_TRUE(favouriteSource);
-  const QPoint onFavourite = favourites()->visualItemRect(favourites()->item(1)).center();
+  const QPoint onFavourite = RowRect(favourites(), 1).center();
   QTest::mousePress(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
   EXPECT_TRUE(favouriteSource->dragPending());
   window->setDialogRunner(TypingName("Bee", Qt::Key_Return));
-  emit favourites()->itemDoubleClicked(favourites()->item(1));
+  DoubleClickRow(favourites(), 1);
   QTest::mouseRelease(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
   EXPECT_FALSE(favouriteSource->dragPending());
   EXPECT_EQ(favouriteRows(), "1 A, 2 Bee, 3 C, 4 E, 5 F");
@@ -424,9 +427,9 @@ TEST_F(FavouritesTest, EditingAFavouriteAndTheDragThatFollows) {
   EXPECT_TRUE(window->skipNextDrag());
 
   // The next left mouse-down on a row starts no drag; the one after does.
-  auto* source = dynamic_cast<sattune::TDragSource<QTreeWidget>*>(channels());
+  auto* source = dynamic_cast<sattune::TDragSource<QTreeView>*>(channels());
   ASSERT_TRUE(source);
-  const QPoint onRow = channels()->visualItemRect(channels()->topLevelItem(2)).center();
+  const QPoint onRow = RowRect(channels(), 2).center();
   QTest::mousePress(channels()->viewport(), Qt::LeftButton, {}, onRow);
   EXPECT_FALSE(window->skipNextDrag());
   EXPECT_FALSE(source->dragPending());
@@ -464,7 +467,7 @@ TEST_F(FavouritesTest, DraggingNearAnEdgeScrollsOneColumnPerTick) {
     auto* channel = window->store().AddChannel("Channel " + std::to_string(i), window->store().GetTransponder(0));
     many->AppendChannel(channel, true);
   }
-  window->FillFavourites();
+  panel()->Fill(window->store());
   favourites()->doItemsLayout();
   QScrollBar* bar = favourites()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 3);
