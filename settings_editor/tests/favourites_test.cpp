@@ -3,10 +3,13 @@
 // drop events, and mouse events on the lists.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/test_support/test_support.h"
@@ -534,6 +539,149 @@ TEST(TGroupNameDlgTest, TheNameIsCheckedOnOk) {
   QTest::keyClick(&cancelled, Qt::Key_Escape);
   EXPECT_FALSE(cancelled.isVisible());
   EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+// Each list against the store it stands for: the first row whose text is
+// not the store's, or "" when every list shows the store.
+std::string FirstListDifference(TFForm& window) {
+  const settings::TSatelliteStore& store = window.store();
+  const auto differs = [&](const char* name, int rows, auto expected, int column = 0) -> std::string {
+    auto* list = window.findChild<QAbstractItemView*>(name);
+    if (RowCount(list) != rows)
+      return std::string(name) + " shows " + std::to_string(RowCount(list)) + " rows, not " + std::to_string(rows);
+    for (int row = 0; row < rows; ++row)
+      if (RowText(list, row, column) != expected(row))
+        return std::string(name) + " row " + std::to_string(row) + " shows " + RowText(list, row, column).toStdString();
+    return "";
+  };
+  const settings::TGroupItem* group = store.CurrentGroup;
+  const bool all = group && group->Kind == settings::GroupAll;
+  const int members = !group ? 0 : all ? store.ChannelCount() : group->ChannelCount();
+  const auto member = [&](int row) { return all ? store.GetChannel(row) : group->GetChannel(row); };
+  const std::string differences[] = {
+      differs("ListViewSat", store.SatelliteCount(), [&](int row) { return QString::fromStdString(store.GetSatellite(row)->Name); }),
+      differs("ListViewGroups", store.GroupCount(), [&](int row) { return QString::fromStdString(store.GetGroup(row)->Name); }),
+      differs("ListViewChannel", store.ChannelCount(), [&](int row) { return QString::fromStdString(store.GetChannel(row)->Name); }, 1),
+      differs("ListViewGroup", members, [&](int row) { return QString("%1 %2").arg(row + 1).arg(QString::fromStdString(member(row)->Name)); }),
+  };
+  for (const std::string& difference : differences)
+    if (!difference.empty()) return difference;
+  return "";
+}
+
+// The five lists watched by the model checker while the commands change the
+// store under them: every signal a model sends must agree with what it then
+// reports, and afterwards each list shows the store.
+TEST_F(FavouritesTest, TheListsStayConsistentModelsOfTheStore) {
+  std::vector<std::unique_ptr<QAbstractItemModelTester>> checkers;
+  for (const char* name : {"ListViewSat", "ListViewTP", "ListViewGroups", "ListViewChannel", "ListViewGroup"})
+    checkers.push_back(std::make_unique<QAbstractItemModelTester>(
+        find<QAbstractItemView>(name)->model(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"a group chosen", [&] { selectGroup(Mine); }},
+      {"a group added", [&] {
+         window->setDialogRunner(TypingName("Sports", Qt::Key_Return));
+         trigger("MenuAddGroup");
+       }},
+      {"channels dropped into it", [&] {
+         selectChannels("BCD");
+         dragAndDrop(channels(), -1);
+       }},
+      {"a favourite deleted", [&] {
+         selectFavourites({0});
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteFavorites");
+       }},
+      {"the group deleted", [&] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteGroup");
+       }},
+      {"channels deleted from the channel list", [&] {
+         selectChannels("AE");
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteChannel");
+       }},
+      {"a channel deleted from All", [&] {
+         selectGroup(All);
+         selectFavourites({1});
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteFavorites");
+       }},
+      {"the satellite's transponder list shown", [&] { ChooseRow(find<QTreeView>("ListViewSat"), 0); }},
+      {"the satellite deleted", [&] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteSatellite");
+       }},
+      {"the file opened again", [&] { window->OpenFile(sample); }},
+      {"a new document", [&] { trigger("MenuNew"); }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    EXPECT_EQ(FirstListDifference(*window), "") << s.what;
+  }
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+// Rows are positions in the store, not copies of it: what the store holds
+// now is what a list shows when it is drawn.
+TEST_F(FavouritesTest, ListsShowTheStoreAsItIsWhenDrawn) {
+  selectGroup(Mine);
+  ChooseRow(find<QTreeView>("ListViewSat"), 0);
+  settings::TSatelliteStore& store = window->store();
+  store.GetSatellite(0)->Name = "Astra 2";
+  store.GetTransponder(0)->Frequency = 12000;
+  store.GetGroup(Mine)->Name = "Ours";
+  store.GetChannel(1)->Name = "Bee";
+  store.GetChannel(1)->ServiceType = 1;
+  EXPECT_EQ(RowText(find<QTreeView>("ListViewSat"), 0), "Astra 2");
+  EXPECT_EQ(RowText(find<QTreeView>("ListViewTP"), 0), "12000");
+  EXPECT_EQ(RowText(groups(), Mine), "Ours");
+  EXPECT_EQ(RowText(channels(), 1, 1), "Bee");
+  EXPECT_EQ(favouriteRows(), "1 A, 2 Bee, 3 C, 4 E, 5 F");
+  // The picture follows the channel's type: the radio picture now, as D's.
+  const auto picture = [](QAbstractItemView* list, int row) {
+    return RowIndex(list, row).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+  };
+  EXPECT_EQ(picture(channels(), 1), picture(channels(), 3));
+  EXPECT_NE(picture(channels(), 1), picture(channels(), 0));
+}
+
+// Edit from the channel list and Edit Favorite Channels are one command: a
+// type the TV or Radio group refuses (here the Radio group already lists
+// the channel) is told, and the channel keeps the type the user chose.
+TEST_F(FavouritesTest, EditingAChannelWhoseTypeGroupRefusesIt) {
+  const struct {
+    const char* command;
+    std::function<void()> choose;
+  } cases[] = {
+      {"MenuEditChannel", [&] { ChooseRow(channels(), 0); }},
+      {"MenuEditFavorites", [&] { selectFavourites({0}); }},
+  };
+  for (const auto& c : cases) {
+    window->OpenFile(sample);
+    selectGroup(Mine);
+    settings::TChannelItem* a = window->store().GetChannel(0);
+    window->store().GetGroup(Radio)->InsertChannel(0, a);
+    c.choose();
+    const size_t told = prompter.messages().size();
+    window->setDialogRunner([](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QGroupBox*>("RGGroup")->findChildren<QRadioButton*>()[1]->click();
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      return dialog.result();
+    });
+    trigger(c.command);
+    ASSERT_EQ(prompter.messages().size(), told + 1) << c.command;
+    EXPECT_EQ(prompter.messages().back(), "a channel already exist in the group") << c.command;
+    EXPECT_EQ(a->ServiceType, 1) << c.command;
+    EXPECT_TRUE(window->modified()) << c.command;
+    const std::vector<settings::TChannelItem*>& tv = window->store().GetGroup(Tv)->Channels();
+    EXPECT_EQ(std::find(tv.begin(), tv.end(), a), tv.end()) << c.command;
+    EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio") << c.command;
+  }
 }
 
 }  // namespace
