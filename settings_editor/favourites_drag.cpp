@@ -1,9 +1,10 @@
 // Drag and drop between the channel list and the favourites list.
+#include "settings_editor/favourites_commands.h"
+
 #include <QLabel>
 #include <QTreeView>
 
 #include "settings_editor/drag_source.h"
-#include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/settings_doc.h"
 
