@@ -7,8 +7,8 @@
 // Counters: ns_per_row (rows put into the lists), rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTreeView>
 #include <chrono>
 #include <cstdlib>

@@ -113,8 +113,7 @@ bool TFForm::dragStarted() const { return favouriteCommands_->dragStarted(); }
 void TFForm::BuildLists() {
   MakeRowModels();
   satellites_ = MakeList("ListViewSat", satelliteRows_, {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
-  transponders_ = MakeList("ListViewTP", transponderRows_,
-                           {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 52}, {"FEC", 40}},
+  transponders_ = MakeList("ListViewTP", transponderRows_, {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 52}, {"FEC", 40}},
                            QAbstractItemView::SingleSelection);
   groups_ = MakeList("ListViewGroups", groupRows_, {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
   channels_ = MakeList("ListViewChannel", channelRows_, {{"", 58}, {"Channel Name", 115}},

@@ -110,18 +110,20 @@ bool TFForm::AskToSaveChanges() {
 void TFForm::ShowFileError(const settings::SettingsFileError& error) {
   const std::string& reason = error.Reason();
   doc_.prompter.tell(ApplicationTitle, reason.empty() ? error.Message() : error.Message() + "\n\n" + reason,
-                 platform::MessageKind::Error);
+                     platform::MessageKind::Error);
 }
 
 void TFForm::TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report) {
   const std::string notRead = report.NotReadSummary();
   doc_.prompter.tell(ApplicationTitle,
-                 path + " was not read completely" + (notRead.empty() ? "" : "; not read: " + notRead) +
-                     ".\n\nThe document has no file name now, so that saving it cannot write over the file.",
-                 platform::MessageKind::Warning);
+                     path + " was not read completely" + (notRead.empty() ? "" : "; not read: " + notRead) +
+                         ".\n\nThe document has no file name now, so that saving it cannot write over the file.",
+                     platform::MessageKind::Warning);
 }
 
-void TFForm::ShowCaption() { setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(doc_.fileName)); }
+void TFForm::ShowCaption() {
+  setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(doc_.fileName));
+}
 
 std::optional<std::string> TFForm::ChooseSaveFile() {
   std::optional<std::string> path = doc_.prompter.chooseSaveFile(SettingsFileFilter, lastFolder_);

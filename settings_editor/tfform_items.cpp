@@ -103,7 +103,7 @@ void TFForm::AddTransponder() {
   // The same four values on any satellite make a duplicate.
   if (doc_.store.FindTransponder(dialog.Polarization(), dialog.Fec(), dialog.Frequency(), dialog.SymbolRate())) {
     doc_.prompter.tell(ApplicationTitle, "it already exist a same Transponder Infomation",
-                   platform::MessageKind::Information);
+                       platform::MessageKind::Information);
     return;
   }
   settings::TTransponderItem* transponder = nullptr;

@@ -119,7 +119,8 @@ void TFForm::FillChannelList() {
   // The list is refilled after channels were deleted: the panel keeps a
   // channel only while the store still has it.
   bool shownChannelKept = false;
-  for (const auto& channel : doc_.store.Channels()) shownChannelKept = shownChannelKept || channel.get() == shownChannel_;
+  for (const auto& channel : doc_.store.Channels())
+    shownChannelKept = shownChannelKept || channel.get() == shownChannel_;
   if (!shownChannelKept) ClearChannel();
 }
 

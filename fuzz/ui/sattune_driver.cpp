@@ -19,9 +19,9 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QPushButton>
 #include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -557,8 +557,8 @@ class SattuneWindow : public uidriver::Window {
     };
     const int groups = Rows("ListViewGroups");
     if (groups != store.GroupCount())
-      problems.push_back("list-count: the group list shows " + std::to_string(groups) +
-                         " rows, the store holds " + std::to_string(store.GroupCount()) + " groups");
+      problems.push_back("list-count: the group list shows " + std::to_string(groups) + " rows, the store holds " +
+                         std::to_string(store.GroupCount()) + " groups");
     else
       for (int i = 0; i < store.GroupCount(); ++i)
         if (text("ListViewGroups", i, 0) != guicommon::FromLatin1(store.GetGroup(i)->Name)) {
@@ -574,9 +574,8 @@ class SattuneWindow : public uidriver::Window {
       else
         for (int i = 0; i < store.SatelliteCount(); ++i)
           if (text("ListViewSat", i, 0) != guicommon::FromLatin1(store.GetSatellite(i)->Name)) {
-            problems.push_back(TextKey(text("ListViewSat", i, 0), store.GetSatellite(i)->Name) +
-                               ": satellite row " + std::to_string(i) + " shows '" +
-                               text("ListViewSat", i, 0).toStdString() + "'");
+            problems.push_back(TextKey(text("ListViewSat", i, 0), store.GetSatellite(i)->Name) + ": satellite row " +
+                               std::to_string(i) + " shows '" + text("ListViewSat", i, 0).toStdString() + "'");
             break;
           }
     }
@@ -588,10 +587,10 @@ class SattuneWindow : public uidriver::Window {
       else
         for (int i = 0; i < store.ChannelCount(); ++i)
           if (text("ListViewChannel", i, 1) != guicommon::FromLatin1(store.GetChannel(i)->Name)) {
-            problems.push_back(TextKey(text("ListViewChannel", i, 1), store.GetChannel(i)->Name) +
-                               ": channel row " + std::to_string(i) + " shows '" +
-                               text("ListViewChannel", i, 1).toStdString() + "', the store holds '" +
-                               guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() + "'");
+            problems.push_back(TextKey(text("ListViewChannel", i, 1), store.GetChannel(i)->Name) + ": channel row " +
+                               std::to_string(i) + " shows '" + text("ListViewChannel", i, 1).toStdString() +
+                               "', the store holds '" + guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() +
+                               "'");
             break;
           }
     }

@@ -108,8 +108,7 @@ class FavouritesTest : public ::testing::Test {
   }
   std::string channelRows() {
     QStringList texts;
-    for (int i = 0; i < RowCount(channels()); ++i)
-      texts << RowText(channels(), i, 0) + " " + RowText(channels(), i, 1);
+    for (int i = 0; i < RowCount(channels()); ++i) texts << RowText(channels(), i, 0) + " " + RowText(channels(), i, 1);
     return texts.join(", ").toStdString();
   }
   // Selects the channel-list rows with these names (one letter each).
@@ -559,10 +558,15 @@ std::string FirstListDifference(TFForm& window) {
   const int members = !group ? 0 : all ? store.ChannelCount() : group->ChannelCount();
   const auto member = [&](int row) { return all ? store.GetChannel(row) : group->GetChannel(row); };
   const std::string differences[] = {
-      differs("ListViewSat", store.SatelliteCount(), [&](int row) { return QString::fromStdString(store.GetSatellite(row)->Name); }),
-      differs("ListViewGroups", store.GroupCount(), [&](int row) { return QString::fromStdString(store.GetGroup(row)->Name); }),
-      differs("ListViewChannel", store.ChannelCount(), [&](int row) { return QString::fromStdString(store.GetChannel(row)->Name); }, 1),
-      differs("ListViewGroup", members, [&](int row) { return QString("%1 %2").arg(row + 1).arg(QString::fromStdString(member(row)->Name)); }),
+      differs("ListViewSat", store.SatelliteCount(),
+              [&](int row) { return QString::fromStdString(store.GetSatellite(row)->Name); }),
+      differs("ListViewGroups", store.GroupCount(),
+              [&](int row) { return QString::fromStdString(store.GetGroup(row)->Name); }),
+      differs(
+          "ListViewChannel", store.ChannelCount(),
+          [&](int row) { return QString::fromStdString(store.GetChannel(row)->Name); }, 1),
+      differs("ListViewGroup", members,
+              [&](int row) { return QString("%1 %2").arg(row + 1).arg(QString::fromStdString(member(row)->Name)); }),
   };
   for (const std::string& difference : differences)
     if (!difference.empty()) return difference;
@@ -582,36 +586,43 @@ TEST_F(FavouritesTest, TheListsStayConsistentModelsOfTheStore) {
     std::function<void()> step;
   } steps[] = {
       {"a group chosen", [&] { selectGroup(Mine); }},
-      {"a group added", [&] {
+      {"a group added",
+       [&] {
          window->setDialogRunner(TypingName("Sports", Qt::Key_Return));
          trigger("MenuAddGroup");
        }},
-      {"channels dropped into it", [&] {
+      {"channels dropped into it",
+       [&] {
          selectChannels("BCD");
          dragAndDrop(channels(), -1);
        }},
-      {"a favourite deleted", [&] {
+      {"a favourite deleted",
+       [&] {
          selectFavourites({0});
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteFavorites");
        }},
-      {"the group deleted", [&] {
+      {"the group deleted",
+       [&] {
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteGroup");
        }},
-      {"channels deleted from the channel list", [&] {
+      {"channels deleted from the channel list",
+       [&] {
          selectChannels("AE");
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteChannel");
        }},
-      {"a channel deleted from All", [&] {
+      {"a channel deleted from All",
+       [&] {
          selectGroup(All);
          selectFavourites({1});
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteFavorites");
        }},
       {"the satellite's transponder list shown", [&] { ChooseRow(find<QTreeView>("ListViewSat"), 0); }},
-      {"the satellite deleted", [&] {
+      {"the satellite deleted",
+       [&] {
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteSatellite");
        }},

@@ -210,13 +210,15 @@ TEST_P(DeleteChannelsTest, RemovesEachFromEveryGroupAndTheStore) {
   for (int i = 0; i < store.ChannelCount(); ++i) EXPECT_EQ(store.GetChannel(i)->Number(), i + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cascade, DeleteChannelsTest,
-    ::testing::Values(DeleteChannelsCase{{4, 0}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
-                      DeleteChannelsCase{{0, 4}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
-                      DeleteChannelsCase{{1, 2, 3}, {"a1", "a1x"}, {"a1", "a1x"}, {"a1x", "a1", "a1x"}},
-                      DeleteChannelsCase{
-                          {}, {"a1", "b1", "a2", "b2", "a1x"}, {"a1", "b1", "a2", "b2", "a1x"}, {"a1x", "b1", "a1", "a1x"}}));
+INSTANTIATE_TEST_SUITE_P(Cascade, DeleteChannelsTest,
+                         ::testing::Values(DeleteChannelsCase{{4, 0}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
+                                           DeleteChannelsCase{{0, 4}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
+                                           DeleteChannelsCase{
+                                               {1, 2, 3}, {"a1", "a1x"}, {"a1", "a1x"}, {"a1x", "a1", "a1x"}},
+                                           DeleteChannelsCase{{},
+                                                              {"a1", "b1", "a2", "b2", "a1x"},
+                                                              {"a1", "b1", "a2", "b2", "a1x"},
+                                                              {"a1x", "b1", "a1", "a1x"}}));
 
 TEST_F(CascadeTest, DeleteGroupAtKeepsTvAndRadioAndUnlinksSatellites) {
   TGroupItem* groupA = store.FindGroup("A");
