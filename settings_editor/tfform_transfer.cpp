@@ -18,7 +18,7 @@ void TFForm::Upload() {
   TDownloadDlg dialog(doc_.prompter, this);
   dialog.Execute(portNumber_, doc_.store, false, doc_.runDialog);
   // Also after a refused record left the dialog open and the user cancelled
-  // it: the rows stand for items the store no longer has.
+  // it: the lists must show the store the receiver sent, from its start.
   if (!dialog.storeReplaced()) return;
   ShowStore(ChannelShown::First);
   // The store no longer matches the file: closing must ask before losing it.
