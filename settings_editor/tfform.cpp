@@ -30,13 +30,9 @@ namespace sattune {
 
 namespace {
 
-struct Column {
-  const char* caption;
-  int width;
-};
-
-// A list over `rows`, which it owns.
-QTreeView* MakeList(const char* objectName, TStoreListModel* rows, std::initializer_list<Column> columns,
+// A list over `rows`, which it owns; the model names the columns, the list
+// gives them their starting widths.
+QTreeView* MakeList(const char* objectName, TStoreListModel* rows, std::initializer_list<int> widths,
                     QAbstractItemView::SelectionMode mode) {
   auto* list = new TDragSource<QTreeView>;
   rows->setParent(list);
@@ -53,7 +49,7 @@ QTreeView* MakeList(const char* objectName, TStoreListModel* rows, std::initiali
       "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"
       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   int i = 0;
-  for (const Column& c : columns) list->setColumnWidth(i++, c.width);
+  for (const int width : widths) list->setColumnWidth(i++, width);
   return list;
 }
 
@@ -112,12 +108,10 @@ bool TFForm::dragStarted() const { return favouriteCommands_->dragStarted(); }
 
 void TFForm::BuildLists() {
   MakeRowModels();
-  satellites_ = MakeList("ListViewSat", satelliteRows_, {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
-  transponders_ = MakeList("ListViewTP", transponderRows_, {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 52}, {"FEC", 40}},
-                           QAbstractItemView::SingleSelection);
-  groups_ = MakeList("ListViewGroups", groupRows_, {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
-  channels_ = MakeList("ListViewChannel", channelRows_, {{"", 58}, {"Channel Name", 115}},
-                       QAbstractItemView::ExtendedSelection);
+  satellites_ = MakeList("ListViewSat", satelliteRows_, {190}, QAbstractItemView::SingleSelection);
+  transponders_ = MakeList("ListViewTP", transponderRows_, {50, 63, 52, 40}, QAbstractItemView::SingleSelection);
+  groups_ = MakeList("ListViewGroups", groupRows_, {155}, QAbstractItemView::SingleSelection);
+  channels_ = MakeList("ListViewChannel", channelRows_, {58, 115}, QAbstractItemView::ExtendedSelection);
   favourites_ = new TFavouritesPanel(doc_.store, tvPicture_, radioPicture_);
   // Rows can be dragged out of the transponder list; a drop changes nothing.
   // Channel rows are dragged onto the favourites list.

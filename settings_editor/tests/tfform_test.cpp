@@ -164,21 +164,27 @@ TEST_F(TFFormTest, StartsWithAnEmptyDocumentAndTheRadioGroupCurrent) {
 }
 
 TEST_F(TFFormTest, ListsHaveTheirColumnsAndSelectionModes) {
+  // After a file was shown, which fills every list afresh: the columns keep
+  // their starting widths (the last column takes the rest of the list).
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
   const struct {
     const char* name;
     QStringList columns;
+    std::vector<int> widths;
     QAbstractItemView::SelectionMode mode;
   } lists[] = {
-      {"ListViewSat", {"Sat. Name"}, QAbstractItemView::SingleSelection},
-      {"ListViewTP", {"Freq.", "Polar.", "Symbol", "FEC"}, QAbstractItemView::SingleSelection},
-      {"ListViewGroups", {"Group Name"}, QAbstractItemView::SingleSelection},
-      {"ListViewChannel", {"", "Channel Name"}, QAbstractItemView::ExtendedSelection},
+      {"ListViewSat", {"Sat. Name"}, {}, QAbstractItemView::SingleSelection},
+      {"ListViewTP", {"Freq.", "Polar.", "Symbol", "FEC"}, {50, 63, 52}, QAbstractItemView::SingleSelection},
+      {"ListViewGroups", {"Group Name"}, {}, QAbstractItemView::SingleSelection},
+      {"ListViewChannel", {"", "Channel Name"}, {58}, QAbstractItemView::ExtendedSelection},
   };
   for (const auto& l : lists) {
     QTreeView* tree = list(l.name);
-    QStringList captions;
-    captions = Captions(tree);
-    EXPECT_EQ(captions, l.columns) << l.name;
+    EXPECT_EQ(Captions(tree), l.columns) << l.name;
+    std::vector<int> widths;
+    for (int column = 0; column < int(l.widths.size()); ++column) widths.push_back(tree->columnWidth(column));
+    EXPECT_EQ(widths, l.widths) << l.name;
     EXPECT_EQ(tree->selectionMode(), l.mode) << l.name;
   }
   EXPECT_EQ(find<QListView>("ListViewGroup")->selectionMode(), QAbstractItemView::ExtendedSelection);
