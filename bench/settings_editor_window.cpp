@@ -4,7 +4,7 @@
 // sizes show that the cost grows linearly; the goal is 100 ms for each at
 // full size.
 //
-// Counters: ns_per_row (rows put into the lists), rows.
+// Counters: ns_per_row (rows the lists show), rows.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
