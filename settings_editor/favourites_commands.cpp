@@ -90,8 +90,7 @@ void TFavouritesCommands::AddGroup() {
     return;
   }
   GroupRows()->Refresh();
-  // It becomes the current group.
-  lists_.groups->setCurrentIndex(GroupRows()->index(group->Index(), 0));
+  SelectRow(lists_.groups, group->Index());  // it becomes the current group
   doc_.modified = true;
 }
 
@@ -109,8 +108,7 @@ void TFavouritesCommands::DeleteGroup() {
   if (!doc_.store.DeleteGroupAt(position)) return;
   GroupRows()->Reset();
   // The row now at its place, or the last, becomes the current group.
-  const int rows = GroupRows()->rowCount();
-  if (rows > 0) lists_.groups->setCurrentIndex(GroupRows()->index(std::min(position, rows - 1), 0));
+  SelectRowAtOrLast(lists_.groups, position);
   doc_.modified = true;
 }
 

@@ -1,5 +1,7 @@
 #include "settings_editor/store_list_model.h"
 
+#include <algorithm>
+
 namespace sattune {
 
 TStoreListModel::TStoreListModel(QStringList captions, RowCounter rows, CellReader cell, QObject* parent)
@@ -56,6 +58,13 @@ void TStoreListModel::Refresh() {
 
 void TStoreListModel::RowChanged(int row) {
   if (row >= 0 && row < shownRows_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void SelectRow(QAbstractItemView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
+
+void SelectRowAtOrLast(QAbstractItemView* list, int position) {
+  const int rows = list->model()->rowCount();
+  if (rows > 0) SelectRow(list, std::min(position, rows - 1));
 }
 
 }  // namespace sattune

@@ -6,6 +6,7 @@
 // changed, the window tells the model how (Reset, Refresh or RowChanged).
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
@@ -44,5 +45,11 @@ class TStoreListModel : public QAbstractTableModel {
   CellReader cell_;
   int shownRows_ = 0;  // the count the view was last told of
 };
+
+// The row becomes the list's current and only selected row, as a click
+// makes it.
+void SelectRow(QAbstractItemView* list, int row);
+// After a row was deleted: the row now at its place, or the last one.
+void SelectRowAtOrLast(QAbstractItemView* list, int position);
 
 }  // namespace sattune

@@ -17,18 +17,6 @@
 
 namespace sattune {
 
-namespace {
-
-// After a row was deleted: the row now at its place, or the last one.
-void SelectRowAtOrLast(QTreeView* list, int position) {
-  const int rows = list->model()->rowCount();
-  if (rows > 0) list->setCurrentIndex(list->model()->index(std::min(position, rows - 1), 0));
-}
-
-void SelectRow(QTreeView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
-
-}  // namespace
-
 void TFForm::Config() {
   TConfigDlg dialog(this);
   dialog.SetPort(portNumber_);

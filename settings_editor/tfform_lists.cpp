@@ -76,18 +76,18 @@ void TFForm::ResetLists() {
   transponderSatellite_ = -1;
   for (TStoreListModel* rows : {satelliteRows_, transponderRows_, groupRows_, channelRows_}) rows->Reset();
   favourites_->Clear();
-  if (const int groups = groupRows_->rowCount(); groups > 0) groups_->setCurrentIndex(groupRows_->index(groups - 1, 0));
+  if (const int groups = groupRows_->rowCount(); groups > 0) SelectRow(groups_, groups - 1);
 }
 
 void TFForm::ShowStore(ChannelShown channel) {
   ResetLists();
-  if (satelliteRows_->rowCount() > 0) satellites_->setCurrentIndex(satelliteRows_->index(0, 0));
+  if (satelliteRows_->rowCount() > 0) SelectRow(satellites_, 0);
   if (const int rows = channelRows_->rowCount(); rows > 0)
-    channels_->setCurrentIndex(channelRows_->index(channel == ChannelShown::First ? 0 : rows - 1, 0));
+    SelectRow(channels_, channel == ChannelShown::First ? 0 : rows - 1);
   if (groupRows_->rowCount() > 0) {
     // The first row may already be the selected one (with another group
     // behind it before the store was replaced): show its group in any case.
-    groups_->setCurrentIndex(groupRows_->index(0, 0));
+    SelectRow(groups_, 0);
     SelectGroup(0);
   }
 }
