@@ -4,11 +4,12 @@
 // sizes show that the cost grows linearly; the goal is 100 ms for each at
 // full size.
 //
-// Counters: ns_per_row (rows put into the lists), rows.
+// Counters: ns_per_row (rows the lists show), rows.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ std::string WriteFilledStore(int percent) {
 
 int RowCount(sattune::TFForm& window) {
   int rows = 0;
-  for (QTreeWidget* list : window.findChildren<QTreeWidget*>()) rows += list->topLevelItemCount();
+  for (QTreeView* list : window.findChildren<QTreeView*>()) rows += list->model()->rowCount();
   return rows;
 }
 
@@ -73,20 +74,20 @@ void BM_SelectSatellite(benchmark::State& state) {
   window.show();
   window.OpenFile(path);
   ShowNow(window);
-  auto* satellites = window.findChild<QTreeWidget*>("ListViewSat");
-  auto* transponders = window.findChild<QTreeWidget*>("ListViewTP");
+  auto* satellites = window.findChild<QAbstractItemView*>("ListViewSat");
+  auto* transponders = window.findChild<QAbstractItemView*>("ListViewTP");
   int next = 1;
   double total = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    satellites->setCurrentItem(satellites->topLevelItem(next));
+    satellites->setCurrentIndex(satellites->model()->index(next, 0));
     ShowNow(window);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(seconds);
     total += seconds;
     next = 1 - next;
   }
-  const int rows = transponders->topLevelItemCount();
+  const int rows = transponders->model()->rowCount();
   if (rows != window.store().GetSatellite(0)->TransponderCount()) state.SkipWithError("the list was not filled");
   state.counters["rows"] = rows;
   state.counters["ns_per_row"] = total / double(state.iterations()) / rows * 1e9;

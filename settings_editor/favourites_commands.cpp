@@ -1,68 +1,58 @@
-#include "gui_common/popup_menu.h"
 #include "settings_editor/favourites_commands.h"
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include "gui_common/latin1_text.h"
+#include "gui_common/popup_menu.h"
 #include "settings_editor/busy_cursor.h"
-#include "settings_editor/channel_dialog.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/group_name_dialog.h"
-#include "settings_editor/list_rows.h"
-#include "settings_editor/tfform.h"
+#include "settings_editor/menu_command.h"
+#include "settings_editor/settings_doc.h"
+#include "settings_editor/store_list_model.h"
 
 namespace sattune {
 
-TFavouritesCommands::TFavouritesCommands(TFForm& window) : QObject(&window), w_(window) {
+TFavouritesCommands::TFavouritesCommands(TSettingsDoc& doc, const TFavouritesLists& lists, QWidget* window)
+    : QObject(window), doc_(doc), lists_(lists) {
   setObjectName("FavouritesCommands");
-  ConnectMenus();
+  ConnectMenus(window);
   ConnectDrag();
 }
 
-void TFavouritesCommands::ConnectMenus() {
-  const std::pair<const char*, void (TFavouritesCommands::*)()> entries[] = {
-      {"MenuAddGroup", &TFavouritesCommands::AddGroup},
-      {"MenuDeleteGroup", &TFavouritesCommands::DeleteGroup},
-      {"MenuEditGroup", &TFavouritesCommands::EditGroup},
-      {"MenuAddFavorites", &TFavouritesCommands::AddFavourites},
-      {"MenuDeleteFavorites", &TFavouritesCommands::DeleteFavourites},
-      {"MenuEditFavorites", &TFavouritesCommands::EditFavourites},
-      {"PopupAddFavorites", &TFavouritesCommands::AddFavourites},
-  };
-  for (const auto& [name, command] : entries) connect(w_.findChild<QAction*>(name), &QAction::triggered, this, command);
-
-  groupsPopup_ = new QMenu(&w_);
+void TFavouritesCommands::ConnectMenus(QWidget* window) {
+  groupsPopup_ = new QMenu(window);
   groupsPopup_->setObjectName("PopupGroups");
-  w_.AddCommand(groupsPopup_, "PopupAddGroup", "Add Favorite Grop", [this] { AddGroup(); });
-  w_.AddCommand(groupsPopup_, "PopupDeleteGroup", "Delete Favorite Group", [this] { DeleteGroup(); });
-  w_.AddCommand(groupsPopup_, "PopupEditGroup", "Edit Favorite Group", [this] { EditGroup(); });
-  favouritesPopup_ = new QMenu(&w_);
+  AddCommand(groupsPopup_, "PopupAddGroup", "Add Favorite Grop", [this] { AddGroup(); });
+  AddCommand(groupsPopup_, "PopupDeleteGroup", "Delete Favorite Group", [this] { DeleteGroup(); });
+  AddCommand(groupsPopup_, "PopupEditGroup", "Edit Favorite Group", [this] { EditGroup(); });
+  favouritesPopup_ = new QMenu(window);
   favouritesPopup_->setObjectName("PopupFavorites");
-  w_.AddCommand(favouritesPopup_, "PopupDeleteFavorites", "&Delete Favorite Channels", [this] { DeleteFavourites(); });
-  w_.AddCommand(favouritesPopup_, "PopupEditFavorites", "&Edit Favorite Channels", [this] { EditFavourites(); });
+  AddCommand(favouritesPopup_, "PopupDeleteFavorites", "&Delete Favorite Channels", [this] { DeleteFavourites(); });
+  AddCommand(favouritesPopup_, "PopupEditFavorites", "&Edit Favorite Channels", [this] { EditFavourites(); });
 
-  QListWidget* favourites = w_.favourites_->list();
-  const std::pair<QAbstractItemView*, QMenu*> popups[] = {{w_.groups_, groupsPopup_}, {favourites, favouritesPopup_}};
+  QListView* favourites = lists_.favourites->list();
+  const std::pair<QAbstractItemView*, QMenu*> popups[] = {{lists_.groups, groupsPopup_},
+                                                          {favourites, favouritesPopup_}};
   for (const auto& [list, popup] : popups) {
     guicommon::AttachPopup(list, popup);
     list->installEventFilter(this);
   }
-  connect(w_.groups_, &QTreeWidget::itemDoubleClicked, this, [this] { EditGroup(); });
-  connect(favourites, &QListWidget::itemDoubleClicked, this, [this] { EditFavourites(); });
+  connect(lists_.groups, &QAbstractItemView::doubleClicked, this, [this] { EditGroup(); });
+  connect(favourites, &QAbstractItemView::doubleClicked, this, [this] { EditFavourites(); });
 }
 
 bool TFavouritesCommands::eventFilter(QObject* watched, QEvent* event) {
   // The Delete key deletes in the list it was pressed in, whatever modifiers.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    if (watched == w_.groups_) {
+    if (watched == lists_.groups) {
       DeleteGroup();
       return true;
     }
-    if (watched == w_.favourites_->list()) {
+    if (watched == lists_.favourites->list()) {
       DeleteFavourites();
       return true;
     }
@@ -70,151 +60,120 @@ bool TFavouritesCommands::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TFavouritesCommands::Tell(const std::string& text) { w_.Tell(text); }
+TStoreListModel* TFavouritesCommands::GroupRows() const {
+  return static_cast<TStoreListModel*>(lists_.groups->model());
+}
 
-QTreeWidgetItem* TFavouritesCommands::SelectedGroupRow() const {
-  const auto rows = w_.groups_->selectedItems();
-  return rows.isEmpty() ? nullptr : rows.first();
+int TFavouritesCommands::SelectedGroupRow() const {
+  const QModelIndexList rows = lists_.groups->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 // In list order, which is not the order the rows were selected in.
 std::vector<settings::TChannelItem*> TFavouritesCommands::SelectedChannelRows() const {
+  QModelIndexList rows = lists_.channels->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   std::vector<settings::TChannelItem*> channels;
-  for (int i = 0; i < w_.channels_->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = w_.channels_->topLevelItem(i);
-    if (row->isSelected()) channels.push_back(RowItem<settings::TChannelItem>(row));
-  }
+  for (const QModelIndex& row : rows)
+    if (settings::TChannelItem* channel = doc_.store.GetChannel(row.row())) channels.push_back(channel);
   return channels;
 }
 
 void TFavouritesCommands::AddGroup() {
-  TGroupNameDlg dialog(w_.prompter_, &w_);
-  if (w_.runDialog_(dialog) != QDialog::Accepted) return;
+  TGroupNameDlg dialog(doc_.prompter, lists_.groups->window());
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TGroupItem* group = nullptr;
   try {
-    group = w_.store_.AddGroup(dialog.Name(), settings::GroupUser);
+    group = doc_.store.AddGroup(dialog.Name(), settings::GroupUser);
   } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
+    doc_.Tell(refusal.what());
     return;
   }
-  QTreeWidgetItem* row = TFForm::GroupRow(group);
-  w_.groups_->addTopLevelItem(row);
-  w_.groups_->setCurrentItem(row);  // it becomes the current group
-  w_.modified_ = true;
+  GroupRows()->Refresh();
+  SelectRow(lists_.groups, group->Index());  // it becomes the current group
+  doc_.modified = true;
 }
 
 void TFavouritesCommands::DeleteGroup() {
-  QTreeWidgetItem* row = SelectedGroupRow();
-  if (!row) return;
-  auto* group = RowItem<settings::TGroupItem>(row);
+  const int position = SelectedGroupRow();
+  const settings::TGroupItem* group = doc_.store.GetGroup(position);
+  if (!group) return;
   if (!settings::IsUserDefinedGroup(*group)) {
-    Tell("the selected group is not a user defined group");
+    doc_.Tell("the selected group is not a user defined group");
     return;
   }
-  if (w_.prompter_.ask(ApplicationTitle, "the group infomation is delete. OK?", platform::Buttons::OkCancel) !=
+  if (doc_.prompter.ask(ApplicationTitle, "the group infomation is delete. OK?", platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
-  if (!w_.store_.DeleteGroupAt(group->Index())) return;
-  const int position = w_.groups_->indexOfTopLevelItem(row);
-  delete row;
+  if (!doc_.store.DeleteGroupAt(position)) return;
+  GroupRows()->Reset();
   // The row now at its place, or the last, becomes the current group.
-  const int rows = w_.groups_->topLevelItemCount();
-  if (rows > 0) w_.groups_->setCurrentItem(w_.groups_->topLevelItem(std::min(position, rows - 1)));
-  w_.modified_ = true;
+  SelectRowAtOrLast(lists_.groups, position);
+  doc_.modified = true;
 }
 
 void TFavouritesCommands::EditGroup() {
-  QTreeWidgetItem* row = SelectedGroupRow();
-  if (!row) return;
-  auto* group = RowItem<settings::TGroupItem>(row);
+  const int position = SelectedGroupRow();
+  settings::TGroupItem* group = doc_.store.GetGroup(position);
+  if (!group) return;
   // TV, Radio and satellite groups are named after what they hold.
   if (!settings::IsRenamableGroup(*group)) return;
-  TGroupNameDlg dialog(w_.prompter_, &w_);
+  TGroupNameDlg dialog(doc_.prompter, lists_.groups->window());
   dialog.SetName(group->Name);
-  if (w_.runDialog_(dialog) != QDialog::Accepted) return;
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   try {
-    settings::RenameGroup(w_.store_, *group, dialog.Name());
+    settings::RenameGroup(doc_.store, *group, dialog.Name());
   } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
+    doc_.Tell(refusal.what());
     return;
   }
-  row->setText(0, guicommon::FromLatin1(group->Name));
-  w_.groups_->setCurrentItem(row);
-  if (group == w_.store_.CurrentGroup) w_.favourites_->ShowTitle(w_.store_);
-  w_.modified_ = true;
+  GroupRows()->RowChanged(position);
+  if (group == doc_.store.CurrentGroup) lists_.favourites->ShowTitle(doc_.store);
+  doc_.modified = true;
 }
 
 void TFavouritesCommands::AddFavourites() {
   const std::vector<settings::TChannelItem*> channels = SelectedChannelRows();
   if (channels.empty()) return;
-  settings::TGroupItem* group = w_.store_.CurrentGroup;
+  settings::TGroupItem* group = doc_.store.CurrentGroup;
   if (!group || !settings::IsUserDefinedGroup(*group)) {
-    Tell("cannot add in All/TV/Radio Group");
+    doc_.Tell("cannot add in All/TV/Radio Group");
     return;
   }
   // The channels go before the first selected favourite, or to the end.
-  const std::vector<int> anchor = w_.favourites_->SelectedRows();
+  const std::vector<int> anchor = lists_.favourites->SelectedRows();
   Finish(settings::AddChannelsToGroup(*group, channels,
                                       anchor.empty() ? std::nullopt : std::optional<int>(anchor.front())),
-         w_.favourites_->SelectedChannels());
+         lists_.favourites->SelectedChannels());
 }
 
 void TFavouritesCommands::Finish(const settings::GroupEdit& edit,
                                  const std::vector<settings::TChannelItem*>& keepSelected) {
   // What was done before a refusal stays, so the document has changed.
   if (edit.changed > 0) {
-    w_.favourites_->Refill(w_.store_, keepSelected);
-    w_.modified_ = true;
+    lists_.favourites->Refill(doc_.store, keepSelected);
+    doc_.modified = true;
   }
-  if (edit.refusal) Tell(*edit.refusal);
+  if (edit.refusal) doc_.Tell(*edit.refusal);
 }
 
 void TFavouritesCommands::DeleteFavourites() {
-  std::vector<settings::TChannelItem*> channels = w_.favourites_->SelectedChannels();
-  settings::TGroupItem* group = w_.store_.CurrentGroup;
+  std::vector<settings::TChannelItem*> channels = lists_.favourites->SelectedChannels();
+  settings::TGroupItem* group = doc_.store.CurrentGroup;
   if (channels.empty() || !group) return;
-  if (w_.prompter_.ask(ApplicationTitle, "The channel is delete. OK?", platform::Buttons::OkCancel) !=
+  if (doc_.prompter.ask(ApplicationTitle, "The channel is delete. OK?", platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
   BusyCursor busy;
   std::reverse(channels.begin(), channels.end());  // from the last row to the first
-  if (settings::DeleteFavourites(w_.store_, *group, channels)) w_.FillChannelList();
-  w_.RefreshFavourites();
-  w_.modified_ = true;
+  const bool channelsDeleted = settings::DeleteFavourites(doc_.store, *group, channels);
+  doc_.modified = true;
+  emit favouritesDeleted(channelsDeleted);
 }
 
 void TFavouritesCommands::EditFavourites() {
-  CancelPendingDrags();
-  w_.skipNextDrag_ = true;
-  const std::vector<settings::TChannelItem*> selected = w_.favourites_->SelectedChannels();
-  if (selected.empty()) return;
-  settings::TChannelItem* channel = selected.front();
-  const int oldType = channel->ServiceType;
-  TChannelDialog dialog(w_.prompter_, &w_);
-  dialog.FillFromChannel(w_.store_, *channel);
-  if (w_.runDialog_(dialog) != QDialog::Accepted) return;
-  dialog.CopyToChannel(*channel);
-  w_.ShowChannel(channel);
-  w_.FillFavourites();
-  // The channel list shows the new name and picture too.
-  ShowChannelRow(channel);
-  try {
-    settings::FollowServiceType(w_.store_, *channel, oldType);
-  } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
-  }
-  const settings::TGroupItem* current = w_.store_.CurrentGroup;
-  if (channel->ServiceType != oldType && current &&
-      (current->Kind == settings::GroupTv || current->Kind == settings::GroupRadio))
-    w_.RefreshFavourites();
-  w_.modified_ = true;
-  CancelPendingDrags();
-}
-
-void TFavouritesCommands::ShowChannelRow(const settings::TChannelItem* channel) {
-  QTreeWidgetItem* row = w_.channels_->topLevelItem(channel->Index());
-  if (!row || RowItem<settings::TChannelItem>(row) != channel) return;
-  w_.ShowChannelRow(row);
+  const std::vector<settings::TChannelItem*> selected = lists_.favourites->SelectedChannels();
+  emit editRequested(selected.empty() ? nullptr : selected.front());
 }
 
 }  // namespace sattune

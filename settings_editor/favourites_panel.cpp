@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "gui_common/latin1_text.h"
-#include "settings_editor/list_rows.h"
+#include "settings_editor/store_list_model.h"
 #include "settings_store/satellite_store.h"
 
 namespace sattune {
@@ -31,14 +31,27 @@ void TFavouritesList::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void TFavouritesList::dropEvent(QDropEvent* event) { panel_->Drop(event, event->source()); }
 
-TFavouritesPanel::TFavouritesPanel(QIcon tvPicture, QIcon radioPicture, QWidget* parent)
+TFavouritesPanel::TFavouritesPanel(const settings::TSatelliteStore& store, QIcon tvPicture, QIcon radioPicture,
+                                   QWidget* parent)
     : QGroupBox("Favorite Channels", parent),
+      store_(store),
       list_(new TFavouritesList(this)),
+      // The numbers are places in this list, not channel numbers.
+      rows_(new TStoreListModel(
+          {""}, [this] { return MemberCount(); },
+          [this](int row, int, int role) -> QVariant {
+            const settings::TChannelItem* channel = Member(row);
+            if (!channel) return {};
+            if (role == Qt::DecorationRole) return channel->ServiceType == 0 ? tvPicture_ : radioPicture_;
+            return QString::number(row + 1) + " " + guicommon::FromLatin1(channel->Name);
+          },
+          list_)),
       tvPicture_(std::move(tvPicture)),
       radioPicture_(std::move(radioPicture)),
       scrollTimer_(new QTimer(this)) {
   setObjectName("GroupBoxFavorites");
   list_->setObjectName("ListViewGroup");
+  list_->setModel(rows_);
   // Names flow down, then into the next column.
   list_->setViewMode(QListView::ListMode);
   list_->setFlow(QListView::TopToBottom);
@@ -56,9 +69,9 @@ TFavouritesPanel::TFavouritesPanel(QIcon tvPicture, QIcon radioPicture, QWidget*
   scrollTimer_->setObjectName("AutoScrollTimer");
   scrollTimer_->setInterval(ScrollIntervalMs);
   connect(scrollTimer_, &QTimer::timeout, this, &TFavouritesPanel::AutoScrollStep);
-  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-    QListWidgetItem* row = list_->currentItem();
-    if (row && row->isSelected()) emit channelSelected(RowItem<settings::TChannelItem>(row));
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndex row = list_->currentIndex();
+    if (row.isValid() && list_->selectionModel()->isSelected(row)) emit channelSelected(Member(row.row()));
   });
 }
 
@@ -67,59 +80,53 @@ void TFavouritesPanel::ShowTitle(const settings::TSatelliteStore& store) {
   setTitle(guicommon::FromLatin1(group ? group->Name : std::string()) + " Favorite Channels");
 }
 
-std::vector<settings::TChannelItem*> TFavouritesPanel::Members(const settings::TSatelliteStore& store) const {
-  const settings::TGroupItem* group = store.CurrentGroup;
-  if (!group) return {};
-  if (group->Kind != settings::GroupAll) return group->Channels();
-  std::vector<settings::TChannelItem*> channels;
-  for (const auto& channel : store.Channels()) channels.push_back(channel.get());
-  return channels;
+int TFavouritesPanel::MemberCount() const {
+  const settings::TGroupItem* group = store_.CurrentGroup;
+  if (cleared_ || !group) return 0;
+  return group->Kind == settings::GroupAll ? store_.ChannelCount() : group->ChannelCount();
 }
 
-// The numbers are places in this list, not channel numbers.
-void TFavouritesPanel::ShowRow(QListWidgetItem* row, int position, settings::TChannelItem* channel) {
-  row->setText(QString::number(position + 1) + " " + guicommon::FromLatin1(channel->Name));
-  row->setIcon(channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
-  SetRowItem(row, channel);
+settings::TChannelItem* TFavouritesPanel::Member(int row) const {
+  const settings::TGroupItem* group = store_.CurrentGroup;
+  if (cleared_ || !group) return nullptr;
+  return group->Kind == settings::GroupAll ? store_.GetChannel(row) : group->GetChannel(row);
 }
 
 void TFavouritesPanel::Fill(const settings::TSatelliteStore& store) {
-  list_->clear();
   const settings::TGroupItem* group = store.CurrentGroup;
   acceptsDrops_ = group && group->Kind != settings::GroupAll;
-  const std::vector<settings::TChannelItem*> channels = Members(store);
-  for (size_t i = 0; i < channels.size(); ++i) {
-    auto* row = new QListWidgetItem;
-    ShowRow(row, int(i), channels[i]);
-    list_->addItem(row);
-  }
+  cleared_ = false;
+  rows_->Reset();
 }
 
-void TFavouritesPanel::Refill(const settings::TSatelliteStore& store,
+void TFavouritesPanel::Clear() {
+  cleared_ = true;
+  rows_->Reset();
+}
+
+void TFavouritesPanel::Refill(const settings::TSatelliteStore&,
                               const std::vector<settings::TChannelItem*>& keepSelected) {
-  // The rows are reused rather than made anew, so the list stays scrolled
-  // where the user left it.
-  const QSignalBlocker quiet(list_);
-  const std::vector<settings::TChannelItem*> channels = Members(store);
-  while (list_->count() > int(channels.size())) delete list_->item(list_->count() - 1);
-  while (list_->count() < int(channels.size())) list_->addItem(new QListWidgetItem);
-  for (int i = 0; i < list_->count(); ++i) {
-    QListWidgetItem* row = list_->item(i);
-    ShowRow(row, i, channels[size_t(i)]);
-    row->setSelected(std::find(keepSelected.begin(), keepSelected.end(), channels[size_t(i)]) != keepSelected.end());
-  }
+  // The rows are kept rather than made anew, so the list stays scrolled
+  // where the user left it; the window hears of no selection meanwhile.
+  const QSignalBlocker quiet(this);
+  rows_->Refresh();
+  QItemSelection keep;
+  for (int row = 0; row < rows_->rowCount(); ++row)
+    if (std::find(keepSelected.begin(), keepSelected.end(), Member(row)) != keepSelected.end())
+      keep.select(rows_->index(row, 0), rows_->index(row, 0));
+  list_->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
 }
 
 std::vector<int> TFavouritesPanel::SelectedRows() const {
   std::vector<int> rows;
-  for (int i = 0; i < list_->count(); ++i)
-    if (list_->item(i)->isSelected()) rows.push_back(i);
+  for (const QModelIndex& row : list_->selectionModel()->selectedIndexes()) rows.push_back(row.row());
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
 std::vector<settings::TChannelItem*> TFavouritesPanel::SelectedChannels() const {
   std::vector<settings::TChannelItem*> channels;
-  for (int row : SelectedRows()) channels.push_back(RowItem<settings::TChannelItem>(list_->item(row)));
+  for (int row : SelectedRows()) channels.push_back(Member(row));
   return channels;
 }
 
@@ -153,8 +160,8 @@ void TFavouritesPanel::Drop(QDropEvent* event, QObject* source) {
     return;
   }
   event->acceptProposedAction();
-  const QListWidgetItem* target = list_->itemAt(event->position().toPoint());
-  emit dropped(source, target ? list_->row(target) : -1);
+  const QModelIndex target = list_->indexAt(event->position().toPoint());
+  emit dropped(source, target.isValid() ? target.row() : -1);
 }
 
 void TFavouritesPanel::AutoScrollStep() {

@@ -6,7 +6,7 @@
 
 #include <QGroupBox>
 #include <QIcon>
-#include <QListWidget>
+#include <QListView>
 #include <vector>
 
 #include "settings_editor/drag_source.h"
@@ -24,9 +24,10 @@ class TSatelliteStore;
 namespace sattune {
 
 class TFavouritesPanel;
+class TStoreListModel;
 
 // The favourites list, `ListViewGroup`: its drag events go to the panel.
-class TFavouritesList : public TDragSource<QListWidget> {
+class TFavouritesList : public TDragSource<QListView> {
  public:
   explicit TFavouritesList(TFavouritesPanel* panel);
 
@@ -49,7 +50,9 @@ class TFavouritesPanel : public QGroupBox {
   static constexpr int ScrollEdge = 10;
   static constexpr int ScrollIntervalMs = 100;
 
-  TFavouritesPanel(QIcon tvPicture, QIcon radioPicture, QWidget* parent = nullptr);
+  // The panel reads the channels it shows from `store` on request.
+  TFavouritesPanel(const settings::TSatelliteStore& store, QIcon tvPicture, QIcon radioPicture,
+                   QWidget* parent = nullptr);
 
   TFavouritesList* list() const { return list_; }
 
@@ -58,6 +61,8 @@ class TFavouritesPanel : public QGroupBox {
   // Lists the channels of the store's current group: every channel of the
   // store for the All group, the group's members otherwise.
   void Fill(const settings::TSatelliteStore& store);
+  // No rows until the next Fill.
+  void Clear();
   // Shows the current group again after its members changed, where the list
   // was scrolled to, with the rows of `keepSelected` selected.
   void Refill(const settings::TSatelliteStore& store, const std::vector<settings::TChannelItem*>& keepSelected);
@@ -84,10 +89,14 @@ class TFavouritesPanel : public QGroupBox {
   void dropped(QObject* source, int targetRow);
 
  private:
-  std::vector<settings::TChannelItem*> Members(const settings::TSatelliteStore& store) const;
-  void ShowRow(QListWidgetItem* row, int position, settings::TChannelItem* channel);
+  // The current group's member at a row of the list; its number of members.
+  settings::TChannelItem* Member(int row) const;
+  int MemberCount() const;
 
+  const settings::TSatelliteStore& store_;
+  bool cleared_ = true;
   TFavouritesList* list_;
+  TStoreListModel* rows_;
   QIcon tvPicture_, radioPicture_;
   bool acceptsDrops_ = false;
   QTimer* scrollTimer_;

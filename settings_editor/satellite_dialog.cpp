@@ -43,7 +43,7 @@ QCheckBox* MakeCheck(const char* objectName, const char* text) {
 TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       prompter_(prompter),
-      name_field_(new QLineEdit),
+      nameField_(new QLineEdit),
       lnbType_(new QButtonGroup(this)),
       freqHigh_(MakeField("EditFreqHigh")),
       freqLow_(MakeField("EditFreqLow")),
@@ -56,7 +56,7 @@ TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
       eastWest_(MakeCheck("CheckEastWest", "East/West")) {
   setObjectName("SatelliteDlg");
   setWindowTitle("Satellite Information");
-  name_field_->setObjectName("EditSatName");
+  nameField_->setObjectName("EditSatName");
 
   auto* lnbBox = new QGroupBox;
   lnbBox->setObjectName("RadioGroupLNBType");
@@ -77,7 +77,7 @@ TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
     if (extra) grid->addWidget(extra, row, 2);
     ++row;
   };
-  addRow("Satellite Name", name_field_);
+  addRow("Satellite Name", nameField_);
   addRow("LNB Type", lnbBox);
   addRow("LNB Freq. High", freqHigh_, tone22k_);
   addRow("LNB Freq. Low", freqLow_);
@@ -110,8 +110,8 @@ TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
 }
 
 void TSatelliteDlg::FillFromSatellite(const settings::TSatelliteItem& satellite) {
-  name_field_->setText(guicommon::FromLatin1(satellite.Name));
-  name_field_->setEnabled(false);
+  nameField_->setText(guicommon::FromLatin1(satellite.Name));
+  nameField_->setEnabled(false);
   if (QAbstractButton* button = lnbType_->button(satellite.LnbType)) button->setChecked(true);
   ApplyLnbRule(satellite.LnbType);
   freqHigh_->setText(QString::number(satellite.LnbFreqHigh));
@@ -127,7 +127,7 @@ void TSatelliteDlg::FillFromSatellite(const settings::TSatelliteItem& satellite)
 }
 
 void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
-  if (auto name = FieldName(name_field_, settings::SatelliteNameLimit)) satellite.Name = std::move(*name);
+  if (auto name = FieldName(nameField_, settings::SatelliteNameLimit)) satellite.Name = std::move(*name);
   satellite.UseFlag = use_->isChecked();
   satellite.LnbType = lnbType_->checkedId();
   satellite.MotorMode = ListIndex(motor_);
@@ -141,7 +141,7 @@ void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
 }
 
 void TSatelliteDlg::accept() {
-  const std::optional<std::string> name = AcceptName(name_field_, settings::SatelliteNameLimit, prompter_);
+  const std::optional<std::string> name = AcceptName(nameField_, settings::SatelliteNameLimit, prompter_);
   if (!name) return;
   name_ = *name;
   QDialog::accept();
@@ -149,7 +149,7 @@ void TSatelliteDlg::accept() {
 
 void TSatelliteDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (name_field_->isEnabled()) name_field_->setFocus();
+  if (nameField_->isEnabled()) nameField_->setFocus();
 }
 
 void TSatelliteDlg::ApplyLnbRule(int lnbType) {

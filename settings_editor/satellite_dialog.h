@@ -44,7 +44,7 @@ class TSatelliteDlg : public QDialog {
 
   platform::Prompter& prompter_;
   std::string name_;
-  QLineEdit* name_field_;
+  QLineEdit* nameField_;
   QButtonGroup* lnbType_;
   QLineEdit* freqHigh_;
   QLineEdit* freqLow_;

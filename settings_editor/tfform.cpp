@@ -1,4 +1,3 @@
-#include "gui_common/popup_menu.h"
 #include "settings_editor/tfform.h"
 
 #include <QAction>
@@ -16,27 +15,28 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "gui_common/popup_menu.h"
 #include "settings_editor/drag_source.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
-#include "settings_editor/list_rows.h"
+#include "settings_editor/menu_command.h"
 #include "settings_editor/pictures.h"
+#include "settings_editor/store_list_model.h"
 
 namespace sattune {
 
 namespace {
 
-struct Column {
-  const char* caption;
-  int width;
-};
-
-QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> columns,
-                      QAbstractItemView::SelectionMode mode) {
-  auto* list = new TDragSource<QTreeWidget>;
+// A list over `rows`, which it owns; the model names the columns, the list
+// gives them their starting widths.
+QTreeView* MakeList(const char* objectName, TStoreListModel* rows, std::initializer_list<int> widths,
+                    QAbstractItemView::SelectionMode mode) {
+  auto* list = new TDragSource<QTreeView>;
+  rows->setParent(list);
+  list->setModel(rows);
   list->setObjectName(objectName);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
@@ -48,12 +48,8 @@ QTreeWidget* MakeList(const char* objectName, std::initializer_list<Column> colu
   list->setStyleSheet(
       "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight); }"
       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
-  list->setColumnCount(int(columns.size()));
-  QStringList captions;
-  for (const Column& c : columns) captions << c.caption;
-  list->setHeaderLabels(captions);
   int i = 0;
-  for (const Column& c : columns) list->setColumnWidth(i++, c.width);
+  for (const int width : widths) list->setColumnWidth(i++, width);
   return list;
 }
 
@@ -79,47 +75,47 @@ QLineEdit* MakeInfoField(const char* objectName) {
 
 TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
     : QMainWindow(parent),
-      prompter_(prompter),
+      doc_(prompter),
       tvPicture_(DrawPicture(Picture::Tv)),
       radioPicture_(DrawPicture(Picture::Radio)) {
-  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   setObjectName("FForm");
-  // The store's texts may hold names, which are Latin-1.
-  store_.SetMessageReporter([this](const std::string& text) { Tell(text); });
   BuildLists();
-  BuildMenus();
-  BuildToolBar();
   statusPanel_ = new QLabel;
   statusPanel_->setObjectName("StatusPanel");
   statusPanel_->setFixedWidth(300);
   statusBar()->setObjectName("StatusBar");
   statusBar()->addWidget(statusPanel_);
+  favouriteCommands_ = new TFavouritesCommands(doc_, {groups_, channels_, favourites_, statusPanel_}, this);
+  connect(favouriteCommands_, &TFavouritesCommands::editRequested, this,
+          [this](settings::TChannelItem* channel) { EditChannelItem(channel); });
+  connect(favouriteCommands_, &TFavouritesCommands::favouritesDeleted, this, [this](bool channelsDeleted) {
+    if (channelsDeleted) FillChannelList();
+    RefreshFavourites();
+  });
+  BuildMenus();
+  BuildToolBar();
   ConnectLists();
-  favouriteCommands_ = new TFavouritesCommands(*this);
   ResetLists();
   setWindowTitle(ApplicationTitle);
   resize(751, 500 + menuBar()->sizeHint().height() + 29 + 19);
 }
 
-TFForm::~TFForm() {
-  // The rows refer to the store's items: let them go before the store.
-  blockSignals(true);
-  for (QTreeWidget* list : {satellites_, transponders_, groups_, channels_}) {
-    list->blockSignals(true);
-    list->clear();
-  }
-}
+TFForm::~TFForm() = default;
+
+bool TFForm::skipNextDrag() const { return favouriteCommands_->skipNextDrag(); }
+
+bool TFForm::dragStarted() const { return favouriteCommands_->dragStarted(); }
 
 void TFForm::BuildLists() {
-  satellites_ = MakeList("ListViewSat", {{"Sat. Name", 190}}, QAbstractItemView::SingleSelection);
-  transponders_ = MakeList("ListViewTP", {{"Freq.", 50}, {"Polar.", 63}, {"Symbol", 52}, {"FEC", 40}},
-                           QAbstractItemView::SingleSelection);
-  groups_ = MakeList("ListViewGroups", {{"Group Name", 155}}, QAbstractItemView::SingleSelection);
-  channels_ = MakeList("ListViewChannel", {{"", 58}, {"Channel Name", 115}}, QAbstractItemView::ExtendedSelection);
-  favourites_ = new TFavouritesPanel(tvPicture_, radioPicture_);
+  MakeRowModels();
+  satellites_ = MakeList("ListViewSat", satelliteRows_, {190}, QAbstractItemView::SingleSelection);
+  transponders_ = MakeList("ListViewTP", transponderRows_, {50, 63, 52, 40}, QAbstractItemView::SingleSelection);
+  groups_ = MakeList("ListViewGroups", groupRows_, {155}, QAbstractItemView::SingleSelection);
+  channels_ = MakeList("ListViewChannel", channelRows_, {58, 115}, QAbstractItemView::ExtendedSelection);
+  favourites_ = new TFavouritesPanel(doc_.store, tvPicture_, radioPicture_);
   // Rows can be dragged out of the transponder list; a drop changes nothing.
   // Channel rows are dragged onto the favourites list.
-  for (QTreeWidget* list : {transponders_, channels_}) {
+  for (QTreeView* list : {transponders_, channels_}) {
     list->setDragEnabled(true);
     list->setDragDropMode(QAbstractItemView::DragOnly);
   }
@@ -187,13 +183,6 @@ void TFForm::BuildInformation(QGroupBox* box) {
   grid->addLayout(type, 3, 2, 1, 2);
 }
 
-QAction* TFForm::AddCommand(QMenu* menu, const char* objectName, const char* text, std::function<void()> command) {
-  QAction* action = menu->addAction(text);
-  action->setObjectName(objectName);
-  if (command) connect(action, &QAction::triggered, this, std::move(command));
-  return action;
-}
-
 void TFForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
@@ -224,13 +213,15 @@ void TFForm::BuildMenus() {
   AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); });
   QMenu* group = bar->addMenu("&Group");
   group->setObjectName("MenuGroup");
-  AddCommand(group, "MenuAddGroup", "&Add Favorite Grop");
-  AddCommand(group, "MenuDeleteGroup", "&Delete Favorite Group");
-  AddCommand(group, "MenuEditGroup", "&Edit Favorite Group");
+  TFavouritesCommands* favourites = favouriteCommands_;
+  AddCommand(group, "MenuAddGroup", "&Add Favorite Grop", [favourites] { favourites->AddGroup(); });
+  AddCommand(group, "MenuDeleteGroup", "&Delete Favorite Group", [favourites] { favourites->DeleteGroup(); });
+  AddCommand(group, "MenuEditGroup", "&Edit Favorite Group", [favourites] { favourites->EditGroup(); });
   group->addSeparator();
-  AddCommand(group, "MenuAddFavorites", "Add &Favorite Channels");
-  AddCommand(group, "MenuDeleteFavorites", "Delete Fa&vorite Channels");
-  AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels");
+  AddCommand(group, "MenuAddFavorites", "Add &Favorite Channels", [favourites] { favourites->AddFavourites(); });
+  AddCommand(group, "MenuDeleteFavorites", "Delete Fa&vorite Channels",
+             [favourites] { favourites->DeleteFavourites(); });
+  AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels", [favourites] { favourites->EditFavourites(); });
   QMenu* communicate = bar->addMenu("C&ommunicate");
   communicate->setObjectName("MenuCommunicate");
   AddCommand(communicate, "MenuConfig", "&Config...", [this] { Config(); });
@@ -257,8 +248,9 @@ void TFForm::BuildMenus() {
   AddCommand(channelPopup_, "PopupDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
   AddCommand(channelPopup_, "PopupEditChannel", "&Edit Channel", [this] { EditChannel(); });
   channelPopup_->addSeparator();
-  AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)");
-  const std::pair<QTreeWidget*, QMenu*> popups[] = {
+  AddCommand(channelPopup_, "PopupAddFavorites", "Add Favorite Channels (Enabled Drag&Drop)",
+             [favourites] { favourites->AddFavourites(); });
+  const std::pair<QTreeView*, QMenu*> popups[] = {
       {satellites_, satellitePopup_}, {transponders_, transponderPopup_}, {channels_, channelPopup_}};
   for (const auto& [list, popup] : popups) guicommon::AttachPopup(list, popup);
 }
@@ -291,22 +283,23 @@ void TFForm::BuildToolBar() {
 }
 
 void TFForm::ConnectLists() {
-  connect(satellites_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    const auto selected = satellites_->selectedItems();
-    if (!selected.isEmpty()) FillTransponderList(RowItem<settings::TSatelliteItem>(selected.first()));
+  connect(satellites_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList selected = satellites_->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) FillTransponderList(selected.first().row());
   });
-  connect(satellites_, &QTreeWidget::itemDoubleClicked, this, [this] { EditSatellite(); });
-  connect(transponders_, &QTreeWidget::itemDoubleClicked, this, [this] { EditTransponder(); });
-  connect(channels_, &QTreeWidget::itemDoubleClicked, this, [this] { EditChannel(); });
-  connect(groups_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    const auto selected = groups_->selectedItems();
-    if (!selected.isEmpty()) SelectGroup(selected.first());
+  connect(satellites_, &QAbstractItemView::doubleClicked, this, [this] { EditSatellite(); });
+  connect(transponders_, &QAbstractItemView::doubleClicked, this, [this] { EditTransponder(); });
+  connect(channels_, &QAbstractItemView::doubleClicked, this, [this] { EditChannel(); });
+  connect(groups_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList selected = groups_->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) SelectGroup(selected.first().row());
   });
-  connect(channels_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    QTreeWidgetItem* row = channels_->currentItem();
-    if (row && row->isSelected()) ShowChannel(RowItem<settings::TChannelItem>(row));
+  connect(channels_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndex row = channels_->currentIndex();
+    if (row.isValid() && channels_->selectionModel()->isRowSelected(row.row()))
+      ShowChannel(doc_.store.GetChannel(row.row()));
   });
-  for (QTreeWidget* list : {satellites_, transponders_, channels_}) list->installEventFilter(this);
+  for (QTreeView* list : {satellites_, transponders_, channels_}) list->installEventFilter(this);
   connect(favourites_, &TFavouritesPanel::channelSelected, this,
           [this](settings::TChannelItem* channel) { ShowChannel(channel); });
 }

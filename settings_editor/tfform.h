@@ -1,9 +1,10 @@
 // The settings editor's main window: the store shown in five lists, the
 // Information panel, and the commands on settings files and items.
 //
-// The window owns its store and keeps no copy of its data: every row carries
-// the item it stands for, and the lists are refilled by the commands that
-// change them. Messages, questions and file dialogs go through the Prompter.
+// The window owns its document and keeps no copy of the store's data: each
+// list is a model over the store whose rows are positions, told by the
+// commands that change the store how it changed. Messages, questions and
+// file dialogs go through the Prompter.
 #pragma once
 
 #include <QIcon>
@@ -13,26 +14,25 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "settings_editor/settings_doc.h"
 #include "settings_store/satellite_store.h"
 #include "settings_store/settings_file.h"
 #include "settings_store/settings_file_error.h"
 
-class QAction;
 class QCheckBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace sattune {
 
 class TFavouritesCommands;
 class TFavouritesPanel;
+class TStoreListModel;
 
-inline constexpr const char* ApplicationTitle = "Sattune";
 inline constexpr const char* SettingsFileFilter = "Transponder Channel Data(*.tcd)|*.tcd";
 
 class TFForm : public QMainWindow {
@@ -42,12 +42,13 @@ class TFForm : public QMainWindow {
   explicit TFForm(platform::Prompter& prompter, QWidget* parent = nullptr);
   ~TFForm() override;
 
-  settings::TSatelliteStore& store() { return store_; }
+  settings::TSatelliteStore& store() { return doc_.store; }
   int portNumber() const { return portNumber_; }
-  const std::string& fileName() const { return fileName_; }
-  bool modified() const { return modified_; }
-  bool skipNextDrag() const { return skipNextDrag_; }
-  bool dragStarted() const { return dragStarted_; }
+  const std::string& fileName() const { return doc_.fileName; }
+  bool modified() const { return doc_.modified; }
+  // Drag and drop's state, kept by the favourites commands.
+  bool skipNextDrag() const;
+  bool dragStarted() const;
 
   // --- file commands
   void New();
@@ -65,7 +66,7 @@ class TFForm : public QMainWindow {
   // How the window runs its modal dialogs (QDialog::exec by default). Tests
   // put in a runner that fills the dialog and returns how it ended.
   using DialogRunner = std::function<int(QDialog&)>;
-  void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+  void setDialogRunner(DialogRunner runner) { doc_.runDialog = std::move(runner); }
 
   // --- transfer commands (tfform_transfer.cpp)
   void Download();
@@ -84,28 +85,17 @@ class TFForm : public QMainWindow {
   void EditChannel();
   void DeleteChannel();
 
-  // --- the list routines
-  void ResetLists();
-  void SelectGroup(QTreeWidgetItem* groupRow);
-  void FillFavourites();
-  void FillChannelList();
-  void FillTransponderList(const settings::TSatelliteItem* satellite);
-  void ShowChannel(const settings::TChannelItem* channel);
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The group list's and favourites list's commands and drag and drop.
-  friend class TFavouritesCommands;
-
-  // Building the window (tfform.cpp).
+  // Building the window (tfform.cpp); the lists' models (tfform_lists.cpp).
+  void MakeRowModels();
   void BuildLists();
   void BuildInformation(QGroupBox* box);
   void BuildMenus();
   void BuildToolBar();
-  QAction* AddCommand(QMenu* menu, const char* objectName, const char* text, std::function<void()> command = {});
   void ConnectLists();
 
   // Helpers of the commands (tfform_file.cpp).
@@ -113,41 +103,51 @@ class TFForm : public QMainWindow {
   void ShowFileError(const settings::SettingsFileError& error);
   void TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report);
   void ShowCaption();
+  std::optional<std::string> ChooseSaveFile();
+
+  // The list routines (tfform_lists.cpp).
+  // Every list shows the store afresh, after Open and Upload: the first
+  // satellite, the first group and the first or last channel selected.
+  enum class ChannelShown { First, Last };
+  void ShowStore(ChannelShown channel);
+  // The lists emptied but for the groups; the last group selected.
+  void ResetLists();
+  // The group at the row becomes the current one, shown by the favourites.
+  void SelectGroup(int groupRow);
   // SelectGroup for the selected group row, after deletions.
   void RefreshFavourites();
-  void ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec);
-  // Rows for the lists, each carrying its item and showing its name.
-  QTreeWidgetItem* SatelliteRow(settings::TSatelliteItem* satellite);
-  static QTreeWidgetItem* GroupRow(settings::TGroupItem* group);
-  // Number, name and picture of the channel the row carries.
-  void ShowChannelRow(QTreeWidgetItem* row);
+  void FillFavourites();
+  void FillChannelList();
+  // The transponders of the satellite at the position (none: -1).
+  void FillTransponderList(int satellitePosition);
+  void ShowChannel(const settings::TChannelItem* channel);
   // Empties the Information panel: its channel is gone.
   void ClearChannel();
-  // A text of the store (a refusal, which may hold names) in a plain box.
-  void Tell(const std::string& storeText);
-  void FillSatelliteList();
-  void BindGroupRows();
-  std::optional<std::string> ChooseSaveFile();
-  // The lists after an upload replaced the store.
-  void ShowUploadedStore();
+  // The channel list's and the favourites list's Edit: the channel dialog
+  // for `channel` (none: only the drag is cancelled), then every list that
+  // shows it.
+  void EditChannelItem(settings::TChannelItem* channel);
+  // The store's item at a list's selected (current) row; none without one.
+  settings::TSatelliteItem* SelectedSatellite() const;
+  settings::TTransponderItem* SelectedTransponder() const;
 
-  platform::Prompter& prompter_;
-  settings::TSatelliteStore store_;
+  TSettingsDoc doc_;
   int portNumber_ = 1;
-  std::string fileName_;
-  bool modified_ = false;
-  bool skipNextDrag_ = false;  // used by drag and drop
-  bool dragStarted_ = false;   // used by drag and drop
-  std::string lastFolder_;     // where the file dialogs start, for this session
+  std::string lastFolder_;  // where the file dialogs start, for this session
   // The channel the Information panel shows; none when it is empty.
   const settings::TChannelItem* shownChannel_ = nullptr;
-  DialogRunner runDialog_;
+  // The satellite whose transponders the transponder list shows; -1: none.
+  int transponderSatellite_ = -1;
 
   QIcon tvPicture_, radioPicture_;
-  QTreeWidget* satellites_ = nullptr;
-  QTreeWidget* transponders_ = nullptr;
-  QTreeWidget* groups_ = nullptr;
-  QTreeWidget* channels_ = nullptr;
+  QTreeView* satellites_ = nullptr;
+  QTreeView* transponders_ = nullptr;
+  QTreeView* groups_ = nullptr;
+  QTreeView* channels_ = nullptr;
+  TStoreListModel* satelliteRows_ = nullptr;
+  TStoreListModel* transponderRows_ = nullptr;
+  TStoreListModel* groupRows_ = nullptr;
+  TStoreListModel* channelRows_ = nullptr;
   TFavouritesPanel* favourites_ = nullptr;
   QLineEdit* infoName_ = nullptr;
   QLineEdit* infoServiceId_ = nullptr;

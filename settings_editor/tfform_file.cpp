@@ -1,10 +1,10 @@
 // The main window's file commands: New, Open, Save, Save As, Exit.
+#include "settings_editor/tfform.h"
+
 #include <QApplication>
 #include <QFileInfo>
-#include <QTreeWidget>
 
 #include "settings_editor/busy_cursor.h"
-#include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
 
 namespace sattune {
@@ -19,16 +19,16 @@ std::string FolderOf(const std::string& path) {
 
 void TFForm::New() {
   if (!AskToSaveChanges()) return;
-  store_.Clear();
+  doc_.store.Clear();
   ResetLists();
-  fileName_.clear();
-  modified_ = false;
+  doc_.fileName.clear();
+  doc_.modified = false;
   ShowCaption();
 }
 
 void TFForm::Open() {
   if (!AskToSaveChanges()) return;
-  const std::optional<std::string> path = prompter_.chooseOpenFile(SettingsFileFilter, lastFolder_);
+  const std::optional<std::string> path = doc_.prompter.chooseOpenFile(SettingsFileFilter, lastFolder_);
   // Nothing was replaced: a document the user chose not to save is still
   // here, and closing must still ask before losing it.
   if (!path) return;
@@ -38,64 +38,53 @@ void TFForm::Open() {
 
 void TFForm::OpenFile(const std::string& path) {
   BusyCursor busy;
-  modified_ = false;
-  store_.Clear();
+  doc_.modified = false;
+  doc_.store.Clear();
   ResetLists();
-  fileName_ = path;
-  const settings::SettingsLoadOutcome outcome = settings::LoadSettingsFile(store_, path);
+  doc_.fileName = path;
+  const settings::SettingsLoadOutcome outcome = settings::LoadSettingsFile(doc_.store, path);
   if (outcome.error) ShowFileError(*outcome.error);
   if (!outcome.Complete()) {
     // The store holds less than the file, or nothing of it: saving under the
     // file's name would write that loss over the user's file. The document
     // goes on without a name, so Save asks for one.
-    fileName_.clear();
+    doc_.fileName.clear();
     if (!outcome.error || outcome.error->Kind() != settings::SettingsFileProblem::CannotOpen)
       TellNotReadCompletely(path, outcome.report);
   }
-  FillSatelliteList();
-  if (satellites_->topLevelItemCount() > 0) satellites_->setCurrentItem(satellites_->topLevelItem(0));
-  FillChannelList();
-  if (const int rows = channels_->topLevelItemCount(); rows > 0)
-    channels_->setCurrentItem(channels_->topLevelItem(rows - 1));
-  BindGroupRows();
-  if (store_.GroupCount() > 0 && groups_->topLevelItemCount() > 0) {
-    // The first row may already be the selected one (with another group
-    // behind it before the file was read): show its group in any case.
-    groups_->setCurrentItem(groups_->topLevelItem(0));
-    SelectGroup(groups_->topLevelItem(0));
-  }
+  ShowStore(ChannelShown::Last);
   ShowCaption();
 }
 
 bool TFForm::Save() {
-  std::string path = fileName_;
+  std::string path = doc_.fileName;
   if (path.empty()) {
     const std::optional<std::string> chosen = ChooseSaveFile();
     if (!chosen) return false;  // nothing saved: the document stays modified
     path = *chosen;
   }
-  if (const auto error = settings::SaveSettingsFile(store_, path)) {
+  if (const auto error = settings::SaveSettingsFile(doc_.store, path)) {
     ShowFileError(*error);
     return false;
   }
-  if (fileName_ != path) {
-    fileName_ = path;
+  if (doc_.fileName != path) {
+    doc_.fileName = path;
     ShowCaption();
   }
-  modified_ = false;
+  doc_.modified = false;
   return true;
 }
 
 void TFForm::SaveAs() {
   const std::optional<std::string> path = ChooseSaveFile();
   if (!path) return;  // nothing saved: the document stays modified
-  if (const auto error = settings::SaveSettingsFile(store_, *path)) {
+  if (const auto error = settings::SaveSettingsFile(doc_.store, *path)) {
     ShowFileError(*error);
     return;
   }
-  fileName_ = *path;
+  doc_.fileName = *path;
   ShowCaption();
-  modified_ = false;
+  doc_.modified = false;
 }
 
 void TFForm::Exit() { close(); }
@@ -105,8 +94,8 @@ void TFForm::Exit() { close(); }
 // box) stays. A save that was cancelled or failed stays too. True when the
 // command may go on.
 bool TFForm::AskToSaveChanges() {
-  if (!modified_) return true;
-  switch (prompter_.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNoCancel)) {
+  if (!doc_.modified) return true;
+  switch (doc_.prompter.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNoCancel)) {
     case platform::Answer::Yes:
       return Save();
     case platform::Answer::No:
@@ -120,22 +109,24 @@ bool TFForm::AskToSaveChanges() {
 // with the file's content.
 void TFForm::ShowFileError(const settings::SettingsFileError& error) {
   const std::string& reason = error.Reason();
-  prompter_.tell(ApplicationTitle, reason.empty() ? error.Message() : error.Message() + "\n\n" + reason,
-                 platform::MessageKind::Error);
+  doc_.prompter.tell(ApplicationTitle, reason.empty() ? error.Message() : error.Message() + "\n\n" + reason,
+                     platform::MessageKind::Error);
 }
 
 void TFForm::TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report) {
   const std::string notRead = report.NotReadSummary();
-  prompter_.tell(ApplicationTitle,
-                 path + " was not read completely" + (notRead.empty() ? "" : "; not read: " + notRead) +
-                     ".\n\nThe document has no file name now, so that saving it cannot write over the file.",
-                 platform::MessageKind::Warning);
+  doc_.prompter.tell(ApplicationTitle,
+                     path + " was not read completely" + (notRead.empty() ? "" : "; not read: " + notRead) +
+                         ".\n\nThe document has no file name now, so that saving it cannot write over the file.",
+                     platform::MessageKind::Warning);
 }
 
-void TFForm::ShowCaption() { setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(fileName_)); }
+void TFForm::ShowCaption() {
+  setWindowTitle(QString(ApplicationTitle) + " : " + QString::fromStdString(doc_.fileName));
+}
 
 std::optional<std::string> TFForm::ChooseSaveFile() {
-  std::optional<std::string> path = prompter_.chooseSaveFile(SettingsFileFilter, lastFolder_);
+  std::optional<std::string> path = doc_.prompter.chooseSaveFile(SettingsFileFilter, lastFolder_);
   if (path) lastFolder_ = FolderOf(*path);
   return path;
 }

@@ -1,269 +1,223 @@
-// The main window's item commands that need no dialog.
-#include <QApplication>
+// The main window's item commands: adding, editing and deleting satellites,
+// transponders and channels, and the window's small dialogs.
+#include "settings_editor/tfform.h"
+
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
-#include "gui_common/latin1_text.h"
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/channel_dialog.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
-#include "settings_editor/list_rows.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_editor/small_dialogs.h"
-#include "settings_editor/tfform.h"
+#include "settings_editor/store_list_model.h"
 #include "settings_editor/transponder_dialog.h"
 
 namespace sattune {
 
-namespace {
-
-// After a row was deleted: the row now at its place, or the last one.
-void SelectRowAtOrLast(QTreeWidget* list, int position) {
-  const int rows = list->topLevelItemCount();
-  if (rows > 0) list->setCurrentItem(list->topLevelItem(std::min(position, rows - 1)));
-}
-
-}  // namespace
-
-void TFForm::Tell(const std::string& storeText) {
-  prompter_.tell(ApplicationTitle, guicommon::FromLatin1(storeText).toStdString(), platform::MessageKind::Information);
-}
-
-// After a deletion: the panel is filled again also when no group row is
-// selected, since its rows must never keep channels that are gone.
-void TFForm::RefreshFavourites() {
-  const auto groupRows = groups_->selectedItems();
-  if (!groupRows.isEmpty()) {
-    SelectGroup(groupRows.first());
-  } else {
-    favourites_->ShowTitle(store_);
-    FillFavourites();
-  }
-}
-
 void TFForm::Config() {
   TConfigDlg dialog(this);
   dialog.SetPort(portNumber_);
-  if (runDialog_(dialog) == QDialog::Accepted) portNumber_ = dialog.Port();
+  if (doc_.runDialog(dialog) == QDialog::Accepted) portNumber_ = dialog.Port();
 }
 
 void TFForm::About() {
   TAboutDlg dialog(this);
-  runDialog_(dialog);
+  doc_.runDialog(dialog);
 }
 
 void TFForm::AddSatellite() {
-  TSatelliteDlg dialog(prompter_, this);
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  TSatelliteDlg dialog(doc_.prompter, this);
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TSatelliteItem* satellite = nullptr;
   try {
-    satellite = store_.AddSatellite(dialog.Name());
+    satellite = doc_.store.AddSatellite(dialog.Name());
   } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
+    doc_.Tell(refusal.what());
     return;
   }
   dialog.CopyToSatellite(*satellite);
-  QTreeWidgetItem* row = SatelliteRow(satellite);
-  satellites_->addTopLevelItem(row);
-  satellites_->setCurrentItem(row);
-  modified_ = true;
+  satelliteRows_->Refresh();
+  SelectRow(satellites_, satellite->Index());
+  doc_.modified = true;
 }
 
 void TFForm::EditSatellite() {
-  QTreeWidgetItem* row = satellites_->currentItem();
-  if (!row || !row->isSelected()) return;
-  auto* satellite = RowItem<settings::TSatelliteItem>(row);
-  TSatelliteDlg dialog(prompter_, this);
+  settings::TSatelliteItem* satellite = SelectedSatellite();
+  if (!satellite) return;
+  TSatelliteDlg dialog(doc_.prompter, this);
   dialog.FillFromSatellite(*satellite);
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   dialog.CopyToSatellite(*satellite);
-  row->setText(0, guicommon::FromLatin1(satellite->Name));
-  satellites_->setCurrentItem(row);
-  modified_ = true;
+  satelliteRows_->RowChanged(satellite->Index());
+  doc_.modified = true;
 }
 
 void TFForm::DeleteSatellite() {
-  QTreeWidgetItem* row = satellites_->currentItem();
-  if (!row || !row->isSelected()) return;
-  if (prompter_.ask(ApplicationTitle, "the satellite infomation is delete. OK?", platform::Buttons::OkCancel) !=
+  settings::TSatelliteItem* satellite = SelectedSatellite();
+  if (!satellite) return;
+  if (doc_.prompter.ask(ApplicationTitle, "the satellite infomation is delete. OK?", platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
   BusyCursor busy;
-  auto* satellite = RowItem<settings::TSatelliteItem>(row);
   if (satellite->SatGroup) {
     const int position = satellite->SatGroup->Index();
-    store_.DeleteGroupAt(position);
-    delete groups_->topLevelItem(position);
+    doc_.store.DeleteGroupAt(position);
+    groupRows_->Reset();
     SelectRowAtOrLast(groups_, position);
   }
-  store_.DeleteSatellite(satellite);
-  const int position = satellites_->indexOfTopLevelItem(row);
-  delete row;
+  const int position = satellite->Index();
+  doc_.store.DeleteSatellite(satellite);
+  satelliteRows_->Reset();
   SelectRowAtOrLast(satellites_, position);
-  if (satellites_->topLevelItemCount() == 0) transponders_->clear();
+  if (doc_.store.SatelliteCount() == 0) FillTransponderList(-1);
   RefreshFavourites();
   FillChannelList();
-  modified_ = true;
+  doc_.modified = true;
 }
 
 void TFForm::AddTransponder() {
-  QTreeWidgetItem* satelliteRow = satellites_->currentItem();
-  if (!satelliteRow || !satelliteRow->isSelected()) {
-    prompter_.tell(ApplicationTitle, "you must be selected Satellite Infomation", platform::MessageKind::Information);
+  settings::TSatelliteItem* satellite = SelectedSatellite();
+  if (!satellite) {
+    doc_.prompter.tell(ApplicationTitle, "you must be selected Satellite Infomation",
+                       platform::MessageKind::Information);
     return;
   }
-  auto* satellite = RowItem<settings::TSatelliteItem>(satelliteRow);
   TTransponderDlg dialog(this);
   dialog.Fill(satellite->Name, nullptr);
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   // The same four values on any satellite make a duplicate.
-  if (store_.FindTransponder(dialog.Polarization(), dialog.Fec(), dialog.Frequency(), dialog.SymbolRate())) {
-    prompter_.tell(ApplicationTitle, "it already exist a same Transponder Infomation",
-                   platform::MessageKind::Information);
+  if (doc_.store.FindTransponder(dialog.Polarization(), dialog.Fec(), dialog.Frequency(), dialog.SymbolRate())) {
+    doc_.prompter.tell(ApplicationTitle, "it already exist a same Transponder Infomation",
+                       platform::MessageKind::Information);
     return;
   }
   settings::TTransponderItem* transponder = nullptr;
   try {
-    transponder = store_.AddTransponder(satellite);
+    transponder = doc_.store.AddTransponder(satellite);
   } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
+    doc_.Tell(refusal.what());
     return;
   }
   transponder->Frequency = dialog.Frequency();
   transponder->SymbolRate = dialog.SymbolRate();
   transponder->Polarization = dialog.Polarization();
   transponder->Fec = dialog.Fec();
-  auto* row = new QTreeWidgetItem;
-  SetRowItem(row, transponder);
-  ShowTransponderRow(row, dialog.PolarizationText(), dialog.FecText());
-  transponders_->addTopLevelItem(row);
-  transponders_->setCurrentItem(row);
-  modified_ = true;
+  transponderRows_->Refresh();
+  SelectRow(transponders_, satellite->TransponderCount() - 1);
+  doc_.modified = true;
 }
 
 void TFForm::EditTransponder() {
-  QTreeWidgetItem* row = transponders_->currentItem();
-  if (!row || !row->isSelected()) {
-    prompter_.tell(ApplicationTitle, "you must be selected Transponder. Infomation",
-                   platform::MessageKind::Information);
+  settings::TTransponderItem* transponder = SelectedTransponder();
+  if (!transponder) {
+    doc_.prompter.tell(ApplicationTitle, "you must be selected Transponder. Infomation",
+                       platform::MessageKind::Information);
     return;
   }
-  auto* transponder = RowItem<settings::TTransponderItem>(row);
   TTransponderDlg dialog(this);
   dialog.Fill(transponder->Satellite->Name, transponder);
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   // Edited values are not checked for duplicates.
   transponder->Frequency = dialog.Frequency();
   transponder->SymbolRate = dialog.SymbolRate();
   transponder->Polarization = dialog.Polarization();
   transponder->Fec = dialog.Fec();
-  ShowTransponderRow(row, dialog.PolarizationText(), dialog.FecText());
-  modified_ = true;
-}
-
-void TFForm::ShowTransponderRow(QTreeWidgetItem* row, const std::string& polarization, const std::string& fec) {
-  const auto* transponder = RowItem<settings::TTransponderItem>(row);
-  row->setText(0, QString::number(transponder->Frequency));
-  row->setText(1, guicommon::FromLatin1(polarization));
-  row->setText(2, QString::number(transponder->SymbolRate));
-  row->setText(3, guicommon::FromLatin1(fec));
+  transponderRows_->RowChanged(transponders_->currentIndex().row());
+  doc_.modified = true;
 }
 
 void TFForm::DeleteTransponder() {
-  QTreeWidgetItem* row = transponders_->currentItem();
-  if (!row || !row->isSelected()) return;
-  if (prompter_.ask(ApplicationTitle, "the transponder infomation is delete. OK?", platform::Buttons::OkCancel) !=
+  settings::TTransponderItem* transponder = SelectedTransponder();
+  if (!transponder) return;
+  if (doc_.prompter.ask(ApplicationTitle, "the transponder infomation is delete. OK?", platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
   BusyCursor busy;
-  store_.DeleteTransponder(RowItem<settings::TTransponderItem>(row));
-  const int position = transponders_->indexOfTopLevelItem(row);
-  delete row;
+  const int position = transponders_->currentIndex().row();
+  doc_.store.DeleteTransponder(transponder);
+  transponderRows_->Reset();
   SelectRowAtOrLast(transponders_, position);
   RefreshFavourites();
   FillChannelList();
-  modified_ = true;
+  doc_.modified = true;
 }
 
 void TFForm::AddChannel() {
-  if (store_.SatelliteCount() == 0) return;
-  const auto selectedSatellites = satellites_->selectedItems();
-  const auto selectedTransponders = transponders_->selectedItems();
-  TChannelDialog dialog(prompter_, this);
-  dialog.FillLists(
-      store_, selectedSatellites.isEmpty() ? nullptr : RowItem<settings::TSatelliteItem>(selectedSatellites.first()),
-      selectedTransponders.isEmpty() ? nullptr : RowItem<settings::TTransponderItem>(selectedTransponders.first()));
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  if (doc_.store.SatelliteCount() == 0) return;
+  TChannelDialog dialog(doc_.prompter, this);
+  dialog.FillLists(doc_.store, SelectedSatellite(), SelectedTransponder());
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TChannelItem* channel = nullptr;
   try {
-    channel = store_.AddChannel(dialog.Name(), dialog.Transponder());
+    channel = doc_.store.AddChannel(dialog.Name(), dialog.Transponder());
   } catch (const settings::TSatelliteException& refusal) {
-    Tell(refusal.what());
+    doc_.Tell(refusal.what());
     return;
   }
   if (!channel) return;  // no transponder chosen
   dialog.CopyToChannel(*channel);
-  settings::TGroupItem* satelliteGroup = store_.AddChannelToGroups(channel);
-  auto* row = new QTreeWidgetItem;
-  SetRowItem(row, channel);
-  ShowChannelRow(row);
-  channels_->addTopLevelItem(row);
-  channels_->setCurrentItem(row);
+  doc_.store.AddChannelToGroups(channel);
+  channelRows_->Refresh();
+  SelectRow(channels_, channel->Index());
   // The first channel of a satellite brings its group.
-  if (satelliteGroup && satelliteGroup->Index() >= groups_->topLevelItemCount()) {
-    groups_->addTopLevelItem(GroupRow(satelliteGroup));
-  }
+  groupRows_->Refresh();
   // The favourites panel may show one of the channel's groups (All stands
   // for every channel).
   FillFavourites();
-  modified_ = true;
+  doc_.modified = true;
 }
 
 void TFForm::EditChannel() {
+  const QModelIndex row = channels_->currentIndex();
+  const bool selected = row.isValid() && channels_->selectionModel()->isRowSelected(row.row());
+  EditChannelItem(selected ? doc_.store.GetChannel(row.row()) : nullptr);
+}
+
+void TFForm::EditChannelItem(settings::TChannelItem* channel) {
   // The double-click that asked for this must not turn into a drag.
   favouriteCommands_->CancelPendingDrags();
-  skipNextDrag_ = true;
-  QTreeWidgetItem* row = channels_->currentItem();
-  if (!row || !row->isSelected()) return;
-  auto* channel = RowItem<settings::TChannelItem>(row);
+  favouriteCommands_->SkipNextDrag();
+  if (!channel) return;
   const uint8_t oldType = channel->ServiceType;
-  TChannelDialog dialog(prompter_, this);
-  dialog.FillFromChannel(store_, *channel);
-  if (runDialog_(dialog) != QDialog::Accepted) return;
+  TChannelDialog dialog(doc_.prompter, this);
+  dialog.FillFromChannel(doc_.store, *channel);
+  if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   dialog.CopyToChannel(*channel);
-  ShowChannelRow(row);
-  channels_->setCurrentItem(row);
+  channelRows_->RowChanged(channel->Index());
   ShowChannel(channel);
   FillFavourites();
   if (channel->ServiceType != oldType) {
-    settings::FollowServiceType(store_, *channel, oldType);
-    const settings::TGroupItem* current = store_.CurrentGroup;
+    // The TV or Radio group may refuse it (full): the channel keeps its new
+    // type and the user is told.
+    try {
+      settings::FollowServiceType(doc_.store, *channel, oldType);
+    } catch (const settings::TSatelliteException& refusal) {
+      doc_.Tell(refusal.what());
+    }
+    const settings::TGroupItem* current = doc_.store.CurrentGroup;
     if (current && (current->Kind == settings::GroupTv || current->Kind == settings::GroupRadio)) RefreshFavourites();
   }
-  modified_ = true;
+  doc_.modified = true;
   favouriteCommands_->CancelPendingDrags();
 }
 
 void TFForm::DeleteChannel() {
-  const int selected = int(channels_->selectedItems().size());
-  if (selected == 0) return;
-  if (prompter_.ask(ApplicationTitle, std::to_string(selected) + " channel(s) are delete. OK?",
-                    platform::Buttons::OkCancel) != platform::Answer::Ok)
+  // The store deletes them in one pass, whatever order they were selected in.
+  QModelIndexList rows = channels_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  if (doc_.prompter.ask(ApplicationTitle, std::to_string(rows.size()) + " channel(s) are delete. OK?",
+                        platform::Buttons::OkCancel) != platform::Answer::Ok)
     return;
   BusyCursor busy;
-  for (int row = channels_->topLevelItemCount() - 1; row >= 0; --row) {
-    QTreeWidgetItem* item = channels_->topLevelItem(row);
-    if (!item->isSelected()) continue;
-    const int position = RowItem<settings::TChannelItem>(item)->Index();
-    for (int g = store_.GroupCount() - 1; g >= 0; --g) store_.GetGroup(g)->RemoveChannel(position);
-    store_.DeleteChannelAt(position);
-    delete item;
-  }
+  std::vector<settings::TChannelItem*> doomed;
+  for (const QModelIndex& row : rows) doomed.push_back(doc_.store.GetChannel(row.row()));
+  doc_.store.DeleteChannels(doomed);
   RefreshFavourites();
   FillChannelList();
-  modified_ = true;
+  doc_.modified = true;
 }
 
 bool TFForm::eventFilter(QObject* watched, QEvent* event) {

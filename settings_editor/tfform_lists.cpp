@@ -1,14 +1,14 @@
 // The main window's list routines: what each list shows for the store.
+#include "settings_editor/tfform.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "gui_common/latin1_text.h"
 #include "settings_editor/favourites_panel.h"
-#include "settings_editor/list_rows.h"
-#include "settings_editor/tfform.h"
+#include "settings_editor/store_list_model.h"
 #include "settings_store/display_tables.h"
 
 namespace sattune {
@@ -17,79 +17,116 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// A list of one column: the names of the items at each position.
+template <class Item>
+TStoreListModel* NameRows(const char* caption, std::function<int()> count, std::function<Item*(int)> item) {
+  return new TStoreListModel({caption}, std::move(count), [item](int row, int, int role) -> QVariant {
+    const Item* shown = item(row);
+    if (!shown || role != Qt::DisplayRole) return {};
+    return guicommon::FromLatin1(shown->Name);
+  });
+}
+
 }  // namespace
 
-QTreeWidgetItem* TFForm::SatelliteRow(settings::TSatelliteItem* satellite) {
-  auto* row = new QTreeWidgetItem(QStringList{guicommon::FromLatin1(satellite->Name)});
-  SetRowItem(row, satellite);
-  return row;
-}
-
-QTreeWidgetItem* TFForm::GroupRow(settings::TGroupItem* group) {
-  auto* row = new QTreeWidgetItem(QStringList{guicommon::FromLatin1(group->Name)});
-  SetRowItem(row, group);
-  return row;
-}
-
-void TFForm::ShowChannelRow(QTreeWidgetItem* row) {
-  const auto* channel = RowItem<settings::TChannelItem>(row);
-  row->setText(0, QString::number(channel->Number()));
-  row->setText(1, guicommon::FromLatin1(channel->Name));
-  row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
+void TFForm::MakeRowModels() {
+  const settings::TSatelliteStore& store = doc_.store;
+  satelliteRows_ = NameRows<settings::TSatelliteItem>(
+      "Sat. Name", [&store] { return store.SatelliteCount(); }, [&store](int row) { return store.GetSatellite(row); });
+  groupRows_ = NameRows<settings::TGroupItem>(
+      "Group Name", [&store] { return store.GroupCount(); }, [&store](int row) { return store.GetGroup(row); });
+  const auto shownSatellite = [this] { return doc_.store.GetSatellite(transponderSatellite_); };
+  transponderRows_ = new TStoreListModel(
+      {"Freq.", "Polar.", "Symbol", "FEC"},
+      [shownSatellite] {
+        const settings::TSatelliteItem* satellite = shownSatellite();
+        return satellite ? satellite->TransponderCount() : 0;
+      },
+      [shownSatellite](int row, int column, int role) -> QVariant {
+        const settings::TSatelliteItem* satellite = shownSatellite();
+        const settings::TTransponderItem* transponder = satellite ? satellite->GetTransponder(row) : nullptr;
+        if (!transponder || role != Qt::DisplayRole) return {};
+        switch (column) {
+          case 0:
+            return QString::number(transponder->Frequency);
+          case 1:
+            return Text(settings::DisplayName(settings::PolarizationNames, transponder->Polarization));
+          case 2:
+            return QString::number(transponder->SymbolRate);
+          default:
+            return Text(settings::DisplayName(settings::FecNames, transponder->Fec));
+        }
+      });
+  // The number is the channel's place in the store, which is its number on
+  // the receiver.
+  channelRows_ = new TStoreListModel(
+      {"", "Channel Name"}, [&store] { return store.ChannelCount(); },
+      [this, &store](int row, int column, int role) -> QVariant {
+        const settings::TChannelItem* channel = store.GetChannel(row);
+        if (!channel) return {};
+        if (role == Qt::DecorationRole)
+          return column == 0 ? QVariant(channel->ServiceType == 0 ? tvPicture_ : radioPicture_) : QVariant();
+        return column == 0 ? QString::number(channel->Number()) : guicommon::FromLatin1(channel->Name);
+      });
 }
 
 void TFForm::ResetLists() {
   // Every item may be gone: the panel must not show one of them.
   ClearChannel();
-  for (QTreeWidget* list : {satellites_, transponders_, groups_, channels_}) list->clear();
-  favourites_->list()->clear();
-  for (const auto& group : store_.Groups()) groups_->addTopLevelItem(GroupRow(group.get()));
-  if (groups_->topLevelItemCount() > 0)
-    groups_->setCurrentItem(groups_->topLevelItem(groups_->topLevelItemCount() - 1));
+  transponderSatellite_ = -1;
+  for (TStoreListModel* rows : {satelliteRows_, transponderRows_, groupRows_, channelRows_}) rows->Reset();
+  favourites_->Clear();
+  if (const int groups = groupRows_->rowCount(); groups > 0) SelectRow(groups_, groups - 1);
 }
 
-void TFForm::SelectGroup(QTreeWidgetItem* groupRow) {
-  if (!groupRow) return;
-  store_.CurrentGroup = RowItem<settings::TGroupItem>(groupRow);
-  favourites_->ShowTitle(store_);
+void TFForm::ShowStore(ChannelShown channel) {
+  ResetLists();
+  if (satelliteRows_->rowCount() > 0) SelectRow(satellites_, 0);
+  if (const int rows = channelRows_->rowCount(); rows > 0)
+    SelectRow(channels_, channel == ChannelShown::First ? 0 : rows - 1);
+  if (groupRows_->rowCount() > 0) {
+    // The first row may already be the selected one (with another group
+    // behind it before the store was replaced): show its group in any case.
+    SelectRow(groups_, 0);
+    SelectGroup(0);
+  }
+}
+
+void TFForm::SelectGroup(int groupRow) {
+  settings::TGroupItem* group = doc_.store.GetGroup(groupRow);
+  if (!group) return;
+  doc_.store.CurrentGroup = group;
+  favourites_->ShowTitle(doc_.store);
   FillFavourites();
 }
 
-void TFForm::FillFavourites() { favourites_->Fill(store_); }
+// After a deletion: the panel is filled again also when no group row is
+// selected, since its rows must never keep channels that are gone.
+void TFForm::RefreshFavourites() {
+  const QModelIndexList groupRows = groups_->selectionModel()->selectedRows();
+  if (!groupRows.isEmpty()) {
+    SelectGroup(groupRows.first().row());
+  } else {
+    favourites_->ShowTitle(doc_.store);
+    FillFavourites();
+  }
+}
+
+void TFForm::FillFavourites() { favourites_->Fill(doc_.store); }
 
 void TFForm::FillChannelList() {
-  channels_->clear();
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(store_.ChannelCount());
-  int position = 0;
-  bool shownChannelKept = false;
-  for (const auto& channel : store_.Channels()) {
-    auto* row = new QTreeWidgetItem(QStringList{QString::number(++position), guicommon::FromLatin1(channel->Name)});
-    row->setIcon(0, channel->ServiceType == 0 ? tvPicture_ : radioPicture_);
-    SetRowItem(row, channel.get());
-    rows.append(row);
-    shownChannelKept = shownChannelKept || channel.get() == shownChannel_;
-  }
-  channels_->addTopLevelItems(rows);
+  channelRows_->Reset();
   // The list is refilled after channels were deleted: the panel keeps a
   // channel only while the store still has it.
+  bool shownChannelKept = false;
+  for (const auto& channel : doc_.store.Channels())
+    shownChannelKept = shownChannelKept || channel.get() == shownChannel_;
   if (!shownChannelKept) ClearChannel();
 }
 
-void TFForm::FillTransponderList(const settings::TSatelliteItem* satellite) {
-  transponders_->clear();
-  if (!satellite) return;
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(satellite->TransponderCount());
-  for (settings::TTransponderItem* transponder : satellite->Transponders()) {
-    auto* row = new QTreeWidgetItem(QStringList{
-        QString::number(transponder->Frequency),
-        Text(settings::DisplayName(settings::PolarizationNames, transponder->Polarization)),
-        QString::number(transponder->SymbolRate), Text(settings::DisplayName(settings::FecNames, transponder->Fec))});
-    SetRowItem(row, transponder);
-    rows.append(row);
-  }
-  transponders_->addTopLevelItems(rows);
+void TFForm::FillTransponderList(int satellitePosition) {
+  transponderSatellite_ = satellitePosition;
+  transponderRows_->Reset();
 }
 
 void TFForm::ShowChannel(const settings::TChannelItem* channel) {
@@ -114,36 +151,17 @@ void TFForm::ClearChannel() {
   infoEncrypted_->setChecked(true);
 }
 
-void TFForm::FillSatelliteList() {
-  QList<QTreeWidgetItem*> rows;
-  for (const auto& satellite : store_.Satellites()) rows.append(SatelliteRow(satellite.get()));
-  satellites_->addTopLevelItems(rows);
+settings::TSatelliteItem* TFForm::SelectedSatellite() const {
+  const QModelIndex row = satellites_->currentIndex();
+  if (!row.isValid() || !satellites_->selectionModel()->isRowSelected(row.row())) return nullptr;
+  return doc_.store.GetSatellite(row.row());
 }
 
-// After reading a file: the rows of the fixed groups stand for the groups at
-// their positions; satellite and user groups get rows of their own.
-void TFForm::BindGroupRows() {
-  int position = 0;
-  for (const auto& group : store_.Groups()) {
-    switch (group->Kind) {
-      case settings::GroupAll:
-      case settings::GroupTv:
-      case settings::GroupRadio:
-        // All may carry the name the user gave it.
-        if (QTreeWidgetItem* row = groups_->topLevelItem(position)) {
-          SetRowItem(row, group.get());
-          row->setText(0, guicommon::FromLatin1(group->Name));
-        }
-        break;
-      case settings::GroupSatellite:
-      case settings::GroupUser:
-        groups_->addTopLevelItem(GroupRow(group.get()));
-        break;
-      default:
-        break;
-    }
-    ++position;
-  }
+settings::TTransponderItem* TFForm::SelectedTransponder() const {
+  const QModelIndex row = transponders_->currentIndex();
+  const settings::TSatelliteItem* satellite = doc_.store.GetSatellite(transponderSatellite_);
+  if (!satellite || !row.isValid() || !transponders_->selectionModel()->isRowSelected(row.row())) return nullptr;
+  return satellite->GetTransponder(row.row());
 }
 
 }  // namespace sattune

@@ -88,12 +88,7 @@ bool DeleteFavourites(TSatelliteStore& store, TGroupItem& group, const std::vect
     for (const TChannelItem* channel : channels) group.RemoveChannel(channel->Index());
     return false;
   }
-  for (const TChannelItem* channel : channels) {
-    const int position = channel->Index();
-    if (position < 0) continue;
-    for (int g = store.GroupCount() - 1; g >= 0; --g) store.GetGroup(g)->RemoveChannel(position);
-    store.DeleteChannelAt(position);
-  }
+  store.DeleteChannels(channels);
   return true;
 }
 

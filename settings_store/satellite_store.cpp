@@ -126,12 +126,16 @@ TChannelItem* TSatelliteStore::AddChannel(const std::string& name, TTransponderI
 }
 
 void TSatelliteStore::DeleteChannelAt(int position) {
-  // Callers remove the channel from every group first; a group that still
-  // lists it must not keep a link to the freed item, so it goes here too.
+  // No group may keep a link to the freed item.
   const TChannelItem* channel = channels_.At(position);
   if (!channel) return;
   for (const auto& group : groups_) group->RemoveChannel(position);
   channels_.DeleteAt(position);
+}
+
+void TSatelliteStore::DeleteChannels(const std::vector<TChannelItem*>& channels) {
+  const std::unordered_set<const TChannelItem*> doomed(channels.begin(), channels.end());
+  DeleteChannelsWhere([&](const TChannelItem& ch) { return doomed.count(&ch) != 0; });
 }
 
 // --- groups

@@ -96,9 +96,11 @@ class TSatelliteStore {
   // nullptr (and nothing else) for no transponder; refuses a 4001st channel.
   // The new channel is in no group.
   TChannelItem* AddChannel(const std::string& name, TTransponderItem* transponder);
-  // Frees the channel at `position`. Callers remove it from every group
-  // first; any entry still left in a group is dropped with it.
+  // Removes the channel at `position` from every group and frees it.
   void DeleteChannelAt(int position);
+  // Removes each of `channels` from every group and frees it, in one pass;
+  // the channels that stay keep their order, in the store and in the groups.
+  void DeleteChannels(const std::vector<TChannelItem*>& channels);
 
   // --- groups
   // First group whose name equals `name` exactly; none for an empty name.

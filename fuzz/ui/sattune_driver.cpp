@@ -19,12 +19,11 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QPushButton>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -258,9 +257,9 @@ class SattuneWindow : public uidriver::Window {
     } else if (name == "drag") {
       Drag(a);
     } else if (name == "select-group") {
-      auto* groups = window_->findChild<QTreeWidget*>("ListViewGroups");
+      QAbstractItemView* groups = List("ListViewGroups");
       const int r = int(a.num("row"));
-      if (r >= 0 && r < groups->topLevelItemCount()) groups->setCurrentItem(groups->topLevelItem(r));
+      if (r >= 0 && r < Rows("ListViewGroups")) groups->setCurrentIndex(groups->model()->index(r, 0));
     } else if (name == "transfer") {
       Transfer(a);
     } else if (name == "close") {
@@ -384,7 +383,7 @@ class SattuneWindow : public uidriver::Window {
     const int first = int(a.num("row"));
     if (first < 0 || first >= Rows(a.get("from"))) return;
     uidriver::SelectRows(*source, first, int(a.num("count")));
-    QListWidget* favourites = panel->list();
+    QListView* favourites = panel->list();
     // Over the list: on a row, below the rows, or at an edge (which runs
     // the auto-scroll; its timer's ticks are given without waiting).
     QPoint at = uidriver::RowPoint(*favourites, int(a.num("to-row")), false);
@@ -551,63 +550,66 @@ class SattuneWindow : public uidriver::Window {
   std::vector<std::string> CheckLists() const {
     std::vector<std::string> problems;
     const settings::TSatelliteStore& store = window_->store();
-    auto* groups = window_->findChild<QTreeWidget*>("ListViewGroups");
-    if (groups->topLevelItemCount() != store.GroupCount())
-      problems.push_back("list-count: the group list shows " + std::to_string(groups->topLevelItemCount()) +
-                         " rows, the store holds " + std::to_string(store.GroupCount()) + " groups");
+    // What a row shows, as the view reads it from its model.
+    const auto text = [this](const char* list, int row, int column) {
+      QAbstractItemView* view = List(list);
+      return view->model()->index(row, column).data().toString();
+    };
+    const int groups = Rows("ListViewGroups");
+    if (groups != store.GroupCount())
+      problems.push_back("list-count: the group list shows " + std::to_string(groups) + " rows, the store holds " +
+                         std::to_string(store.GroupCount()) + " groups");
     else
       for (int i = 0; i < store.GroupCount(); ++i)
-        if (groups->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetGroup(i)->Name)) {
-          problems.push_back(TextKey(groups->topLevelItem(i)->text(0), store.GetGroup(i)->Name) + ": group row " +
-                             std::to_string(i) + " shows '" + groups->topLevelItem(i)->text(0).toStdString() + "'");
+        if (text("ListViewGroups", i, 0) != guicommon::FromLatin1(store.GetGroup(i)->Name)) {
+          problems.push_back(TextKey(text("ListViewGroups", i, 0), store.GetGroup(i)->Name) + ": group row " +
+                             std::to_string(i) + " shows '" + text("ListViewGroups", i, 0).toStdString() + "'");
           break;
         }
-    auto* satellites = window_->findChild<QTreeWidget*>("ListViewSat");
-    if (satellites->topLevelItemCount() != 0) {
-      if (satellites->topLevelItemCount() != store.SatelliteCount())
-        problems.push_back("list-count: the satellite list shows " + std::to_string(satellites->topLevelItemCount()) +
+    const int satellites = Rows("ListViewSat");
+    if (satellites != 0) {
+      if (satellites != store.SatelliteCount())
+        problems.push_back("list-count: the satellite list shows " + std::to_string(satellites) +
                            " rows, the store holds " + std::to_string(store.SatelliteCount()));
       else
         for (int i = 0; i < store.SatelliteCount(); ++i)
-          if (satellites->topLevelItem(i)->text(0) != guicommon::FromLatin1(store.GetSatellite(i)->Name)) {
-            problems.push_back(TextKey(satellites->topLevelItem(i)->text(0), store.GetSatellite(i)->Name) +
-                               ": satellite row " + std::to_string(i) + " shows '" +
-                               satellites->topLevelItem(i)->text(0).toStdString() + "'");
+          if (text("ListViewSat", i, 0) != guicommon::FromLatin1(store.GetSatellite(i)->Name)) {
+            problems.push_back(TextKey(text("ListViewSat", i, 0), store.GetSatellite(i)->Name) + ": satellite row " +
+                               std::to_string(i) + " shows '" + text("ListViewSat", i, 0).toStdString() + "'");
             break;
           }
     }
-    auto* channels = window_->findChild<QTreeWidget*>("ListViewChannel");
-    if (channels->topLevelItemCount() != 0) {
-      if (channels->topLevelItemCount() != store.ChannelCount())
-        problems.push_back("list-count: the channel list shows " + std::to_string(channels->topLevelItemCount()) +
+    const int channels = Rows("ListViewChannel");
+    if (channels != 0) {
+      if (channels != store.ChannelCount())
+        problems.push_back("list-count: the channel list shows " + std::to_string(channels) +
                            " rows, the store holds " + std::to_string(store.ChannelCount()));
       else
         for (int i = 0; i < store.ChannelCount(); ++i)
-          if (channels->topLevelItem(i)->text(1) != guicommon::FromLatin1(store.GetChannel(i)->Name)) {
-            problems.push_back(TextKey(channels->topLevelItem(i)->text(1), store.GetChannel(i)->Name) +
-                               ": channel row " + std::to_string(i) + " shows '" +
-                               channels->topLevelItem(i)->text(1).toStdString() + "', the store holds '" +
-                               guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() + "'");
+          if (text("ListViewChannel", i, 1) != guicommon::FromLatin1(store.GetChannel(i)->Name)) {
+            problems.push_back(TextKey(text("ListViewChannel", i, 1), store.GetChannel(i)->Name) + ": channel row " +
+                               std::to_string(i) + " shows '" + text("ListViewChannel", i, 1).toStdString() +
+                               "', the store holds '" + guicommon::FromLatin1(store.GetChannel(i)->Name).toStdString() +
+                               "'");
             break;
           }
     }
-    auto* panel = window_->findChild<sattune::TFavouritesPanel*>("GroupBoxFavorites");
     const settings::TGroupItem* group = store.CurrentGroup;
     std::vector<settings::TChannelItem*> members;
     if (group && group->Kind != settings::GroupAll) members = group->Channels();
     if (group && group->Kind == settings::GroupAll)
       for (const auto& c : store.Channels()) members.push_back(c.get());
-    QListWidget* favourites = panel->list();
-    if (favourites->count() != int(members.size()))
-      problems.push_back("favourites-count: the favourites list shows " + std::to_string(favourites->count()) +
+    const int favourites = Rows("ListViewGroup");
+    if (favourites != int(members.size()))
+      problems.push_back("favourites-count: the favourites list shows " + std::to_string(favourites) +
                          " rows, the current group has " + std::to_string(members.size()) + " channels");
     else
-      for (int i = 0; i < favourites->count(); ++i) {
+      for (int i = 0; i < favourites; ++i) {
         const QString expected = QString::number(i + 1) + " " + guicommon::FromLatin1(members[size_t(i)]->Name);
-        if (favourites->item(i)->text() != expected) {
+        if (text("ListViewGroup", i, 0) != expected) {
           problems.push_back(
-              TextKey(favourites->item(i)->text(), std::to_string(i + 1) + " " + members[size_t(i)]->Name) +
-              ": favourites row " + std::to_string(i) + " shows '" + favourites->item(i)->text().toStdString() +
+              TextKey(text("ListViewGroup", i, 0), std::to_string(i + 1) + " " + members[size_t(i)]->Name) +
+              ": favourites row " + std::to_string(i) + " shows '" + text("ListViewGroup", i, 0).toStdString() +
               "', the store holds '" + expected.toStdString() + "'");
           break;
         }

@@ -3,20 +3,25 @@
 // drop events, and mouse events on the lists.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/test_support/test_support.h"
@@ -25,8 +30,11 @@
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/group_name_dialog.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
+
+using namespace sattune::testing;
 
 namespace {
 
@@ -79,44 +87,43 @@ class FavouritesTest : public ::testing::Test {
     if (!widget) ADD_FAILURE() << "no " << name;
     return widget;
   }
-  QTreeWidget* groups() { return find<QTreeWidget>("ListViewGroups"); }
-  QTreeWidget* channels() { return find<QTreeWidget>("ListViewChannel"); }
-  QListWidget* favourites() { return find<QListWidget>("ListViewGroup"); }
+  QTreeView* groups() { return find<QTreeView>("ListViewGroups"); }
+  QTreeView* channels() { return find<QTreeView>("ListViewChannel"); }
+  QListView* favourites() { return find<QListView>("ListViewGroup"); }
   sattune::TFavouritesPanel* panel() { return find<sattune::TFavouritesPanel>("GroupBoxFavorites"); }
   sattune::TFavouritesCommands* commands() { return find<sattune::TFavouritesCommands>("FavouritesCommands"); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }
 
-  void selectGroup(int row) { groups()->setCurrentItem(groups()->topLevelItem(row)); }
+  void selectGroup(int row) { ChooseRow(groups(), row); }
   // The rows of a list as one text: "1 A, 2 B".
   std::string favouriteRows() {
     QStringList texts;
-    for (int i = 0; i < favourites()->count(); ++i) texts << favourites()->item(i)->text();
+    for (int i = 0; i < RowCount(favourites()); ++i) texts << RowText(favourites(), i);
     return texts.join(", ").toStdString();
   }
   std::string groupRows() {
     QStringList texts;
-    for (int i = 0; i < groups()->topLevelItemCount(); ++i) texts << groups()->topLevelItem(i)->text(0);
+    for (int i = 0; i < RowCount(groups()); ++i) texts << RowText(groups(), i, 0);
     return texts.join(", ").toStdString();
   }
   std::string channelRows() {
     QStringList texts;
-    for (int i = 0; i < channels()->topLevelItemCount(); ++i)
-      texts << channels()->topLevelItem(i)->text(0) + " " + channels()->topLevelItem(i)->text(1);
+    for (int i = 0; i < RowCount(channels()); ++i) texts << RowText(channels(), i, 0) + " " + RowText(channels(), i, 1);
     return texts.join(", ").toStdString();
   }
   // Selects the channel-list rows with these names (one letter each).
   void selectChannels(const QString& names) {
     channels()->clearSelection();
-    for (int i = 0; i < channels()->topLevelItemCount(); ++i)
-      if (names.contains(channels()->topLevelItem(i)->text(1))) channels()->topLevelItem(i)->setSelected(true);
+    for (int i = 0; i < RowCount(channels()); ++i)
+      if (names.contains(RowText(channels(), i, 1))) AddRowToSelection(channels(), i);
   }
   void selectFavourites(const std::vector<int>& rows) {
     favourites()->clearSelection();
-    for (int row : rows) favourites()->item(row)->setSelected(true);
+    for (int row : rows) AddRowToSelection(favourites(), row);
   }
   // Where a drop lands: on a row, or (-1) below the last row.
   QPointF dropPoint(int row) {
-    if (row >= 0) return favourites()->visualItemRect(favourites()->item(row)).center();
+    if (row >= 0) return RowRect(favourites(), row).center();
     return QPointF(4, favourites()->viewport()->height() - 4);
   }
   // A drop as the list receives it, with the drag's source.
@@ -162,7 +169,7 @@ TEST_F(FavouritesTest, AddingAGroupMakesItCurrentAndRefusesADuplicateName) {
   window->setDialogRunner(TypingName("Sports", Qt::Key_Return));
   trigger("MenuAddGroup");
   EXPECT_EQ(groupRows(), "All, TV, Radio, Astra, Mine, Sports");
-  EXPECT_EQ(groups()->selectedItems().value(0)->text(0), "Sports");
+  EXPECT_EQ(RowText(groups(), SelectedRows(groups()).value(0, -1)), "Sports");
   EXPECT_EQ(window->store().CurrentGroup->Name, "Sports");
   EXPECT_EQ(window->store().CurrentGroup->Kind, settings::GroupUser);
   EXPECT_EQ(panel()->title(), "Sports Favorite Channels");
@@ -205,7 +212,7 @@ TEST_F(FavouritesTest, RenamingAGroupWhereTheKindAllowsIt) {
   selectGroup(Mine);
   EXPECT_EQ(panel()->title(), "Yours Favorite Channels");
   window->setDialogRunner(TypingName("Ours", Qt::Key_Return));
-  emit groups()->itemDoubleClicked(groups()->topLevelItem(Mine), 0);
+  DoubleClickRow(groups(), Mine);
   EXPECT_EQ(panel()->title(), "Ours Favorite Channels");
   ASSERT_TRUE(window->Save());
   settings::TSatelliteStore reread;
@@ -305,7 +312,7 @@ TEST_F(FavouritesTest, AddingBeforeASelectedRowKeepsTheOrderAndRenumbers) {
 TEST_F(FavouritesTest, DroppingChannelsAndFavourites) {
   QObject* const channelList = channels();
   QObject* const favouriteList = favourites();
-  QObject* const transponderList = find<QTreeWidget>("ListViewTP");
+  QObject* const transponderList = find<QTreeView>("ListViewTP");
   const std::string duplicate = "a channel already exist in the group";
   const std::string notTv = "this Channel's ServiceType is not a TV   : D(4)";
   const struct {
@@ -412,13 +419,13 @@ TEST_F(FavouritesTest, DeletingFavouritesFromAUserGroupOrFromTheStore) {
 TEST_F(FavouritesTest, EditingAFavouriteAndTheDragThatFollows) {
   selectGroup(Mine);
   // The press of the double-click asks for a drag; the edit cancels it.
-  auto* favouriteSource = dynamic_cast<sattune::TDragSource<QListWidget>*>(favourites());
+  auto* favouriteSource = dynamic_cast<sattune::TDragSource<QListView>*>(favourites());
   ASSERT_TRUE(favouriteSource);
-  const QPoint onFavourite = favourites()->visualItemRect(favourites()->item(1)).center();
+  const QPoint onFavourite = RowRect(favourites(), 1).center();
   QTest::mousePress(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
   EXPECT_TRUE(favouriteSource->dragPending());
   window->setDialogRunner(TypingName("Bee", Qt::Key_Return));
-  emit favourites()->itemDoubleClicked(favourites()->item(1));
+  DoubleClickRow(favourites(), 1);
   QTest::mouseRelease(favourites()->viewport(), Qt::LeftButton, {}, onFavourite);
   EXPECT_FALSE(favouriteSource->dragPending());
   EXPECT_EQ(favouriteRows(), "1 A, 2 Bee, 3 C, 4 E, 5 F");
@@ -428,9 +435,9 @@ TEST_F(FavouritesTest, EditingAFavouriteAndTheDragThatFollows) {
   EXPECT_TRUE(window->skipNextDrag());
 
   // The next left mouse-down on a row starts no drag; the one after does.
-  auto* source = dynamic_cast<sattune::TDragSource<QTreeWidget>*>(channels());
+  auto* source = dynamic_cast<sattune::TDragSource<QTreeView>*>(channels());
   ASSERT_TRUE(source);
-  const QPoint onRow = channels()->visualItemRect(channels()->topLevelItem(2)).center();
+  const QPoint onRow = RowRect(channels(), 2).center();
   QTest::mousePress(channels()->viewport(), Qt::LeftButton, {}, onRow);
   EXPECT_FALSE(window->skipNextDrag());
   EXPECT_FALSE(source->dragPending());
@@ -468,7 +475,7 @@ TEST_F(FavouritesTest, DraggingNearAnEdgeScrollsOneColumnPerTick) {
     auto* channel = window->store().AddChannel("Channel " + std::to_string(i), window->store().GetTransponder(0));
     many->AppendChannel(channel, true);
   }
-  window->FillFavourites();
+  panel()->Fill(window->store());
   favourites()->doItemsLayout();
   QScrollBar* bar = favourites()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 3);
@@ -535,6 +542,161 @@ TEST(TGroupNameDlgTest, TheNameIsCheckedOnOk) {
   QTest::keyClick(&cancelled, Qt::Key_Escape);
   EXPECT_FALSE(cancelled.isVisible());
   EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+// Each list against the store it stands for: the first row whose text is
+// not the store's, or "" when every list shows the store.
+std::string FirstListDifference(TFForm& window) {
+  const settings::TSatelliteStore& store = window.store();
+  const auto differs = [&](const char* name, int rows, auto expected, int column = 0) -> std::string {
+    auto* list = window.findChild<QAbstractItemView*>(name);
+    if (RowCount(list) != rows)
+      return std::string(name) + " shows " + std::to_string(RowCount(list)) + " rows, not " + std::to_string(rows);
+    for (int row = 0; row < rows; ++row)
+      if (RowText(list, row, column) != expected(row))
+        return std::string(name) + " row " + std::to_string(row) + " shows " + RowText(list, row, column).toStdString();
+    return "";
+  };
+  const settings::TGroupItem* group = store.CurrentGroup;
+  const bool all = group && group->Kind == settings::GroupAll;
+  const int members = !group ? 0 : all ? store.ChannelCount() : group->ChannelCount();
+  const auto member = [&](int row) { return all ? store.GetChannel(row) : group->GetChannel(row); };
+  const std::string differences[] = {
+      differs("ListViewSat", store.SatelliteCount(),
+              [&](int row) { return QString::fromStdString(store.GetSatellite(row)->Name); }),
+      differs("ListViewGroups", store.GroupCount(),
+              [&](int row) { return QString::fromStdString(store.GetGroup(row)->Name); }),
+      differs(
+          "ListViewChannel", store.ChannelCount(),
+          [&](int row) { return QString::fromStdString(store.GetChannel(row)->Name); }, 1),
+      differs("ListViewGroup", members,
+              [&](int row) { return QString("%1 %2").arg(row + 1).arg(QString::fromStdString(member(row)->Name)); }),
+  };
+  for (const std::string& difference : differences)
+    if (!difference.empty()) return difference;
+  return "";
+}
+
+// The five lists watched by the model checker while the commands change the
+// store under them: every signal a model sends must agree with what it then
+// reports, and afterwards each list shows the store.
+TEST_F(FavouritesTest, TheListsStayConsistentModelsOfTheStore) {
+  std::vector<std::unique_ptr<QAbstractItemModelTester>> checkers;
+  for (const char* name : {"ListViewSat", "ListViewTP", "ListViewGroups", "ListViewChannel", "ListViewGroup"})
+    checkers.push_back(std::make_unique<QAbstractItemModelTester>(
+        find<QAbstractItemView>(name)->model(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"a group chosen", [&] { selectGroup(Mine); }},
+      {"a group added",
+       [&] {
+         window->setDialogRunner(TypingName("Sports", Qt::Key_Return));
+         trigger("MenuAddGroup");
+       }},
+      {"channels dropped into it",
+       [&] {
+         selectChannels("BCD");
+         dragAndDrop(channels(), -1);
+       }},
+      {"a favourite deleted",
+       [&] {
+         selectFavourites({0});
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteFavorites");
+       }},
+      {"the group deleted",
+       [&] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteGroup");
+       }},
+      {"channels deleted from the channel list",
+       [&] {
+         selectChannels("AE");
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteChannel");
+       }},
+      {"a channel deleted from All",
+       [&] {
+         selectGroup(All);
+         selectFavourites({1});
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteFavorites");
+       }},
+      {"the satellite's transponder list shown", [&] { ChooseRow(find<QTreeView>("ListViewSat"), 0); }},
+      {"the satellite deleted",
+       [&] {
+         prompter.queueAnswer(Answer::Ok);
+         trigger("MenuDeleteSatellite");
+       }},
+      {"the file opened again", [&] { window->OpenFile(sample); }},
+      {"a new document", [&] { trigger("MenuNew"); }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    EXPECT_EQ(FirstListDifference(*window), "") << s.what;
+  }
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+// Rows are positions in the store, not copies of it: what the store holds
+// now is what a list shows when it is drawn.
+TEST_F(FavouritesTest, ListsShowTheStoreAsItIsWhenDrawn) {
+  selectGroup(Mine);
+  ChooseRow(find<QTreeView>("ListViewSat"), 0);
+  settings::TSatelliteStore& store = window->store();
+  store.GetSatellite(0)->Name = "Astra 2";
+  store.GetTransponder(0)->Frequency = 12000;
+  store.GetGroup(Mine)->Name = "Ours";
+  store.GetChannel(1)->Name = "Bee";
+  store.GetChannel(1)->ServiceType = 1;
+  EXPECT_EQ(RowText(find<QTreeView>("ListViewSat"), 0), "Astra 2");
+  EXPECT_EQ(RowText(find<QTreeView>("ListViewTP"), 0), "12000");
+  EXPECT_EQ(RowText(groups(), Mine), "Ours");
+  EXPECT_EQ(RowText(channels(), 1, 1), "Bee");
+  EXPECT_EQ(favouriteRows(), "1 A, 2 Bee, 3 C, 4 E, 5 F");
+  // The picture follows the channel's type: the radio picture now, as D's.
+  const auto picture = [](QAbstractItemView* list, int row) {
+    return RowIndex(list, row).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+  };
+  EXPECT_EQ(picture(channels(), 1), picture(channels(), 3));
+  EXPECT_NE(picture(channels(), 1), picture(channels(), 0));
+}
+
+// Edit from the channel list and Edit Favorite Channels are one command: a
+// type the TV or Radio group refuses (here the Radio group already lists
+// the channel) is told, and the channel keeps the type the user chose.
+TEST_F(FavouritesTest, EditingAChannelWhoseTypeGroupRefusesIt) {
+  const struct {
+    const char* command;
+    std::function<void()> choose;
+  } cases[] = {
+      {"MenuEditChannel", [&] { ChooseRow(channels(), 0); }},
+      {"MenuEditFavorites", [&] { selectFavourites({0}); }},
+  };
+  for (const auto& c : cases) {
+    window->OpenFile(sample);
+    selectGroup(Mine);
+    settings::TChannelItem* a = window->store().GetChannel(0);
+    window->store().GetGroup(Radio)->InsertChannel(0, a);
+    c.choose();
+    const size_t told = prompter.messages().size();
+    window->setDialogRunner([](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QGroupBox*>("RGGroup")->findChildren<QRadioButton*>()[1]->click();
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      return dialog.result();
+    });
+    trigger(c.command);
+    ASSERT_EQ(prompter.messages().size(), told + 1) << c.command;
+    EXPECT_EQ(prompter.messages().back(), "a channel already exist in the group") << c.command;
+    EXPECT_EQ(a->ServiceType, 1) << c.command;
+    EXPECT_TRUE(window->modified()) << c.command;
+    const std::vector<settings::TChannelItem*>& tv = window->store().GetGroup(Tv)->Channels();
+    EXPECT_EQ(std::find(tv.begin(), tv.end(), a), tv.end()) << c.command;
+    EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : Radio") << c.command;
+  }
 }
 
 }  // namespace

@@ -10,18 +10,21 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <utility>
 
 #include "common/test_support/test_support.h"
 #include "gui_common/latin1_text.h"
 #include "platform/scripted_prompter.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/settings_file.h"
+
+using namespace sattune::testing;
 
 namespace {
 
@@ -76,12 +79,12 @@ class Latin1NamesTest : public ::testing::Test {
     if (!widget) ADD_FAILURE() << "no " << name;
     return widget;
   }
-  QTreeWidget* list(const char* name) { return find<QTreeWidget>(name); }
+  QTreeView* list(const char* name) { return find<QTreeView>(name); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }
-  void select(const char* listName, int row) { list(listName)->setCurrentItem(list(listName)->topLevelItem(row)); }
+  void select(const char* listName, int row) { ChooseRow(list(listName), row); }
   QString lastRow(const char* listName, int column = 0) {
-    QTreeWidget* tree = list(listName);
-    return tree->topLevelItem(tree->topLevelItemCount() - 1)->text(column);
+    QTreeView* tree = list(listName);
+    return RowText(tree, RowCount(tree) - 1, column);
   }
 
   testsupport::TempDir dir;
@@ -128,11 +131,11 @@ TEST_F(Latin1NamesTest, NamesTypedIntoEveryDialogAreStoredAndShownByteForByte) {
     EXPECT_EQ(find<QLineEdit>("InfoName")->text(), typing.text);
   }
   // The satellite's group is named after it.
-  EXPECT_EQ(list("ListViewGroups")->topLevelItem(3)->text(0), FromLatin1(satelliteNames.front()));
+  EXPECT_EQ(RowText(list("ListViewGroups"), 3, 0), FromLatin1(satelliteNames.front()));
   select("ListViewGroups", 3);
   EXPECT_EQ(find<QGroupBox>("GroupBoxFavorites")->title(), FromLatin1(satelliteNames.front()) + " Favorite Channels");
   select("ListViewGroups", 0);
-  EXPECT_EQ(find<QListWidget>("ListViewGroup")->item(0)->text(),
+  EXPECT_EQ(RowText(find<QListView>("ListViewGroup"), 0),
             "1 " + FromLatin1(LetterNames(settings::ChannelNameLimit).front()));
 
   for (const std::string& name : LetterNames(settings::GroupNameLimit)) {
@@ -238,25 +241,25 @@ TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
     accepted += dialog.result() == QDialog::Accepted ? 1 : 0;
     return dialog.result();
   });
-  for (int s = 0; s < list("ListViewSat")->topLevelItemCount(); ++s) {
+  for (int s = 0; s < RowCount(list("ListViewSat")); ++s) {
     select("ListViewSat", s);
     window->EditSatellite();
-    for (int t = 0; t < list("ListViewTP")->topLevelItemCount(); ++t) {
+    for (int t = 0; t < RowCount(list("ListViewTP")); ++t) {
       select("ListViewTP", t);
       window->EditTransponder();
     }
   }
-  for (int c = 0; c < list("ListViewChannel")->topLevelItemCount(); ++c) {
+  for (int c = 0; c < RowCount(list("ListViewChannel")); ++c) {
     select("ListViewChannel", c);
     window->EditChannel();
   }
-  auto* favourites = find<QListWidget>("ListViewGroup");
-  for (int g = 0; g < list("ListViewGroups")->topLevelItemCount(); ++g) {
+  auto* favourites = find<QListView>("ListViewGroup");
+  for (int g = 0; g < RowCount(list("ListViewGroups")); ++g) {
     select("ListViewGroups", g);
     trigger("MenuEditGroup");  // All and user groups; the others are left alone
-    for (int f = 0; f < favourites->count(); ++f) {
+    for (int f = 0; f < RowCount(favourites); ++f) {
       favourites->clearSelection();
-      favourites->item(f)->setSelected(true);
+      AddRowToSelection(favourites, f);
       trigger("MenuEditFavorites");
     }
   }

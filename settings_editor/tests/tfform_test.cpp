@@ -10,13 +10,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -28,9 +28,12 @@
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "platform/scripted_prompter.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/settings_file.h"
+
+using namespace sattune::testing;
 
 namespace {
 
@@ -102,24 +105,24 @@ class TFFormTest : public ::testing::Test {
     if (!widget) ADD_FAILURE() << "no " << name;
     return widget;
   }
-  QTreeWidget* list(const char* name) { return find<QTreeWidget>(name); }
+  QTreeView* list(const char* name) { return find<QTreeView>(name); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }
 
   // The texts of one column of a list, top to bottom.
   QStringList column(const char* listName, int col = 0) {
     QStringList texts;
-    QTreeWidget* tree = list(listName);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(col);
+    QTreeView* tree = list(listName);
+    for (int i = 0; i < RowCount(tree); ++i) texts << RowText(tree, i, col);
     return texts;
   }
   QString selectedText(const char* listName) {
-    const auto rows = list(listName)->selectedItems();
-    return rows.size() == 1 ? rows.first()->text(0) : QString("<%1 rows>").arg(rows.size());
+    const QList<int> rows = SelectedRows(list(listName));
+    return rows.size() == 1 ? RowText(list(listName), rows.first()) : QString("<%1 rows>").arg(rows.size());
   }
   QStringList favourites() {
     QStringList texts;
-    auto* fav = find<QListWidget>("ListViewGroup");
-    for (int i = 0; i < fav->count(); ++i) texts << fav->item(i)->text();
+    auto* fav = find<QListView>("ListViewGroup");
+    for (int i = 0; i < RowCount(fav); ++i) texts << RowText(fav, i);
     return texts;
   }
   QString caption() { return window->windowTitle(); }
@@ -129,7 +132,7 @@ class TFFormTest : public ::testing::Test {
     WriteSampleFile(sample);
     prompter.queueFile(sample);
     trigger("MenuOpen");
-    list("ListViewChannel")->setCurrentItem(list("ListViewChannel")->topLevelItem(0));
+    ChooseRow(list("ListViewChannel"), 0);
     prompter.queueAnswer(Answer::Ok);
     trigger("MenuDeleteChannel");
     ASSERT_TRUE(window->modified());
@@ -161,24 +164,30 @@ TEST_F(TFFormTest, StartsWithAnEmptyDocumentAndTheRadioGroupCurrent) {
 }
 
 TEST_F(TFFormTest, ListsHaveTheirColumnsAndSelectionModes) {
+  // After a file was shown, which fills every list afresh: the columns keep
+  // their starting widths (the last column takes the rest of the list).
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
   const struct {
     const char* name;
     QStringList columns;
+    std::vector<int> widths;
     QAbstractItemView::SelectionMode mode;
   } lists[] = {
-      {"ListViewSat", {"Sat. Name"}, QAbstractItemView::SingleSelection},
-      {"ListViewTP", {"Freq.", "Polar.", "Symbol", "FEC"}, QAbstractItemView::SingleSelection},
-      {"ListViewGroups", {"Group Name"}, QAbstractItemView::SingleSelection},
-      {"ListViewChannel", {"", "Channel Name"}, QAbstractItemView::ExtendedSelection},
+      {"ListViewSat", {"Sat. Name"}, {}, QAbstractItemView::SingleSelection},
+      {"ListViewTP", {"Freq.", "Polar.", "Symbol", "FEC"}, {50, 63, 52}, QAbstractItemView::SingleSelection},
+      {"ListViewGroups", {"Group Name"}, {}, QAbstractItemView::SingleSelection},
+      {"ListViewChannel", {"", "Channel Name"}, {58}, QAbstractItemView::ExtendedSelection},
   };
   for (const auto& l : lists) {
-    QTreeWidget* tree = list(l.name);
-    QStringList captions;
-    for (int i = 0; i < tree->columnCount(); ++i) captions << tree->headerItem()->text(i);
-    EXPECT_EQ(captions, l.columns) << l.name;
+    QTreeView* tree = list(l.name);
+    EXPECT_EQ(Captions(tree), l.columns) << l.name;
+    std::vector<int> widths;
+    for (int column = 0; column < int(l.widths.size()); ++column) widths.push_back(tree->columnWidth(column));
+    EXPECT_EQ(widths, l.widths) << l.name;
     EXPECT_EQ(tree->selectionMode(), l.mode) << l.name;
   }
-  EXPECT_EQ(find<QListWidget>("ListViewGroup")->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(find<QListView>("ListViewGroup")->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 // Each menu's entries in order, a separator as "-".
@@ -250,10 +259,10 @@ TEST_F(TFFormTest, OpenShowsTheFileWithTheFirstSatelliteLastChannelAndAllGroup) 
 TEST_F(TFFormTest, SelectingRowsFollowsIntoTheOtherLists) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
-  list("ListViewSat")->setCurrentItem(list("ListViewSat")->topLevelItem(1));
+  ChooseRow(list("ListViewSat"), 1);
   EXPECT_EQ(column("ListViewTP"), QStringList());
 
-  QTreeWidget* groups = list("ListViewGroups");
+  QTreeView* groups = list("ListViewGroups");
   const struct {
     int row;
     QString title;
@@ -264,11 +273,11 @@ TEST_F(TFFormTest, SelectingRowsFollowsIntoTheOtherLists) {
       {4, "Mine Favorite Channels", {"1 ZDF"}},
   };
   for (const auto& c : cases) {
-    groups->setCurrentItem(groups->topLevelItem(c.row));
+    ChooseRow(groups, c.row);
     EXPECT_EQ(find<QGroupBox>("GroupBoxFavorites")->title(), c.title);
     EXPECT_EQ(favourites(), c.rows) << c.title.toStdString();
   }
-  list("ListViewChannel")->setCurrentItem(list("ListViewChannel")->topLevelItem(1));
+  ChooseRow(list("ListViewChannel"), 1);
   EXPECT_EQ(find<QLineEdit>("InfoName")->text(), "ZDF");
   EXPECT_EQ(find<QLabel>("InfoTvRadio")->text(), "TV/Radio : TV");
 }
@@ -288,7 +297,7 @@ TEST_F(TFFormTest, OpenOfAMissingFileShowsTheErrorAndEmptyLists) {
   EXPECT_EQ(column("ListViewSat"), QStringList());
   EXPECT_EQ(column("ListViewGroups"), QStringList({"All", "TV", "Radio"}));
   // The rows still stand for the store's groups.
-  list("ListViewGroups")->setCurrentItem(list("ListViewGroups")->topLevelItem(0));
+  ChooseRow(list("ListViewGroups"), 0);
   EXPECT_EQ(window->store().CurrentGroup, window->store().GetGroup(0));
 }
 
@@ -535,7 +544,7 @@ TEST_F(TFFormTest, ClosingAsksWhenModifiedAndStaysOpenUnlessSavedOrDiscarded) {
 TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
-  QTreeWidget* channels = list("ListViewChannel");
+  QTreeView* channels = list("ListViewChannel");
   const struct {
     const char* how;
     Answer answer;
@@ -547,7 +556,7 @@ TEST_F(TFFormTest, DeletingChannelsRenumbersTheRestAndEmptiesTheirGroups) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     prompter = ScriptedPrompter();
-    channels->setCurrentItem(channels->topLevelItem(1));
+    ChooseRow(channels, 1);
     prompter.queueAnswer(c.answer);
     if (std::string(c.how) == "key")
       QTest::keyClick(channels, Qt::Key_Delete, Qt::ShiftModifier);
@@ -597,7 +606,7 @@ TEST_F(TFFormTest, DeletingASatelliteOrTransponderTakesItsChannelsAndRows) {
     window = std::make_unique<TFForm>(prompter);
     WriteSampleFile(sample);
     window->OpenFile(sample);
-    list(c.list)->setCurrentItem(list(c.list)->topLevelItem(c.row));
+    ChooseRow(list(c.list), c.row);
     prompter.queueAnswer(Answer::Ok);
     QTest::keyClick(list(c.list), Qt::Key_Delete);
 
@@ -632,15 +641,15 @@ TEST_F(TFFormTest, DeletionsEmptyTheFavouritesPanelWithoutASelectedGroupRow) {
     window->OpenFile(sample);
     ASSERT_EQ(window->store().CurrentGroup->Name, "All");
     list("ListViewGroups")->clearSelection();
-    ASSERT_TRUE(list("ListViewGroups")->selectedItems().isEmpty());
-    list(c.list)->setCurrentItem(list(c.list)->topLevelItem(0));
+    ASSERT_TRUE(SelectedRows(list("ListViewGroups")).isEmpty());
+    ChooseRow(list(c.list), 0);
     prompter.queueAnswer(Answer::Ok);
     trigger(c.command);
     ASSERT_TRUE(prompter.scriptDone());
 
-    auto* favourites = find<QListWidget>("ListViewGroup");
+    auto* favourites = find<QListView>("ListViewGroup");
     QStringList shown, stored;
-    for (int row = 0; row < favourites->count(); ++row) shown << favourites->item(row)->text();
+    for (int row = 0; row < RowCount(favourites); ++row) shown << RowText(favourites, row);
     int position = 0;
     for (const auto& channel : window->store().Channels())
       stored << QString::number(++position) + " " + QString::fromLatin1(channel->Name.c_str());
@@ -690,9 +699,9 @@ TEST_F(TFFormTest, AddingAndEditingSatellites) {
   // Double-click edits the selected satellite; its name cannot change.
   std::vector<bool> nameEnabled;
   window->setDialogRunner(Typing({{"EditLongitude", "$10"}}, Qt::Key_Return, &nameEnabled));
-  QTreeWidget* satellites = list("ListViewSat");
-  satellites->setCurrentItem(satellites->topLevelItem(1));
-  emit satellites->itemDoubleClicked(satellites->topLevelItem(1), 0);
+  QTreeView* satellites = list("ListViewSat");
+  ChooseRow(satellites, 1);
+  DoubleClickRow(satellites, 1);
   EXPECT_EQ(nameEnabled, std::vector<bool>({false}));
   EXPECT_EQ(window->store().FindSatellite("Hotbird 13E")->Longitude, 16);
   EXPECT_EQ(selectedText("ListViewSat"), "Hotbird 13E");
@@ -764,8 +773,8 @@ sattune::TFForm::DialogRunner TransponderValues(QString frequency, QString symbo
 TEST_F(TFFormTest, AddingAndEditingTransponders) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
-  QTreeWidget* satellites = list("ListViewSat");
-  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird, no transponders yet
+  QTreeView* satellites = list("ListViewSat");
+  ChooseRow(satellites, 1);  // Hotbird, no transponders yet
 
   window->setDialogRunner(TransponderValues("10971", "$7404", 1, "2/3"));
   trigger("MenuAddTransponder");
@@ -783,9 +792,9 @@ TEST_F(TFFormTest, AddingAndEditingTransponders) {
   EXPECT_EQ(column("ListViewTP").size(), 1);
 
   // Editing into a duplicate is accepted; typed FEC text chooses no entry.
-  list("ListViewTP")->setCurrentItem(list("ListViewTP")->topLevelItem(0));
+  ChooseRow(list("ListViewTP"), 0);
   window->setDialogRunner(TransponderValues("11836", "27500", 0, "9/10"));
-  emit list("ListViewTP")->itemDoubleClicked(list("ListViewTP")->topLevelItem(0), 0);
+  DoubleClickRow(list("ListViewTP"), 0);
   EXPECT_EQ(column("ListViewTP", 1), QStringList({"14volt,V"}));
   EXPECT_EQ(column("ListViewTP", 3), QStringList({""}));
   EXPECT_EQ(window->store().GetSatellite(1)->GetTransponder(0)->Fec, -1);
@@ -812,8 +821,8 @@ namespace {
 TEST_F(TFFormTest, AddingAChannelFilesItUnderItsGroups) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
-  QTreeWidget* satellites = list("ListViewSat");
-  satellites->setCurrentItem(satellites->topLevelItem(1));  // Hotbird
+  QTreeView* satellites = list("ListViewSat");
+  ChooseRow(satellites, 1);  // Hotbird
   window->setDialogRunner(TransponderValues("10971", "27500", 0, "3/4"));
   trigger("MenuAddTransponder");
 
@@ -844,10 +853,10 @@ TEST_F(TFFormTest, AddingAChannelFilesItUnderItsGroups) {
 TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
   WriteSampleFile(sample);
   window->OpenFile(sample);
-  QTreeWidget* groups = list("ListViewGroups");
-  groups->setCurrentItem(groups->topLevelItem(2));  // Radio
-  QTreeWidget* channels = list("ListViewChannel");
-  channels->setCurrentItem(channels->topLevelItem(0));
+  QTreeView* groups = list("ListViewGroups");
+  ChooseRow(groups, 2);  // Radio
+  QTreeView* channels = list("ListViewChannel");
+  ChooseRow(channels, 0);
   std::vector<bool> listsEnabled;
   window->setDialogRunner([&](QDialog& dialog) {
     dialog.show();
@@ -858,7 +867,7 @@ TEST_F(TFFormTest, EditingAChannelFromTvToRadioMovesItBetweenTheirGroups) {
     QTest::keyClick(&dialog, Qt::Key_Return);
     return dialog.result();
   });
-  emit channels->itemDoubleClicked(channels->topLevelItem(0), 0);
+  DoubleClickRow(channels, 0);
 
   EXPECT_EQ(listsEnabled, std::vector<bool>({false, false}));
   EXPECT_EQ(column("ListViewChannel", 1), QStringList({"Das Erste Radio", "ZDF", "Bayern 3"}));
@@ -977,7 +986,7 @@ TEST_F(TFFormTest, AddCommandsAtTheStoresLimitsAreRefused) {
         full.AddChannel("Channel " + std::to_string(n), full.GetTransponder(0));
     ASSERT_FALSE(settings::SaveSettingsFile(full, sample));
     window->OpenFile(sample);
-    const int rowsBefore = list(c.listName)->topLevelItemCount();
+    const int rowsBefore = RowCount(list(c.listName));
     window->setDialogRunner([](QDialog& dialog) {
       dialog.show();
       for (const char* field : {"EditSatName", "EditName"})
@@ -988,7 +997,7 @@ TEST_F(TFFormTest, AddCommandsAtTheStoresLimitsAreRefused) {
     });
     trigger(c.command);
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
-    EXPECT_EQ(list(c.listName)->topLevelItemCount(), rowsBefore);
+    EXPECT_EQ(RowCount(list(c.listName)), rowsBefore);
     EXPECT_FALSE(window->modified());
   }
 }
@@ -1073,7 +1082,7 @@ TEST_F(TFFormTest, TheInformationPanelIsClearedWhenItsChannelIsGone) {
        [this] {
          // Selected without becoming the channel shown.
          list("ListViewChannel")->clearSelection();
-         list("ListViewChannel")->topLevelItem(0)->setSelected(true);
+         AddRowToSelection(list("ListViewChannel"), 0);
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteChannel");
        },
@@ -1086,7 +1095,7 @@ TEST_F(TFFormTest, TheInformationPanelIsClearedWhenItsChannelIsGone) {
        true},
       {"its transponder deleted",
        [this] {
-         list("ListViewTP")->setCurrentItem(list("ListViewTP")->topLevelItem(1));
+         ChooseRow(list("ListViewTP"), 1);
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteTransponder");
        },
@@ -1099,8 +1108,8 @@ TEST_F(TFFormTest, TheInformationPanelIsClearedWhenItsChannelIsGone) {
        true},
       {"deleted from All",
        [this] {
-         auto* favourites = find<QListWidget>("ListViewGroup");
-         favourites->item(2)->setSelected(true);
+         auto* favourites = find<QListView>("ListViewGroup");
+         AddRowToSelection(favourites, 2);
          prompter.queueAnswer(Answer::Ok);
          trigger("MenuDeleteFavorites");
        },

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,8 +21,11 @@
 #include "link/mapping/record_mapping.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/download_dialog.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
+
+using namespace sattune::testing;
 
 namespace {
 
@@ -147,8 +150,8 @@ class TransferDialogTest : public ::testing::Test {
 
   QStringList SatelliteRows() {
     QStringList rows;
-    auto* list = window->findChild<QTreeWidget*>("ListViewSat");
-    for (int i = 0; i < list->topLevelItemCount(); ++i) rows << list->topLevelItem(i)->text(0);
+    auto* list = window->findChild<QTreeView*>("ListViewSat");
+    for (int i = 0; i < RowCount(list); ++i) rows << RowText(list, i, 0);
     return rows;
   }
 
@@ -202,9 +205,9 @@ TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {
   EXPECT_TRUE(prompter.shown().empty());
 
   EXPECT_EQ(SatelliteRows(), (QStringList{"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}));
-  EXPECT_EQ(window->findChild<QTreeWidget*>("ListViewChannel")->topLevelItemCount(), 12);
+  EXPECT_EQ(RowCount(window->findChild<QTreeView*>("ListViewChannel")), 12);
   // All, TV, Radio, a group per satellite and the user group.
-  EXPECT_EQ(window->findChild<QTreeWidget*>("ListViewGroups")->topLevelItemCount(), 7);
+  EXPECT_EQ(RowCount(window->findChild<QTreeView*>("ListViewGroups")), 7);
   // The store no longer matches any file: closing would ask.
   EXPECT_TRUE(window->modified());
   settings::TSatelliteStore receivers;
@@ -216,8 +219,8 @@ TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {
 TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
   OpenStore();
   auto rxsim = StartReceiver({"--load", storeFile, "--once"});  // twelve channels
-  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
-  channels->setCurrentItem(channels->topLevelItem(0));
+  auto* channels = window->findChild<QTreeView*>("ListViewChannel");
+  ChooseRow(channels, 0);
   prompter.queueAnswer(Answer::Ok);  // the deletion
   window->DeleteChannel();
   prompter.queueAnswer(Answer::Yes);  // "Do you want save?"
@@ -234,8 +237,8 @@ TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
 // Cancel on the question before an upload stays: no transfer, the changes kept.
 TEST_F(TransferDialogTest, AnUploadCancelledAtTheQuestionDoesNothing) {
   OpenStore();
-  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
-  channels->setCurrentItem(channels->topLevelItem(0));
+  auto* channels = window->findChild<QTreeView*>("ListViewChannel");
+  ChooseRow(channels, 0);
   prompter.queueAnswer(Answer::Ok);  // the deletion
   window->DeleteChannel();
   prompter.queueAnswer(Answer::Cancel);  // "Do you want save?"
@@ -413,9 +416,9 @@ TEST_F(TransferDialogTest, AnUploadStoppedByARefusedGroupStillRefreshesTheLists)
   EXPECT_EQ(prompter.messages(), std::vector<std::string>{"a group name already exist"});
   EXPECT_EQ(results, std::vector<int>{QDialog::Rejected});
   EXPECT_EQ(SatelliteRows(), (QStringList{"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}));
-  auto* channels = window->findChild<QTreeWidget*>("ListViewChannel");
-  ASSERT_EQ(channels->topLevelItemCount(), 12);
-  channels->setCurrentItem(channels->topLevelItem(5));
+  auto* channels = window->findChild<QTreeView*>("ListViewChannel");
+  ASSERT_EQ(RowCount(channels), 12);
+  ChooseRow(channels, 5);
   EXPECT_TRUE(window->modified());
 }
 

@@ -190,6 +190,36 @@ TEST_F(CascadeTest, DeleteChannelAtLeavesNoGroupEntryBehind) {
   EXPECT_EQ(store.ChannelCount(), 4);
 }
 
+// Several channels in one call: each leaves every group (the favourite
+// group lists one of them twice) and the store, whatever order they are
+// given in; what stays keeps its order and its numbers.
+struct DeleteChannelsCase {
+  std::vector<int> positions;
+  std::vector<std::string> channels, tv, fav;
+};
+
+class DeleteChannelsTest : public CascadeTest, public ::testing::WithParamInterface<DeleteChannelsCase> {};
+
+TEST_P(DeleteChannelsTest, RemovesEachFromEveryGroupAndTheStore) {
+  std::vector<TChannelItem*> doomed;
+  for (int position : GetParam().positions) doomed.push_back(store.GetChannel(position));
+  store.DeleteChannels(doomed);
+  EXPECT_EQ(ChannelNames(), GetParam().channels);
+  EXPECT_EQ(ChannelNames(store.GetGroup(1)), GetParam().tv);
+  EXPECT_EQ(ChannelNames(fav), GetParam().fav);
+  for (int i = 0; i < store.ChannelCount(); ++i) EXPECT_EQ(store.GetChannel(i)->Number(), i + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cascade, DeleteChannelsTest,
+                         ::testing::Values(DeleteChannelsCase{{4, 0}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
+                                           DeleteChannelsCase{{0, 4}, {"b1", "a2", "b2"}, {"b1", "a2", "b2"}, {"b1"}},
+                                           DeleteChannelsCase{
+                                               {1, 2, 3}, {"a1", "a1x"}, {"a1", "a1x"}, {"a1x", "a1", "a1x"}},
+                                           DeleteChannelsCase{{},
+                                                              {"a1", "b1", "a2", "b2", "a1x"},
+                                                              {"a1", "b1", "a2", "b2", "a1x"},
+                                                              {"a1x", "b1", "a1", "a1x"}}));
+
 TEST_F(CascadeTest, DeleteGroupAtKeepsTvAndRadioAndUnlinksSatellites) {
   TGroupItem* groupA = store.FindGroup("A");
   ASSERT_EQ(a->SatGroup, groupA);

@@ -1,0 +1,37 @@
+// The settings editor's document as its commands see it: the store, whether
+// it changed since it was read or written, the file it belongs to, and how
+// the commands ask the user and run their dialogs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/prompter.h"
+#include "settings_store/satellite_store.h"
+
+class QDialog;
+
+namespace sattune {
+
+inline constexpr const char* ApplicationTitle = "Sattune";
+
+class TSettingsDoc {
+ public:
+  // The store's messages (refusals while reading a file) go to the prompter.
+  explicit TSettingsDoc(platform::Prompter& prompter);
+  TSettingsDoc(const TSettingsDoc&) = delete;
+  TSettingsDoc& operator=(const TSettingsDoc&) = delete;
+
+  platform::Prompter& prompter;
+  settings::TSatelliteStore store;
+  std::string fileName;
+  bool modified = false;
+  // How the commands run their modal dialogs (QDialog::exec by default).
+  std::function<int(QDialog&)> runDialog;
+
+  // A text of the store or of a command, which may hold names (Latin-1), in
+  // a plain box.
+  void Tell(const std::string& storeText) const;
+};
+
+}  // namespace sattune
