@@ -1,10 +1,15 @@
 // The database editor used at random: clicks, multi-selections, double
 // clicks, keys, in-place renames, the lists' pop-up commands, channel drags
 // within and between lists (edge scrolling included), the main menu's
-// commands with their dialogs and file choices, and closing the window.
+// commands with their dialogs and file choices, the firmware loader window
+// (opened by Download and Upload; its buttons, lists, Escape and closing, at
+// any moment of a transfer, against the simulated boot loader with random
+// faults: loader_driving.h), and closing the window.
 // After every action: the eight lists show what the engine holds, the
 // modified mark tells the truth about the file, a save reopens to the same
-// bytes, and no file changes that the driver did not ask to have written.
+// bytes, no file changes that the driver did not ask to have written, the
+// loader leaves the document alone and no transfer is left waiting, and an
+// upload writes the receiver's image only where it says Done.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>

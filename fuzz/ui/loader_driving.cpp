@@ -321,6 +321,19 @@ void LoaderDriving::WaitForEnd(QPointer<CLoaderDlg> dialog, Rng& rng, Watch& wat
     ++done_;
   else
     ++failed_;
+  // The window says how the transfer ended, in the status line and the bar,
+  // before the receiver goes.
+  loader::CLoaderController* c = dialog ? dialog->controller() : nullptr;
+  if (!ended || !c) return;
+  const std::string status = dialog->status().toStdString();
+  if (!c->outcome())
+    problems_.push_back("loader-silent-end: the transfer stopped without saying how (status '" + status + "')");
+  else if (InProgress(dialog->status()))
+    problems_.push_back("loader-status: the transfer ended (" + loader::endHeadline(*c->outcome()) +
+                        ") but the status line still says '" + status + "'");
+  else if (c->outcome()->end == loader::TransferEnd::Done && dialog->progress() != 100)
+    problems_.push_back("loader-status: the transfer is done but the bar shows " +
+                        std::to_string(dialog->progress()) + "%");
 }
 
 // Ends the action's receiver, and lets the window notice that the line is
