@@ -104,6 +104,8 @@ struct LoaderDriving::Watch {
   std::set<std::string> doneUploads;
   std::set<std::string> doneDownloads;
   std::string cut;  // how the window was closed mid-transfer, "" when not
+  // How the transfer ended, when the window was there to say it.
+  std::optional<loader::TransferOutcome> outcome;
 };
 
 LoaderDriving::LoaderDriving(FilePool& pool, DriverPrompter& prompter) : pool_(pool), prompter_(prompter) {}
@@ -178,7 +180,9 @@ std::vector<std::string> LoaderDriving::Faults(Rng& rng) const {
       case 1: args.insert(args.end(), {"--repeat-after", at}); break;
       case 2: args.insert(args.end(), {"--corrupt-block", at}); break;
       case 3: args.insert(args.end(), {"--silent-after", at}); break;
-      case 4: args.insert(args.end(), {"--hangup-after", at}); break;
+      // Before its first answer only the line's end tells the window that
+      // the receiver went: no quiet time is watched yet.
+      case 4: args.insert(args.end(), {"--hangup-after", rng.percent(40) ? "0" : at}); break;
       case 5: args.insert(args.end(), {"--restart-after", at}); break;
       case 6: args.insert(args.end(), {"--settle", rng.percent(50) ? "0.2" : "1.5"}); break;
       default: args.insert(args.end(), {"--done-early", at}); break;  // the more likely
@@ -261,6 +265,15 @@ void LoaderDriving::Run(const Action& a, dabra::CMainFrame& frame, const std::st
     QObject::disconnect(dialog.data(), &CLoaderDlg::statusShown, dialog.data(), nullptr);
   }
   EndReceiver(dialog);
+  // A receiver that hangs up in the middle is gone at once: the window says
+  // so rather than waiting for it to answer again.
+  if (watch.cut.empty() && watch.outcome && watch.outcome->end != loader::TransferEnd::HungUp) {
+    const auto log = FilePool::read(simFolder_ + "/sim.log");
+    const std::string text(log.begin(), log.end());
+    if (text.find("\nhung up") != std::string::npos || text.rfind("hung up", 0) == 0)
+      problems_.push_back("loader-hangup-missed: the receiver hung up but the window ended the transfer with '" +
+                          loader::endHeadline(*watch.outcome) + "'");
+  }
 
   // A download hands the receiver the file as it is.
   for (const std::string& path : watch.doneDownloads) {
@@ -325,6 +338,7 @@ void LoaderDriving::WaitForEnd(QPointer<CLoaderDlg> dialog, Rng& rng, Watch& wat
   // before the receiver goes.
   loader::CLoaderController* c = dialog ? dialog->controller() : nullptr;
   if (!ended || !c) return;
+  watch.outcome = c->outcome();
   const std::string status = dialog->status().toStdString();
   if (!c->outcome())
     problems_.push_back("loader-silent-end: the transfer stopped without saying how (status '" + status + "')");
