@@ -455,8 +455,7 @@ void DabraWindow::perform(const Action& a) {
   loaderProblems_.clear();
   const std::string& name = a.name;
   const int id = int(a.num("id"));
-  const bool withLoader =
-      name == "loader" || (name == "command" && (id == cmd::ID_DOWNLOAD || id == cmd::ID_UPLOAD));
+  const bool withLoader = name == "loader" || (name == "command" && (id == cmd::ID_DOWNLOAD || id == cmd::ID_UPLOAD));
   // The loader sends and fetches files; the document stays as it is.
   std::vector<uint8_t> engineBefore;
   const bool modifiedBefore = app_->document().IsModified();

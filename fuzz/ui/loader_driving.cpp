@@ -177,15 +177,29 @@ std::vector<std::string> LoaderDriving::Faults(Rng& rng) const {
         args.insert(args.end(), {"--fail", rng.pick(codes), "--fail-after", at});
         break;
       }
-      case 1: args.insert(args.end(), {"--repeat-after", at}); break;
-      case 2: args.insert(args.end(), {"--corrupt-block", at}); break;
-      case 3: args.insert(args.end(), {"--silent-after", at}); break;
+      case 1:
+        args.insert(args.end(), {"--repeat-after", at});
+        break;
+      case 2:
+        args.insert(args.end(), {"--corrupt-block", at});
+        break;
+      case 3:
+        args.insert(args.end(), {"--silent-after", at});
+        break;
       // Before its first answer only the line's end tells the window that
       // the receiver went: no quiet time is watched yet.
-      case 4: args.insert(args.end(), {"--hangup-after", rng.percent(40) ? "0" : at}); break;
-      case 5: args.insert(args.end(), {"--restart-after", at}); break;
-      case 6: args.insert(args.end(), {"--settle", rng.percent(50) ? "0.2" : "1.5"}); break;
-      default: args.insert(args.end(), {"--done-early", at}); break;  // the more likely
+      case 4:
+        args.insert(args.end(), {"--hangup-after", rng.percent(40) ? "0" : at});
+        break;
+      case 5:
+        args.insert(args.end(), {"--restart-after", at});
+        break;
+      case 6:
+        args.insert(args.end(), {"--settle", rng.percent(50) ? "0.2" : "1.5"});
+        break;
+      default:  // the more likely
+        args.insert(args.end(), {"--done-early", at});
+        break;
     }
   }
   return args;
@@ -279,8 +293,8 @@ void LoaderDriving::Run(const Action& a, dabra::CMainFrame& frame, const std::st
   for (const std::string& path : watch.doneDownloads) {
     const auto sent = Contents(path);
     const loader::FileKind kind = loader::fileKindOf(path);
-    const bool whole = kind == loader::FileKind::Software || (kind == loader::FileKind::Database && sent &&
-                                                                  sent->size() == kImageSize);
+    const bool whole = kind == loader::FileKind::Software ||
+                       (kind == loader::FileKind::Database && sent && sent->size() == kImageSize);
     if (whole && sent != Contents(store))
       problems_.push_back("download-differs: the download of " + path + " said Done but the receiver took " +
                           SizeOf(Contents(store)) + " other than the file's " + SizeOf(sent));
@@ -346,8 +360,8 @@ void LoaderDriving::WaitForEnd(QPointer<CLoaderDlg> dialog, Rng& rng, Watch& wat
     problems_.push_back("loader-status: the transfer ended (" + loader::endHeadline(*c->outcome()) +
                         ") but the status line still says '" + status + "'");
   else if (c->outcome()->end == loader::TransferEnd::Done && dialog->progress() != 100)
-    problems_.push_back("loader-status: the transfer is done but the bar shows " +
-                        std::to_string(dialog->progress()) + "%");
+    problems_.push_back("loader-status: the transfer is done but the bar shows " + std::to_string(dialog->progress()) +
+                        "%");
 }
 
 // Ends the action's receiver, and lets the window notice that the line is
