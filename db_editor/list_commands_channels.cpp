@@ -11,6 +11,7 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
+#include "db_engine/database_lists.h"
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_edit.h"
 #include "platform/prompter.h"
@@ -211,8 +212,12 @@ void CListCommands::OnAddChannelToTransponder() {
 // row is rebuilt instead of a second one being added.
 void CListCommands::AddChannel(const NewChannel& channel) {
   const CEditChannelDlg::Values& v = channel.values;
+  const size_t networks = dblists::rowSlots(ListKind::Networks).size();
   const int32_t result = VRX_AddChannel(channel.satellite, channel.transponder, EngineName(v.name).c_str(), v.videoPid,
                                         v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
+  // The new channel belongs to the network "None"; when the user has renamed
+  // that one, the engine makes a new "None", which the networks list shows.
+  if (dblists::rowSlots(ListKind::Networks).size() != networks) List(ListKind::Networks).Model().Refill();
   if (result < 0) {
     prompter_.tell(kApplicationTitle, AddChannelFailure(result), platform::MessageKind::Error);
     return;

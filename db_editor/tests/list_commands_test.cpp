@@ -454,6 +454,38 @@ TEST_F(ListCommandsTest, AnAddThatUpdatesAnExistingChannelAddsNoSecondRow) {
   EXPECT_TRUE(prompter.messages().empty());
 }
 
+// A new channel belongs to the network "None". Once the user has renamed
+// that network the engine makes a new "None" for it: both add commands show
+// it in the networks list, and the next add finds it there.
+TEST_F(ListCommandsTest, AnAddAfterNoneWasRenamedShowsTheNewNoneNetwork) {
+  auto& networks = list(ListKind::Networks).Model();
+  ASSERT_EQ(VRX_GetNetworkName(0), std::string("None"));
+  networks.setData(networks.index(0), "Renamed", Qt::EditRole);
+  const int32_t before = VRX_GetNetworkCount();
+  select(ListKind::Tv, {0});
+  fill = [](QDialog& dialog) {
+    field<QLineEdit>(dialog, "EditSid")->setText("91");
+    field<QLineEdit>(dialog, "EditVideoPid")->setText("500");
+    return true;
+  };
+  const struct {
+    const char* how;
+    std::function<void()> add;
+    int32_t networks;
+  } cases[] = {
+      {"Add Channel Like", [&] { run(cmd::ID_ADD_CHANNEL_LIKE, 0, 1); }, before + 1},
+      {"Add Channel to the transponder", [&] { run(cmd::ID_ADD_CHANNEL_TO_TP, 0); }, before + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.add();
+    ASSERT_EQ(VRX_GetNetworkCount(), c.networks);
+    EXPECT_EQ(rows(ListKind::Networks), VRX_GetNetworkCount());
+    EXPECT_EQ(texts(ListKind::Networks).back(), "None");
+    EXPECT_EQ(VRX_GetChannelNetwork(VRX_GetLastChannel()), c.networks - 1);
+  }
+}
+
 // ---- renaming ---------------------------------------------------------------------------
 
 // A rename handed more than fits (the editor lets no more be typed) shows

@@ -1,10 +1,15 @@
 // The database editor used at random: clicks, multi-selections, double
 // clicks, keys, in-place renames, the lists' pop-up commands, channel drags
 // within and between lists (edge scrolling included), the main menu's
-// commands with their dialogs and file choices, and closing the window.
+// commands with their dialogs and file choices, the firmware loader window
+// (opened by Download and Upload; its buttons, lists, Escape and closing, at
+// any moment of a transfer, against the simulated boot loader with random
+// faults: loader_driving.h), and closing the window.
 // After every action: the eight lists show what the engine holds, the
 // modified mark tells the truth about the file, a save reopens to the same
-// bytes, and no file changes that the driver did not ask to have written.
+// bytes, no file changes that the driver did not ask to have written, the
+// loader leaves the document alone and no transfer is left waiting, and an
+// upload writes the receiver's image only where it says Done.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -40,6 +45,7 @@
 #include "fuzz/ui/driver.h"
 #include "fuzz/ui/file_pool.h"
 #include "fuzz/ui/list_driving.h"
+#include "fuzz/ui/loader_driving.h"
 #include "gui_common/latin1_text.h"
 #include "platform/profile.h"
 
@@ -106,15 +112,16 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_FILE_MRU_FIRST, 5},   {cmd::ID_IMPORT_SDX, 6},
     {cmd::ID_RESET_DATABASE, 2},   {cmd::ID_COLOUR_CONFIGURATION, 2},
     {cmd::ID_VIEW_TOOLBAR, 1},     {cmd::ID_HELP_FINDER, 1},
-    {cmd::ID_APP_ABOUT, 1},        {cmd::ID_DOWNLOAD, 2},
-    {cmd::ID_UPLOAD, 1},           {cmd::ID_EXPORT_TP_TABLE, 2},
+    {cmd::ID_APP_ABOUT, 1},        {cmd::ID_DOWNLOAD, 4},
+    {cmd::ID_UPLOAD, 3},           {cmd::ID_EXPORT_TP_TABLE, 2},
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
 };
 
 class DabraWindow : public uidriver::Window {
  public:
-  explicit DabraWindow(const uidriver::RunSetup& setup) : prompter_(*setup.prompter), pool_(setup.workDir) {
+  explicit DabraWindow(const uidriver::RunSetup& setup)
+      : prompter_(*setup.prompter), pool_(setup.workDir), loader_(pool_, prompter_) {
     BuildPool();
     Start({});
     pool_.rebase();
@@ -127,7 +134,7 @@ class DabraWindow : public uidriver::Window {
   std::string summary() const override {
     std::ostringstream out;
     out << "saves " << saves_ << ", reopen checks " << reopens_ << ", opens " << opens_ << ", restarts " << restarts_
-        << ", dialogs " << dialogs_;
+        << ", dialogs " << dialogs_ << ", loader " << loader_.Summary();
     return out.str();
   }
 
@@ -149,12 +156,14 @@ class DabraWindow : public uidriver::Window {
 
   uidriver::DriverPrompter& prompter_;
   FilePool pool_;
+  uidriver::LoaderDriving loader_;
   platform::MemoryProfile profile_;
   std::ostringstream errors_;
   std::unique_ptr<dabra::CDabraApp> app_;
   Rng dialogRng_;
   int menuCommand_ = 0;
   std::vector<uint8_t> factoryImage_;
+  std::vector<std::string> loaderProblems_;
 
   // What the last action did, for the checks.
   std::string pathBefore_;
@@ -173,6 +182,7 @@ class DabraWindow : public uidriver::Window {
 // ---- the files ------------------------------------------------------------------------
 
 void DabraWindow::BuildPool() {
+  std::vector<std::string> sdx;
   {
     vrx::DatabaseFile file;
     file.newDatabase();
@@ -187,7 +197,6 @@ void DabraWindow::BuildPool() {
     factoryImage_ = WithoutDisplayOrder(factoryImage_);
     // A database with channels: a real list imported when there is one,
     // else a few channels.
-    std::vector<std::string> sdx;
     const std::string shared = std::string(SUITE_SHARED_DATA_DIR) + "/sdx";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(shared, ec))
@@ -253,6 +262,7 @@ void DabraWindow::BuildPool() {
                            "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h"})
     prompter_.saveChoices.push_back(pool_.path(name));
   prompter_.saveChoices.push_back(pool_.folder());
+  loader_.BuildPool({pool_.path("channels.bin"), pool_.path("factory.bin")}, sdx);
 }
 
 void DabraWindow::Start(const QStringList& files) {
@@ -270,9 +280,6 @@ void DabraWindow::Start(const QStringList& files) {
   frame().setHelpOpener([this](const QString& path) {
     prompter_.notes().push_back("help " + path.toStdString());
     return false;
-  });
-  frame().setLoaderOpener([this](const dabra::CMainFrame::LoaderRequest& request) {
-    prompter_.notes().push_back("loader window for '" + request.path + "'");
   });
   frame().listMenus().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
     return uidriver::FindCommand(menu, menuCommand_, dabra::CListMenus::CommandOf);
@@ -294,6 +301,7 @@ void DabraWindow::Start(const QStringList& files) {
 // ---- actions --------------------------------------------------------------------------
 
 Action DabraWindow::next(Rng& rng) {
+  if (frame().LoaderWindow() && rng.percent(30)) return uidriver::LoaderDriving::Next(rng);
   const ListKind kind = ListKind(rng.below(8));
   const int n = rows(kind);
   auto row = [&](int count) { return rng.percent(5) ? -1 : rng.below(std::max(1, count)); };
@@ -443,7 +451,15 @@ void DabraWindow::perform(const Action& a) {
   pathBefore_ = app_->document().GetPathName();
   mayWriteDocument_ = false;
   opened_ = false;
+  loader_.Clear();
+  loaderProblems_.clear();
   const std::string& name = a.name;
+  const int id = int(a.num("id"));
+  const bool withLoader = name == "loader" || (name == "command" && (id == cmd::ID_DOWNLOAD || id == cmd::ID_UPLOAD));
+  // The loader sends and fetches files; the document stays as it is.
+  std::vector<uint8_t> engineBefore;
+  const bool modifiedBefore = app_->document().IsModified();
+  if (withLoader) engineBefore = WithoutDisplayOrder(EngineImage());
   if (name == "click" || name == "dclick") {
     CColourListCtrl& l = list(KindOf(a.get("list")));
     const QPoint pos = uidriver::RowPoint(l, int(a.num("row")));
@@ -466,8 +482,15 @@ void DabraWindow::perform(const Action& a) {
     Rename(l, int(a.num("row")), a);
   } else if (name == "drag") {
     Drag(a);
+  } else if (name == "command" && withLoader) {
+    // Only an upload writes the document's file; a download's save of the
+    // document first is the editor's.
+    const std::string target = id == cmd::ID_UPLOAD ? app_->document().LoaderPath() : std::string();
+    loader_.Run(a, frame(), target, [&] { Command(id, int(a.num("which"))); });
   } else if (name == "command") {
-    Command(int(a.num("id")), int(a.num("which")));
+    Command(id, int(a.num("which")));
+  } else if (name == "loader") {
+    loader_.Perform(a, frame(), app_->document().LoaderPath());
   } else if (name == "heading") {
     CColourListCtrl& l = list(ListKind::Satellites);
     QTest::mouseClick(l.header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, l.header()->height() / 2));
@@ -485,6 +508,13 @@ void DabraWindow::perform(const Action& a) {
     }
   }
   uidriver::Settle();
+  if (withLoader) {
+    if (WithoutDisplayOrder(EngineImage()) != engineBefore)
+      loaderProblems_.push_back("loader-touched-document: the editor's database changed while the loader ran (" +
+                                DescribeDifference(engineBefore, WithoutDisplayOrder(EngineImage())) + ")");
+    if (name == "loader" && app_->document().IsModified() != modifiedBefore)
+      loaderProblems_.push_back("loader-touched-document: the loader window changed the document's modified mark");
+  }
   Rng tail(uint64_t(a.num("seed")) ^ 0xed17ull);
   FinishEditors(tail);
   // Exit from the menu closes the window as well.
@@ -548,13 +578,25 @@ std::vector<std::string> DabraWindow::CheckDocument() {
   const std::string path = doc.GetPathName();
   std::set<std::string> allowed(prompter_.savesAnswered().begin(), prompter_.savesAnswered().end());
   if (mayWriteDocument_) allowed.insert(pathBefore_);
-  for (const std::string& change : pool_.changesSince(allowed))
+  // The files an upload may write are judged by the loader's own checks.
+  std::set<std::string> watched = allowed;
+  watched.insert(loader_.judged().begin(), loader_.judged().end());
+  for (const std::string& change : pool_.changesSince(watched))
     problems.push_back("file-touched: a file the driver did not ask to write changed: " + change);
   for (const std::string& p : allowed) {
     std::error_code ec;
     if (fs::is_regular_file(p, ec) && p == path && !doc.IsModified()) writtenByEditor_.insert(p);
   }
+  for (const std::string& p : loader_.uploaded()) writtenByEditor_.erase(p);
   if (doc.IsModified() || path.empty()) return problems;
+  if (loader_.uploaded().count(path)) {
+    // The receiver's image went into the document's file: the editor keeps
+    // showing what it had, and the file is now one from elsewhere.
+    basePath_ = path;
+    baseImage_ = WithoutDisplayOrder(EngineImage());
+    baseFile_ = WithoutDisplayOrder(FilePool::read(path));
+    return problems;
+  }
 
   const std::vector<uint8_t> image = WithoutDisplayOrder(EngineImage());
   const std::vector<uint8_t> file = WithoutDisplayOrder(FilePool::read(path));
@@ -628,6 +670,9 @@ std::vector<std::string> DabraWindow::check() {
   std::vector<std::string> problems = CheckLists();
   const auto doc = CheckDocument();
   problems.insert(problems.end(), doc.begin(), doc.end());
+  problems.insert(problems.end(), loaderProblems_.begin(), loaderProblems_.end());
+  const auto transfer = loader_.Check(frame());
+  problems.insert(problems.end(), transfer.begin(), transfer.end());
   if (QApplication::overrideCursor()) problems.push_back("busy-left: the busy cursor stays on with nothing running");
   if (!frame().isVisible()) problems.push_back("window-gone: the window is closed");
   return problems;
