@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMetaObject>
@@ -178,6 +179,10 @@ void CLoaderDlg::setFileName(const std::string& text) { fileName_->setText(QStri
 void CLoaderDlg::setProgress(int percent) {
   progress_->setValue(percent);
   emit progressShown(percent);
+}
+
+void CLoaderDlg::uploadWritten(const std::string& path) {
+  emit imageUploaded(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 QString CLoaderDlg::status() const { return status_->text(); }

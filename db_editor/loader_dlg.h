@@ -65,6 +65,7 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   void setStatus(const std::string& text) override;
   void setFileName(const std::string& text) override;
   void setProgress(int percent) override;
+  void uploadWritten(const std::string& path) override;
 
   QString status() const;
   int progress() const;
@@ -75,6 +76,8 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // Each status text as it is shown, for whoever follows the transfer.
   void statusShown(const QString& text);
   void progressShown(int percent);
+  // An upload wrote the receiver's image to this file.
+  void imageUploaded(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

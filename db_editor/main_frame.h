@@ -90,6 +90,7 @@ class CMainFrame : public QMainWindow {
   CLoaderDlg* OpenLoaderWindow(LoaderDirection direction, const std::string& path = {});
   // The open loader window; nullptr when none is.
   CLoaderDlg* LoaderWindow() const;
+  void AfterImageUploaded(const std::string& path);
   // --- Download and Upload (loader_commands.cpp): the firmware loader
   // window on the document's file. Download first offers to save a changed
   // document.

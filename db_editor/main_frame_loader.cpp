@@ -1,4 +1,8 @@
 // The editor's way into the firmware loader window.
+#include <QFile>
+
+#include "common/file_io.h"
+#include "db_editor/dabra_doc.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/main_frame.h"
 
@@ -18,9 +22,21 @@ CLoaderDlg* CMainFrame::OpenLoaderWindow(LoaderDirection direction, const std::s
     return open;
   }
   auto* dialog = new CLoaderDlg(profile_, prompter_, this);
+  connect(dialog, &CLoaderDlg::imageUploaded, this,
+          [this](const QString& path) { AfterImageUploaded(QFile::encodeName(path).toStdString()); });
   dialog->show();
   dialog->Open(direction == LoaderDirection::Upload ? CLoaderDlg::Mode::Upload : CLoaderDlg::Mode::Download, path);
   return dialog;
+}
+
+// The receiver's image went into the document's own file: an unchanged
+// document shows the file as it now is, so that what the window shows and
+// what Save would write stay the file's. A changed document stays on screen,
+// marked as differing from its file.
+void CMainFrame::AfterImageUploaded(const std::string& path) {
+  const std::string& own = document_.GetPathName();
+  if (own.empty() || document_.IsModified() || common::fileio::distinctFiles(own, path)) return;
+  OpenDocumentFile(own);
 }
 
 }  // namespace dabra

@@ -675,6 +675,7 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
     uploadCount_ = 0;
     // A file that could not be written is not reported as done.
     if (uploadError_) {
+      window_.uploadWritten(path_);
       End(TransferEnd::Done);
     } else {
       End(TransferEnd::FileWriteError, 0, uploadError_);

@@ -19,6 +19,9 @@ class LoaderWindow {
   virtual void setFileName(const std::string& text) = 0;
   // 0 to 100.
   virtual void setProgress(int percent) = 0;
+  // An upload wrote the receiver's whole image to `path` (before its Done
+  // is told): whoever shows that file learns it changed.
+  virtual void uploadWritten(const std::string& path) { (void)path; }
 };
 
 }  // namespace loader

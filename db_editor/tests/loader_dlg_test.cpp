@@ -18,8 +18,11 @@
 #include <memory>
 
 #include "db_editor/dabra_app.h"
+#include "db_editor/dabra_doc.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/loader_widgets.h"
+#include "db_engine/database_lists.h"
+#include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "loader/test_support/loader_fixture.h"
 #include "platform/scripted_prompter.h"
@@ -186,6 +189,47 @@ TEST_F(LoaderDlgTest, TheEditorHandsOverItsDocumentPath) {
   ASSERT_NE(frame.LoaderWindow(), nullptr);
   EXPECT_EQ(frame.LoaderWindow()->fileName(), "No File Selected");
   EXPECT_EQ(prompter.shown().back().what, Shown::What::Question);
+}
+
+// The receiver's database uploaded into the document's own file: an
+// unchanged document then shows the file as it now is (what the window
+// shows and what Save writes stay the file's); a changed one stays on
+// screen, still marked as differing from its file.
+TEST_F(LoaderDlgTest, AnUploadIntoTheDocumentsFileShowsItUnlessTheDocumentChanged) {
+  const auto writeDatabase = [this](const std::string& name, const char* channel) {
+    vrx::resetEngineState();
+    dabra::CDabraDoc document;
+    document.OnNewDocument();
+    vrx::VRX_AddChannel(0, 0, channel, 100, 101, 100, 1, 7, 0, 0, "", 1);
+    EXPECT_TRUE(document.OnSaveDocument(dir.file(name)));
+    return dir.file(name);
+  };
+  const auto firstTvRow = [] {
+    const auto rows = vrx::dblists::rows(vrx::dblists::ListKind::Tv);
+    return rows.empty() ? std::string() : rows.front().text;
+  };
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed document" : "unchanged document");
+    writeDatabase("receiver.img", "Receiver One");
+    const std::string database = writeDatabase("database.bin", "Mine");
+    vrx::resetEngineState();
+    dabra::CDabraApp editor(profile, prompter);
+    std::ostringstream errors;
+    ASSERT_TRUE(editor.InitInstance(QString::fromStdString(dir.file("dabra")),
+                                    {QString::fromStdString(database)}, errors));
+    auto& frame = *editor.frame();
+    if (changed) editor.document().SetModifiedFlag(true);
+
+    startSim({"--image", dir.file("receiver.img")});
+    watch(frame.OpenLoaderWindow(dabra::LoaderDirection::Upload, database));
+    ASSERT_EQ(waitForMessage(), "Done");
+    EXPECT_EQ(testsupport::readBytes(database), testsupport::readBytes(dir.file("receiver.img")));
+    EXPECT_NE(firstTvRow().find(changed ? "Mine" : "Receiver One"), std::string::npos) << firstTvRow();
+    EXPECT_EQ(editor.document().IsModified(), changed);
+    EXPECT_EQ(editor.document().GetPathName(), database);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("ExitButton"), Qt::LeftButton);
+    if (changed) prompter.queueAnswer(platform::Answer::No);  // closing the editor asks
+  }
 }
 
 TEST_F(LoaderDlgTest, ReceiverErrorCodesShowTheirMessageAndEndTheTransfer) {

@@ -459,6 +459,7 @@ void DabraWindow::perform(const Action& a) {
   // The loader sends and fetches files; the document stays as it is.
   std::vector<uint8_t> engineBefore;
   const bool modifiedBefore = app_->document().IsModified();
+  const std::string ownFile = app_->document().GetPathName();
   if (withLoader) engineBefore = WithoutDisplayOrder(EngineImage());
   if (name == "click" || name == "dclick") {
     CColourListCtrl& l = list(KindOf(a.get("list")));
@@ -508,7 +509,14 @@ void DabraWindow::perform(const Action& a) {
     }
   }
   uidriver::Settle();
-  if (withLoader) {
+  // An upload into the document's own file shows that file in an unchanged
+  // document (the file checks below compare the two).
+  const bool reloaded = !ownFile.empty() && !modifiedBefore &&
+                        std::any_of(loader_.uploaded().begin(), loader_.uploaded().end(), [&](const std::string& p) {
+                          std::error_code ec;
+                          return fs::equivalent(p, ownFile, ec);
+                        });
+  if (withLoader && !reloaded) {
     if (WithoutDisplayOrder(EngineImage()) != engineBefore)
       loaderProblems_.push_back("loader-touched-document: the editor's database changed while the loader ran (" +
                                 DescribeDifference(engineBefore, WithoutDisplayOrder(EngineImage())) + ")");
@@ -590,11 +598,15 @@ std::vector<std::string> DabraWindow::CheckDocument() {
   for (const std::string& p : loader_.uploaded()) writtenByEditor_.erase(p);
   if (doc.IsModified() || path.empty()) return problems;
   if (loader_.uploaded().count(path)) {
-    // The receiver's image went into the document's file: the editor keeps
-    // showing what it had, and the file is now one from elsewhere.
+    // The receiver's image went into the document's file, and the unchanged
+    // document was opened again from it: a file from elsewhere, whose
+    // database is what the engine made of it.
+    const std::vector<uint8_t> image = WithoutDisplayOrder(EngineImage());
+    const std::vector<uint8_t> file = WithoutDisplayOrder(FilePool::read(path));
+    writtenByEditor_.erase(path);
     basePath_ = path;
-    baseImage_ = WithoutDisplayOrder(EngineImage());
-    baseFile_ = WithoutDisplayOrder(FilePool::read(path));
+    baseImage_ = image;
+    baseFile_ = file;
     return problems;
   }
 
