@@ -56,9 +56,13 @@ class Inbox {
     Inbox& self = instance();
     LinkReport report{wParam, lParam, ""};
     if (wParam == LINKRA_REPORT_ECHO_RESULT && lParam) report.text = reinterpret_cast<const char*>(lParam);
-    std::lock_guard lock(self.m_);
-    if (reinterpret_cast<uintptr_t>(context) != self.generation_) return 0;
-    self.reports_.push_back(std::move(report));
+    {
+      std::lock_guard lock(self.m_);
+      if (reinterpret_cast<uintptr_t>(context) != self.generation_) return 0;
+      self.reports_.push_back(std::move(report));
+    }
+    // Woken after the lock is let go, the follower does not wake only to
+    // wait for it (one report per record: the wake-ups are the host's cost).
     self.cv_.notify_all();
     return 0;
   }
