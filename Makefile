@@ -58,7 +58,11 @@ run: build
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@set -e; for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@# Every benchmark runs, also after one fails; the failures are named at the end.
+	@failed=""; for b in $(BENCH_BUILD)/bin/bench_*; do \
+	  echo "== $$b"; $$b || { echo "== $$b failed (exit $$?)"; failed="$$failed $${b##*/}"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "== benchmarks that failed:$$failed"; exit 1; fi
 
 # The fuzz harnesses (fuzz/), built with clang at -O1 with ASan/UBSan, each
 # run for FUZZ_SECONDS from a corpus seeded at run time, then the windows'

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -36,17 +35,6 @@ constexpr int kFavouriteEntries = 248;
 
 void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
-}
-
-// One application for the whole run, on the offscreen platform.
-void ensureApplication() {
-  static std::unique_ptr<QApplication> app;
-  if (app) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench_db_editor";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
 }
 
 // Satellite slot 0 owns 500 transponders and, with four channels on each of
@@ -106,7 +94,6 @@ struct Editor {
 };
 
 void BM_RefreshAll(benchmark::State& state) {
-  ensureApplication();
   buildDatabase(int(state.range(0)));
   Editor editor;
   for (auto _ : state) {
@@ -124,7 +111,6 @@ void BM_RefreshAll(benchmark::State& state) {
 BENCHMARK(BM_RefreshAll)->Arg(1229)->Arg(2458)->Arg(4915)->Unit(benchmark::kMillisecond);
 
 void BM_ShowRelatedSatellite(benchmark::State& state) {
-  ensureApplication();
   buildDatabase(4915);
   Editor editor;
   const bool paint = state.range(0) != 0;
@@ -141,3 +127,17 @@ void BM_ShowRelatedSatellite(benchmark::State& state) {
 BENCHMARK(BM_ShowRelatedSatellite)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One application for the whole run, on the offscreen platform. It is made
+// before the first benchmark and goes before main returns, after every
+// window (each benchmark's own): an application left to the program's exit
+// would be torn down after the parts of Qt it still needs.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

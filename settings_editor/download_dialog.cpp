@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "gui_common/latin1_text.h"
-#include "link/host/link_host.h"
 #include "link/include/linkra.h"
 #include "link/mapping/name_collisions.h"
 #include "link/mapping/record_mapping.h"
@@ -24,13 +23,14 @@ namespace sattune {
 
 namespace {
 
-// What the library is moving, by record kind (fnStGetTransferKind).
+using State = linkra::TransferWatch::State;
+
+// What the library is moving, by record kind (LinkHost::transferKind).
 constexpr const char* kPartNames[] = {"", "Satellites", "Transponders", "Channels", "Favorite Groups",
                                       "Favorite Channels"};
 
-// A transfer that has not even started is given up on after one reply
-// wait of the library, with some room for the thread to get going.
-constexpr int kStartGraceMs = LINKRA_REPLY_WAIT_MS + 1000;
+// How often the library is looked at while a transfer runs, and after its
+// finished report until it lets go of the port.
 constexpr int kWatchIntervalMs = 100;
 constexpr int kIdlePollMs = 5;
 
@@ -67,7 +67,7 @@ TDownloadDlg::TDownloadDlg(platform::Prompter& prompter, QWidget* parent) : QDia
 
 TDownloadDlg::~TDownloadDlg() {
   watch_.stop();
-  fnStcloseport();
+  host_.close();
   LinkReportRelay::instance().Forget();
   LinkReportRelay::instance().ShowErrorsWith(nullptr);
 }
@@ -96,8 +96,8 @@ void TDownloadDlg::Build() {
   buttonDownload_ = new QPushButton("Download");
   buttonDownload_->setObjectName("ButtonDownload");
   buttonDownload_->setDefault(true);
-  btnCnacel_ = new QPushButton("Cancel");
-  btnCnacel_->setObjectName("BtnCnacel");
+  buttonCancel_ = new QPushButton("Cancel");
+  buttonCancel_->setObjectName("BtnCnacel");
   statusBar_ = new QStatusBar;
   statusBar_->setObjectName("StatusBar");
   statusBar_->setSizeGripEnabled(false);
@@ -112,7 +112,7 @@ void TDownloadDlg::Build() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(buttonDownload_);
-  buttons->addWidget(btnCnacel_);
+  buttons->addWidget(buttonCancel_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 0);
@@ -124,7 +124,7 @@ void TDownloadDlg::Build() {
   connect(buttonDownload_, &QPushButton::clicked, this, [this] { ButtonDownloadClick(); });
   // The hourglass of a transfer lasts only while records are stored, so
   // nothing is left to put back when Cancel closes the dialog.
-  connect(btnCnacel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttonCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TDownloadDlg::Execute(int port, settings::TSatelliteStore& store, bool download,
@@ -146,7 +146,10 @@ void TDownloadDlg::ButtonDownloadClick() {
 }
 
 bool TDownloadDlg::OpenPort() {
-  if ((fnStopenport(port_, kBaud) & 0xFF) == 0) {
+  const LinkHostWindow window =
+      LinkReportRelay::instance().Register([this](uintptr_t wParam, intptr_t lParam) { WMTransfer(wParam, lParam); });
+  if (!host_.open(port_, window)) {
+    LinkReportRelay::instance().Forget();
     // The editor's own text first, then which device and the system's
     // reason, as the library found them.
     const std::string why = linkra::LinkHost::openFailure();
@@ -154,9 +157,6 @@ bool TDownloadDlg::OpenPort() {
                    platform::MessageKind::Information);
     return false;
   }
-  const LinkHostWindow window =
-      LinkReportRelay::instance().Register([this](uintptr_t wParam, intptr_t lParam) { WMTransfer(wParam, lParam); });
-  fnStpatchmessage(&window, kTransferMessage);
   return true;
 }
 
@@ -175,42 +175,30 @@ void TDownloadDlg::StartDownload() {
   if (!OpenPort()) return;
   // The library copies the arrays; a copy that fails starts nothing, which
   // the watch reports like any transfer that never finished.
-  linkra::HandOverAndStartDownload(arrays);
-  Watch();
+  host_.startDownload(arrays);
+  StartWatch();
 }
 
 void TDownloadDlg::StartUpload() {
   if (!OpenPort()) return;
-  fnStStartUpload();
-  Watch();
+  host_.startUpload();
+  StartWatch();
 }
 
 void TDownloadDlg::WMTransfer(uintptr_t wParam, intptr_t lParam) {
-  switch (wParam) {
-    case LINKRA_REPORT_PROGRESS: {
-      const auto value = uintptr_t(lParam);
-      ShowProgress(uint16_t(value & 0xFFFF), uint16_t((value >> 16) & 0xFFFF));
-      break;
-    }
-    case LINKRA_REPORT_DOWNLOAD_STARTED:
-    case LINKRA_REPORT_UPLOAD_STARTED:
-      sawStart_ = true;
-      break;
-    case LINKRA_REPORT_DOWNLOAD_FINISHED:
-      finished_ = true;
-      sinceFinish_.start();
-      QMetaObject::invokeMethod(this, [this] { WMTransfer(9, 0); }, Qt::QueuedConnection);
-      break;
-    case LINKRA_REPORT_UPLOAD_FINISHED:
-      finished_ = true;
-      sinceFinish_.start();
+  if (wParam == LINKRA_REPORT_PROGRESS) {
+    const auto value = uintptr_t(lParam);
+    ShowProgress(uint16_t(value & 0xFFFF), uint16_t((value >> 16) & 0xFFFF));
+  }
+  // The watch decides which report finishes the transfer; one that comes
+  // after the dialog has given up on the transfer finishes nothing.
+  if (host_.noteReport(wParam) == State::Finished && !finishSeen_) {
+    finishSeen_ = true;
+    watch_.stop();
+    if (download_)
+      PostFinish();
+    else
       StoreUploaded();
-      break;
-    case 9:
-      Finish();
-      break;
-    default:
-      break;  // the echo result and anything else
   }
   emit reported(unsigned(wParam));
 }
@@ -221,7 +209,7 @@ void TDownloadDlg::ShowProgress(uint16_t part, uint16_t overall) {
   partPercent_->setText(PercentText(part));
   progressAll_->setValue(overall);
   totalPercent_->setText(PercentText(overall));
-  const int kind = fnStGetTransferKind();
+  const int kind = linkra::LinkHost::transferKind();
   partName_->setText(kind >= 1 && kind <= 5 ? kPartNames[kind] : "");
 }
 
@@ -230,8 +218,7 @@ void TDownloadDlg::ShowProgress(uint16_t part, uint16_t overall) {
 void TDownloadDlg::StoreUploaded() {
   // A receiver that announced more than it sent would leave the store with
   // a part of its settings: keep the store as it is then.
-  if (const std::string missing = linkra::MissingRecords(); !missing.empty()) {
-    watch_.stop();
+  if (const std::string missing = host_.missingRecords(); !missing.empty()) {
     Tell(prompter_, missing + ". Your settings were not changed.");
     return;
   }
@@ -239,41 +226,38 @@ void TDownloadDlg::StoreUploaded() {
   {
     BusyCursor busy;
     storeReplaced_ = true;
-    stored = linkra::StoreUploadedRecords(*store_, linkra::UploadedRecords());
+    stored = linkra::StoreUploadedRecords(*store_, host_.uploaded());
   }
   // A refused group ends the storing and leaves the dialog open.
-  if (stored) QMetaObject::invokeMethod(this, [this] { WMTransfer(9, 0); }, Qt::QueuedConnection);
+  if (stored) PostFinish();
 }
 
-void TDownloadDlg::Watch() {
-  sawStart_ = false;
-  finished_ = false;
-  sinceStart_.start();
+void TDownloadDlg::StartWatch() {
+  finishSeen_ = false;
   watch_.start();
+}
+
+// Closing happens after the report that finished the transfer has returned
+// to the library, never inside it.
+void TDownloadDlg::PostFinish() {
+  QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
 }
 
 // The library's last packet of an upload (the Ack of the receiver's End)
 // goes out after the finished report, and closing the port would cut it
-// off: close once the library is idle, or has had one reply wait for it.
+// off: close once the watch says the library is done with the port.
 void TDownloadDlg::Finish() {
-  watch_.stop();
-  if (fnStGetNavStat() != 0 && sinceFinish_.isValid() && sinceFinish_.elapsed() < LINKRA_REPLY_WAIT_MS) {
+  if (host_.check() != State::ReadyToClose) {
     QTimer::singleShot(kIdlePollMs, this, [this] { Finish(); });
     return;
   }
   accept();
 }
 
-// A transfer that fails in the library simply stops reporting. Once the
-// library is idle without the finished report, tell the user instead of
-// sitting still.
+// A transfer that fails in the library simply stops reporting: tell the
+// user instead of sitting still.
 void TDownloadDlg::CheckLibrary() {
-  if (finished_) {
-    watch_.stop();
-    return;
-  }
-  if (fnStGetNavStat() != 0) return;
-  if (!sawStart_ && sinceStart_.elapsed() < kStartGraceMs) return;
+  if (host_.check() != State::Failed) return;
   watch_.stop();
   Tell(prompter_, std::string(download_ ? "The download" : "The upload") +
                       " did not finish: the receiver did not answer in time or answered wrongly. Your settings were "

@@ -4,14 +4,18 @@
 //
 // The dialog owns the port while it lives: it opens it when the action
 // button is pressed and closes it when destroyed, also in the middle of a
-// transfer. Reports reach it on the window thread (LinkReportRelay).
+// transfer. The transfer host (linkra::LinkHost) opens, starts and watches;
+// reports reach the dialog on the window thread (LinkReportRelay) and a
+// timer looks at the library between them, so the window thread never
+// waits for a transfer thread.
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+
+#include "link/host/link_host.h"
 
 class QLabel;
 class QProgressBar;
@@ -31,11 +35,6 @@ class TDownloadDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // The host message number the dialog registers; its own completion
-  // message uses it too, with wParam 9.
-  static constexpr uint32_t kTransferMessage = 0x401;
-  static constexpr int kBaud = 115200;
-
   TDownloadDlg(platform::Prompter& prompter, QWidget* parent = nullptr);
   // FormDestroy: closes the port, whatever is running.
   ~TDownloadDlg() override;
@@ -51,8 +50,7 @@ class TDownloadDlg : public QDialog {
   void ButtonDownloadClick();
   void StartDownload();
   void StartUpload();
-  // The handler of the library's reports and of the dialog's own
-  // completion message.
+  // The handler of the library's reports.
   void WMTransfer(uintptr_t wParam, intptr_t lParam);
 
  signals:
@@ -62,8 +60,10 @@ class TDownloadDlg : public QDialog {
  private:
   void Build();
   bool OpenPort();
-  void Watch();
+  void StartWatch();
   void CheckLibrary();
+  void PostFinish();
+  // Closes with Accepted once the library is done with the port.
   void Finish();
   void ShowProgress(uint16_t part, uint16_t overall);
   void StoreUploaded();
@@ -74,12 +74,12 @@ class TDownloadDlg : public QDialog {
   bool download_ = true;
   bool storeReplaced_ = false;
 
-  // Watching for a transfer that ends without its finished report.
+  // Without a reply wait of its own: the library keeps the one it has.
+  linkra::LinkHost host_{std::nullopt};
+  // Looks at the library between reports, for a transfer that ends
+  // without its finished report.
   QTimer watch_;
-  QElapsedTimer sinceStart_;
-  QElapsedTimer sinceFinish_;
-  bool sawStart_ = false;
-  bool finished_ = false;
+  bool finishSeen_ = false;
 
   QProgressBar* progressPart_ = nullptr;
   QProgressBar* progressAll_ = nullptr;
@@ -87,7 +87,7 @@ class TDownloadDlg : public QDialog {
   QLabel* partPercent_ = nullptr;
   QLabel* totalPercent_ = nullptr;
   QPushButton* buttonDownload_ = nullptr;
-  QPushButton* btnCnacel_ = nullptr;
+  QPushButton* buttonCancel_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
 };
 

@@ -34,7 +34,7 @@ class LinkReportRelay : public QObject {
   // Made at first use, which must be on the window thread.
   static LinkReportRelay& instance();
 
-  // A registration for fnStpatchmessage: its reports reach `handler` on the
+  // A registration for LinkHost::open: its reports reach `handler` on the
   // window thread until the next Register or Forget.
   LinkHostWindow Register(Handler handler);
   void Forget();

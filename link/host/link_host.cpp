@@ -56,9 +56,13 @@ class Inbox {
     Inbox& self = instance();
     LinkReport report{wParam, lParam, ""};
     if (wParam == LINKRA_REPORT_ECHO_RESULT && lParam) report.text = reinterpret_cast<const char*>(lParam);
-    std::lock_guard lock(self.m_);
-    if (reinterpret_cast<uintptr_t>(context) != self.generation_) return 0;
-    self.reports_.push_back(std::move(report));
+    {
+      std::lock_guard lock(self.m_);
+      if (reinterpret_cast<uintptr_t>(context) != self.generation_) return 0;
+      self.reports_.push_back(std::move(report));
+    }
+    // Woken after the lock is let go, the follower does not wake only to
+    // wait for it (one report per record: the wake-ups are the host's cost).
     self.cv_.notify_all();
     return 0;
   }
@@ -77,47 +81,8 @@ std::span<const R> Take(const void* (*up)(uint16_t*)) {
   return {static_cast<const R*>(records), records ? count : 0u};
 }
 
-}  // namespace
-
-LinkHost::LinkHost(std::chrono::milliseconds replyWait) : replyWait_(replyWait) {
-  fnStSetReplyWait(int(replyWait.count()));
-}
-
-LinkHost::~LinkHost() {
-  close();
-  fnStSetReplyWait(0);
-}
-
-bool LinkHost::open(int port) {
-  if (!(fnStopenport(port, kBaud) & 0xFF)) return false;
-  open_ = true;
-  const LinkHostWindow window = Inbox::instance().window();
-  fnStpatchmessage(&window, kMessage);
-  return true;
-}
-
-std::string LinkHost::openFailure() {
-  std::vector<char> text(size_t(std::max(0, fnStGetOpenFailure(nullptr, 0))) + 1);
-  fnStGetOpenFailure(text.data(), int(text.size()));
-  return text.data();
-}
-
-void LinkHost::close() {
-  if (!open_) return;
-  open_ = false;
-  fnStcloseport();
-  Inbox::instance().forget();
-}
-
-std::vector<std::string> LinkHost::startDownload(const settings::TSatelliteStore& store) {
-  std::vector<std::string> problems = FindNameCollisions(store);
-  if (!problems.empty()) return problems;
-  if (!startDownload(BuildLinkRecords(store))) problems.push_back("not enough memory for the records");
-  return problems;
-}
-
-bool LinkHost::startDownload(const LinkRecordArrays& arrays) { return HandOverAndStartDownload(arrays); }
-
+// Hands the five arrays to the library and starts the download; false
+// (nothing started) when memory is short.
 bool HandOverAndStartDownload(const LinkRecordArrays& a) {
   const bool copied = fnDownSatellite(a.satellites.data(), LinkCount(a.satellites)) &&
                       fnDownTransponder(a.transponders.data(), LinkCount(a.transponders)) &&
@@ -127,65 +92,6 @@ bool HandOverAndStartDownload(const LinkRecordArrays& a) {
   if (copied) fnStStartDownload();
   return copied;
 }
-
-void LinkHost::startUpload() { fnStStartUpload(); }
-
-bool LinkHost::follow(LinkDirection direction, const std::function<void(const LinkReport&)>& onReport) {
-  const bool download = direction == LinkDirection::Download;
-  const uintptr_t started = download ? LINKRA_REPORT_DOWNLOAD_STARTED : LINKRA_REPORT_UPLOAD_STARTED;
-  const uintptr_t finished = download ? LINKRA_REPORT_DOWNLOAD_FINISHED : LINKRA_REPORT_UPLOAD_FINISHED;
-  // A failed transfer sends no report; it simply stops. Every step of the
-  // library waits at most the reply wait, so once the library is idle and no
-  // report has come for longer than that, nothing more will come. Having
-  // seen the start, an idle library means the thread has ended (it leaves
-  // its state only after its last report). A library that stays busy
-  // without a report for two reply waits is given up on.
-  Inbox& inbox = Inbox::instance();
-  auto lastReport = Clock::now();
-  bool sawStart = false;
-  for (;;) {
-    LinkReport report;
-    if (!inbox.next(report, 20ms)) {
-      const auto quiet = Clock::now() - lastReport;
-      const bool idle = fnStGetNavStat() == 0;
-      if (idle && (sawStart || quiet > replyWait_)) {
-        // A report sent just before the library went idle is already queued.
-        if (!inbox.next(report, 0ms)) return false;
-      } else if (quiet > 2 * replyWait_ + 1s) {
-        return false;
-      } else {
-        continue;
-      }
-    }
-    lastReport = Clock::now();
-    onReport(report);
-    if (report.wParam == started) sawStart = true;
-    if (report.wParam == finished) return true;
-  }
-}
-
-bool LinkHost::waitIdle() {
-  const auto deadline = Clock::now() + replyWait_;
-  while (fnStGetNavStat() != 0) {
-    if (Clock::now() >= deadline) return false;
-    // The library offers no event for this; its transfer threads leave
-    // their state within a few milliseconds of their last packet.
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
-std::string LinkHost::echo() {
-  fnStEchoTest();  // reports on this thread before it returns
-  LinkReport report;
-  while (Inbox::instance().next(report, 0ms))
-    if (report.wParam == LINKRA_REPORT_ECHO_RESULT) return report.text;
-  return "Fail....";
-}
-
-LinkRecordView LinkHost::uploaded() const { return UploadedRecords(); }
-
-std::string LinkHost::missingRecords() const { return MissingRecords(); }
 
 LinkRecordView UploadedRecords() {
   LinkRecordView view;
@@ -210,6 +116,123 @@ std::string MissingRecords() {
   }
   return missing.empty() ? "" : "incomplete upload: " + missing + " received";
 }
+
+}  // namespace
+
+LinkHost::LinkHost(std::optional<std::chrono::milliseconds> replyWait)
+    : replyWait_(replyWait.value_or(std::chrono::milliseconds(LINKRA_REPLY_WAIT_MS))),
+      setsReplyWait_(replyWait.has_value()) {
+  if (setsReplyWait_) fnStSetReplyWait(int(replyWait_.count()));
+}
+
+LinkHost::~LinkHost() {
+  close();
+  if (setsReplyWait_) fnStSetReplyWait(0);
+}
+
+bool LinkHost::open(int port) {
+  if (!(fnStopenport(port, kBaud) & 0xFF)) return false;
+  open_ = true;
+  queued_ = true;
+  const LinkHostWindow window = Inbox::instance().window();
+  fnStpatchmessage(&window, kMessage);
+  return true;
+}
+
+bool LinkHost::open(int port, const LinkHostWindow& window) {
+  if (!(fnStopenport(port, kBaud) & 0xFF)) return false;
+  open_ = true;
+  queued_ = false;
+  fnStpatchmessage(&window, kMessage);
+  return true;
+}
+
+std::string LinkHost::openFailure() {
+  std::vector<char> text(size_t(std::max(0, fnStGetOpenFailure(nullptr, 0))) + 1);
+  fnStGetOpenFailure(text.data(), int(text.size()));
+  return text.data();
+}
+
+void LinkHost::close() {
+  if (!open_) return;
+  open_ = false;
+  fnStcloseport();
+  if (queued_) Inbox::instance().forget();
+  watch_.reset();
+}
+
+std::vector<std::string> LinkHost::startDownload(const settings::TSatelliteStore& store) {
+  std::vector<std::string> problems = FindNameCollisions(store);
+  if (!problems.empty()) return problems;
+  if (!startDownload(BuildLinkRecords(store))) problems.push_back("not enough memory for the records");
+  return problems;
+}
+
+// The watch starts also when the arrays could not be handed over: nothing
+// runs then, and the watch says so like for any transfer that never ended.
+bool LinkHost::startDownload(const LinkRecordArrays& arrays) {
+  Watch(LinkDirection::Download);
+  return HandOverAndStartDownload(arrays);
+}
+
+void LinkHost::startUpload() {
+  Watch(LinkDirection::Upload);
+  fnStStartUpload();
+}
+
+void LinkHost::Watch(LinkDirection direction) { watch_.emplace(direction, replyWait_, Clock::now()); }
+
+bool LinkHost::follow(LinkDirection direction, const std::function<void(const LinkReport&)>& onReport) {
+  if (!watch_ || watch_->direction() != direction) Watch(direction);
+  if (watch_->state() != TransferWatch::State::Running) return watch_->finished();
+  Inbox& inbox = Inbox::instance();
+  for (;;) {
+    LinkReport report;
+    if (!inbox.next(report, 20ms)) {
+      const bool idle = fnStGetNavStat() == 0;
+      // A report sent just before the library went idle is already queued.
+      if (!idle || !inbox.next(report, 0ms)) {
+        if (watch_->tick(idle, Clock::now()) == TransferWatch::State::Failed) return false;
+        continue;
+      }
+    }
+    onReport(report);
+    if (watch_->report(report.wParam, Clock::now()) == TransferWatch::State::Finished) return true;
+  }
+}
+
+bool LinkHost::waitIdle() {
+  if (!watch_) return fnStGetNavStat() == 0;
+  for (;;) {
+    const bool idle = fnStGetNavStat() == 0;
+    if (watch_->tick(idle, Clock::now()) == TransferWatch::State::ReadyToClose) return idle;
+    // The library offers no event for this; its transfer threads leave
+    // their state within a few milliseconds of their last packet.
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
+TransferWatch::State LinkHost::noteReport(uintptr_t wParam) {
+  return watch_ ? watch_->report(wParam, Clock::now()) : TransferWatch::State::Running;
+}
+
+TransferWatch::State LinkHost::check() {
+  return watch_ ? watch_->tick(fnStGetNavStat() == 0, Clock::now()) : TransferWatch::State::Running;
+}
+
+int LinkHost::transferKind() { return fnStGetTransferKind(); }
+
+std::string LinkHost::echo() {
+  fnStEchoTest();  // reports on this thread before it returns
+  LinkReport report;
+  while (Inbox::instance().next(report, 0ms))
+    if (report.wParam == LINKRA_REPORT_ECHO_RESULT) return report.text;
+  return "Fail....";
+}
+
+LinkRecordView LinkHost::uploaded() const { return UploadedRecords(); }
+
+std::string LinkHost::missingRecords() const { return MissingRecords(); }
 
 ErrorReportsToPrompter::ErrorReportsToPrompter(platform::Prompter& prompter) : prompter_(prompter) {
   fnStSetErrorReporter(this, &ErrorReportsToPrompter::Report);

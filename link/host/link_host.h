@@ -13,7 +13,10 @@
 // The library has one port and one host registration per process, so only
 // one LinkHost should be open at a time. Reports come on the library's
 // threads; LinkHost queues them and hands them out on the thread that
-// follows the transfer. Nothing here shows anything or touches a window.
+// follows the transfer. Nothing here shows anything or touches a window: a
+// window that takes the reports itself opens with its own registration and
+// feeds them to noteReport(), and looks at the library with check() from a
+// timer, so it follows the same rules (TransferWatch) without waiting.
 #pragma once
 
 #include <chrono>
@@ -21,9 +24,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "link/host/transfer_watch.h"
 #include "link/include/linkra.h"
 #include "link/mapping/record_mapping.h"
 #include "platform/prompter.h"
@@ -44,8 +49,6 @@ struct LinkReport {
   uint16_t overall() const { return uint16_t((uintptr_t(lParam) >> 16) & 0xFFFF); }
 };
 
-enum class LinkDirection { Download, Upload };
-
 class LinkHost {
  public:
   // The message number the settings editor registers.
@@ -54,15 +57,21 @@ class LinkHost {
 
   // `replyWait` bounds every wait: the library's wait for each reply
   // (fnStSetReplyWait) and this helper's waits for reports and for idle.
-  explicit LinkHost(std::chrono::milliseconds replyWait = std::chrono::milliseconds(LINKRA_REPLY_WAIT_MS));
+  // Without one the library keeps the wait it has (a window program never
+  // changes it) and the helper's waits use the library's default.
+  explicit LinkHost(
+      std::optional<std::chrono::milliseconds> replyWait = std::chrono::milliseconds(LINKRA_REPLY_WAIT_MS));
   // Closes the port when it is still open.
   ~LinkHost();
   LinkHost(const LinkHost&) = delete;
   LinkHost& operator=(const LinkHost&) = delete;
 
   // Opens COM<port> and registers for reports; false when the port cannot
-  // be opened (missing or in use).
+  // be opened (missing or in use). The first form queues the reports for
+  // follow(); the second registers `window` instead (a window's own relay,
+  // which keeps its own registration numbers), and the reports go there.
   bool open(int port);
+  bool open(int port, const LinkHostWindow& window);
   // After open() failed: the port, its device and the system's reason, as
   // the library tells them.
   static std::string openFailure();
@@ -82,10 +91,21 @@ class LinkHost {
   // this thread, until the finished report of `direction` (true) or until
   // the library has ended the transfer without it (false).
   bool follow(LinkDirection direction, const std::function<void(const LinkReport&)>& onReport);
-  // Waits until the library is idle, at most the reply wait; false when it
-  // is still busy then. Closing after this does not cut off the library's
-  // last packet (the upload's final Ack).
+  // After follow(): waits until the library is idle, at most a reply wait
+  // from the end of the transfer; false when it is still busy then. Closing
+  // after this does not cut off the library's last packet (the upload's
+  // final Ack).
   bool waitIdle();
+
+  // For a host that takes the reports itself (open with a window): each
+  // report of the transfer started last, and a look at the library now and
+  // then; both answer where the transfer stands. Running before any start.
+  TransferWatch::State noteReport(uintptr_t wParam);
+  TransferWatch::State check();
+
+  // The record kind the running transfer is moving (1 satellites ... 5
+  // memberships), 0 before its first record.
+  static int transferKind();
 
   // Runs the echo test: "Success..." or "Fail....".
   std::string echo();
@@ -97,20 +117,14 @@ class LinkHost {
   std::string missingRecords() const;
 
  private:
+  void Watch(LinkDirection direction);
+
   std::chrono::milliseconds replyWait_;
+  bool setsReplyWait_;
   bool open_ = false;
+  bool queued_ = false;  // reports go to the queue follow() reads
+  std::optional<TransferWatch> watch_;
 };
-
-// Hands the five arrays to the library (fnDown...) and starts the download
-// on the port already open; false (nothing started) when memory is short.
-bool HandOverAndStartDownload(const LinkRecordArrays& arrays);
-
-// After an upload: the arrays the library hands out (valid until the port
-// is next opened or closed).
-LinkRecordView UploadedRecords();
-// "" when every record the receiver announced in the last upload came, else
-// for example "incomplete upload: 3 of 8 channels received".
-std::string MissingRecords();
 
 // Sends the library's serial error reports to `prompter` (the library's
 // caption, kind Error) while the object lives; standard error again after.
