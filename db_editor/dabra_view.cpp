@@ -89,10 +89,10 @@ void ScrollToFirstRelated(CColourListCtrl& list, const std::vector<bool>& relate
 
 }  // namespace
 
-CDabraView::CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget* parent)
-    : QWidget(parent), document_(document), profile_(profile) {
+CDabraView::CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget* parent,
+                       guicommon::DialogRunner runDialog)
+    : QWidget(parent), document_(document), profile_(profile), runDialog_(std::move(runDialog)) {
   setObjectName("DabraView");
-  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   BuildLists();
   resize(FormSize());
 }

@@ -16,6 +16,7 @@
 #include "db_editor/colour_list_ctrl.h"
 #include "db_editor/colours.h"
 #include "db_engine/database_lists.h"
+#include "gui_common/dialog_runner.h"
 
 class QDialog;
 
@@ -35,7 +36,8 @@ class CDabraView : public QWidget {
   Q_OBJECT
 
  public:
-  CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget* parent = nullptr);
+  CDabraView(CDabraDoc& document, platform::Profile& profile, QWidget* parent = nullptr,
+             guicommon::DialogRunner runDialog = guicommon::ExecDialog);
 
   CColourListCtrl& List(ListKind kind) const { return *lists_[size_t(kind)]; }
 
@@ -57,10 +59,8 @@ class CDabraView : public QWidget {
   void OnResetDatabase();
   void OnColourConfiguration();
 
-  // How the view runs its modal dialogs (QDialog::exec by default). Tests
-  // put in a runner that fills the dialog and returns how it ended.
-  using DialogRunner = std::function<int(QDialog&)>;
-  void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+  // Another way to run the dialogs from now on (a test's next step).
+  void setDialogRunner(guicommon::DialogRunner runner) { runDialog_ = std::move(runner); }
 
   LinkKind linkKind() const { return linkKind_; }
   bool initialised() const { return initialised_; }
@@ -71,7 +71,7 @@ class CDabraView : public QWidget {
   int32_t linkedNetwork() const { return linkedNetwork_; }
   int32_t linkedTvGroup() const { return linkedTvGroup_; }
   int32_t linkedRadioGroup() const { return linkedRadioGroup_; }
-  const DialogRunner& dialogRunner() const { return runDialog_; }
+  const guicommon::DialogRunner& dialogRunner() const { return runDialog_; }
 
   // The size of the form the lists are placed on; the window starts there.
   // It is the form's layout, widened where the lists' font needs it so that
@@ -109,7 +109,7 @@ class CDabraView : public QWidget {
   platform::Profile& profile_;
   std::array<CColourListCtrl*, 8> lists_{};
   CChildResizer resizer_;
-  DialogRunner runDialog_;
+  guicommon::DialogRunner runDialog_;
 
   LinkKind linkKind_ = LinkKind::None;
   int32_t linkedSatellite_ = 0;

@@ -42,20 +42,21 @@ QString RecentText(size_t index, const std::string& path) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent)
+CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent,
+                       guicommon::DialogRunner runDialog)
     : QMainWindow(parent),
       document_(document),
       profile_(profile),
       prompter_(prompter),
-      recentFiles_(profile, cmd::kRecentFileCount) {
+      recentFiles_(profile, cmd::kRecentFileCount),
+      runDialog_(std::move(runDialog)) {
   setObjectName("MainFrame");
-  runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
   openHelp_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   openLoader_ = [this](const LoaderRequest& request) {
     OpenLoaderWindow(request.upload ? LoaderDirection::Upload : LoaderDirection::Download,
                      request.fileGiven ? request.path : std::string());
   };
-  view_ = new CDabraView(document_, profile_, this);
+  view_ = new CDabraView(document_, profile_, this, runDialog_);
   setCentralWidget(view_);
   BuildMenus();
   BuildToolBar();

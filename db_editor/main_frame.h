@@ -13,6 +13,7 @@
 
 #include "common/result.h"
 #include "db_editor/recent_file_list.h"
+#include "gui_common/dialog_runner.h"
 
 class QAction;
 class QDialog;
@@ -45,7 +46,9 @@ class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent = nullptr);
+  // Dialogs run through `runDialog` (tests fill and answer them).
+  CMainFrame(CDabraDoc& document, platform::Profile& profile, platform::Prompter& prompter, QWidget* parent = nullptr,
+             guicommon::DialogRunner runDialog = guicommon::ExecDialog);
   ~CMainFrame() override;
 
   CDabraView& view() const { return *view_; }
@@ -80,8 +83,8 @@ class CMainFrame : public QMainWindow {
   // it could not.
   using HelpOpener = std::function<bool(const QString& path)>;
   void setHelpOpener(HelpOpener opener) { openHelp_ = std::move(opener); }
-  using DialogRunner = std::function<int(QDialog&)>;
-  void setDialogRunner(DialogRunner runner);
+  // Another way to run the dialogs from now on, the view's too.
+  void setDialogRunner(guicommon::DialogRunner runner);
 
   // The firmware loader window (main_frame_loader.cpp), modeless, handed
   // `path` ("" for none) to download or to upload into. It owns the port
@@ -143,7 +146,7 @@ class CMainFrame : public QMainWindow {
   RecentFileList recentFiles_;
   QString helpFile_;
   HelpOpener openHelp_;
-  DialogRunner runDialog_;
+  guicommon::DialogRunner runDialog_;
   LoaderOpener openLoader_;
   std::string lastFolder_;
   CListCommands* listCommands_ = nullptr;

@@ -44,7 +44,7 @@ class CAboutBox : public QDialog {
 
 }  // namespace
 
-void CMainFrame::setDialogRunner(DialogRunner runner) {
+void CMainFrame::setDialogRunner(guicommon::DialogRunner runner) {
   runDialog_ = runner;
   view_->setDialogRunner(std::move(runner));
 }

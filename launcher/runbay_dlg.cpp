@@ -39,8 +39,8 @@ constexpr Place kSattuneButton { 99, 31,  81, 45};
 
 bool StartDetached(const QString& path) { return QProcess::startDetached(path, {}, QDir::currentPath()); }
 
-CRunbayDlg::CRunbayDlg(platform::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), start_(StartDetached), runDialog_([](QDialog& d) { return d.exec(); }) {
+CRunbayDlg::CRunbayDlg(platform::Prompter& prompter, QWidget* parent, guicommon::DialogRunner runDialog)
+    : QDialog(parent), prompter_(prompter), start_(StartDetached), runDialog_(std::move(runDialog)) {
   setObjectName("RunbayDlg");
   setWindowTitle(kCaption);
   setWindowIcon(RunbayIcon());

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+#include "gui_common/dialog_runner.h"
+
 namespace platform {
 class Prompter;
 }
@@ -36,13 +38,11 @@ class CRunbayDlg : public QDialog {
 
   // Starts a program file as a process of its own; false when it could not.
   using ProgramStarter = std::function<bool(const QString& path)>;
-  // Shows a modal dialog (exec() in the program); its result.
-  using DialogRunner = std::function<int(QDialog&)>;
-
-  explicit CRunbayDlg(platform::Prompter& prompter, QWidget* parent = nullptr);
+  explicit CRunbayDlg(platform::Prompter& prompter, QWidget* parent = nullptr,
+                      guicommon::DialogRunner runDialog = guicommon::ExecDialog);
 
   void setProgramStarter(ProgramStarter starter) { start_ = std::move(starter); }
-  void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+  void setDialogRunner(guicommon::DialogRunner runner) { runDialog_ = std::move(runner); }
 
   // The buttons' commands: the named program from the current folder.
   void OnLoader();
@@ -60,7 +60,7 @@ class CRunbayDlg : public QDialog {
 
   platform::Prompter& prompter_;
   ProgramStarter start_;
-  DialogRunner runDialog_;
+  guicommon::DialogRunner runDialog_;
   CPictureButton* loader_ = nullptr;
   CPictureButton* sattune_ = nullptr;
 };

@@ -128,7 +128,7 @@ void TDownloadDlg::Build() {
 }
 
 int TDownloadDlg::Execute(int port, settings::TSatelliteStore& store, bool download,
-                          const std::function<int(QDialog&)>& run) {
+                          const guicommon::DialogRunner& run) {
   port_ = port;
   store_ = &store;
   download_ = download;

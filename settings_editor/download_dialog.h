@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "gui_common/dialog_runner.h"
 #include "link/host/link_host.h"
 
 class QLabel;
@@ -41,7 +42,7 @@ class TDownloadDlg : public QDialog {
 
   // Sets the captions for the direction and runs the dialog through `run`
   // (QDialog::exec in the program); its result.
-  int Execute(int port, settings::TSatelliteStore& store, bool download, const std::function<int(QDialog&)>& run);
+  int Execute(int port, settings::TSatelliteStore& store, bool download, const guicommon::DialogRunner& run);
 
   // True once an upload has replaced the store's contents, even when
   // storing stopped at a refused record and the dialog then stayed open.

@@ -1,13 +1,11 @@
 #include "settings_editor/settings_doc.h"
 
-#include <QDialog>
-
 #include "gui_common/latin1_text.h"
 
 namespace sattune {
 
-TSettingsDoc::TSettingsDoc(platform::Prompter& prompter)
-    : prompter(prompter), runDialog([](QDialog& dialog) { return dialog.exec(); }) {
+TSettingsDoc::TSettingsDoc(platform::Prompter& prompter, guicommon::DialogRunner runDialog)
+    : prompter(prompter), runDialog(std::move(runDialog)) {
   store.SetMessageReporter([this](const std::string& text) { Tell(text); });
 }
 

@@ -3,13 +3,11 @@
 // the commands ask the user and run their dialogs.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "gui_common/dialog_runner.h"
 #include "platform/prompter.h"
 #include "settings_store/satellite_store.h"
-
-class QDialog;
 
 namespace sattune {
 
@@ -18,7 +16,7 @@ inline constexpr const char* ApplicationTitle = "Sattune";
 class TSettingsDoc {
  public:
   // The store's messages (refusals while reading a file) go to the prompter.
-  explicit TSettingsDoc(platform::Prompter& prompter);
+  TSettingsDoc(platform::Prompter& prompter, guicommon::DialogRunner runDialog);
   TSettingsDoc(const TSettingsDoc&) = delete;
   TSettingsDoc& operator=(const TSettingsDoc&) = delete;
 
@@ -26,8 +24,8 @@ class TSettingsDoc {
   settings::TSatelliteStore store;
   std::string fileName;
   bool modified = false;
-  // How the commands run their modal dialogs (QDialog::exec by default).
-  std::function<int(QDialog&)> runDialog;
+  // How the commands run their modal dialogs.
+  guicommon::DialogRunner runDialog;
 
   // A text of the store or of a command, which may hold names (Latin-1), in
   // a plain box.

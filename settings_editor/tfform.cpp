@@ -73,9 +73,9 @@ QLineEdit* MakeInfoField(const char* objectName) {
 
 }  // namespace
 
-TFForm::TFForm(platform::Prompter& prompter, QWidget* parent)
+TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogRunner runDialog)
     : QMainWindow(parent),
-      doc_(prompter),
+      doc_(prompter, std::move(runDialog)),
       tvPicture_(DrawPicture(Picture::Tv)),
       radioPicture_(DrawPicture(Picture::Radio)) {
   setObjectName("FForm");

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "gui_common/dialog_runner.h"
 #include "platform/prompter.h"
 #include "settings_editor/settings_doc.h"
 #include "settings_store/satellite_store.h"
@@ -39,7 +40,9 @@ class TFForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFForm(platform::Prompter& prompter, QWidget* parent = nullptr);
+  // Dialogs run through `runDialog` (tests fill and answer them).
+  explicit TFForm(platform::Prompter& prompter, QWidget* parent = nullptr,
+                  guicommon::DialogRunner runDialog = guicommon::ExecDialog);
   ~TFForm() override;
 
   settings::TSatelliteStore& store() { return doc_.store; }
@@ -63,10 +66,8 @@ class TFForm : public QMainWindow {
   // document without a file name.
   void OpenFile(const std::string& path);
 
-  // How the window runs its modal dialogs (QDialog::exec by default). Tests
-  // put in a runner that fills the dialog and returns how it ended.
-  using DialogRunner = std::function<int(QDialog&)>;
-  void setDialogRunner(DialogRunner runner) { doc_.runDialog = std::move(runner); }
+  // Another way to run the dialogs from now on (a test's next step).
+  void setDialogRunner(guicommon::DialogRunner runner) { doc_.runDialog = std::move(runner); }
 
   // --- transfer commands (tfform_transfer.cpp)
   void Download();

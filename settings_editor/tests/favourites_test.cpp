@@ -63,7 +63,7 @@ void WriteSampleFile(const std::string& path) {
 }
 
 // A dialog runner that types a name and presses a key; counts its calls.
-TFForm::DialogRunner TypingName(QString name, Qt::Key key, int* calls = nullptr) {
+guicommon::DialogRunner TypingName(QString name, Qt::Key key, int* calls = nullptr) {
   return [name, key, calls](QDialog& dialog) {
     if (calls) ++*calls;
     dialog.show();

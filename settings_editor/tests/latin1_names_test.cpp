@@ -53,7 +53,7 @@ struct TypingRunner {
   QStringList seenSatelliteNames;  // the satellite as the transponder and channel dialogs show it
   int frequency = 10700;           // each transponder another, so none is a duplicate
 
-  TFForm::DialogRunner runner() {
+  guicommon::DialogRunner runner() {
     return [this](QDialog& dialog) {
       dialog.show();
       if (auto* satellite = dialog.findChild<QLineEdit*>("EditSatName"); satellite && !satellite->isEnabled())

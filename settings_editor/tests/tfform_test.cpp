@@ -86,7 +86,7 @@ void MakeUnwritable(const std::string& path) {
 }
 
 // A dialog runner that types into the dialog's fields and presses a key.
-sattune::TFForm::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
+guicommon::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
                                      std::vector<bool>* nameEnabled = nullptr) {
   return [fields, key, nameEnabled](QDialog& dialog) {
     dialog.show();
@@ -758,7 +758,7 @@ namespace {
 
 // A runner for the transponder dialog: frequency, symbol rate, the
 // polarisation button and the FEC text.
-sattune::TFForm::DialogRunner TransponderValues(QString frequency, QString symbolRate, int polarization, QString fec) {
+guicommon::DialogRunner TransponderValues(QString frequency, QString symbolRate, int polarization, QString fec) {
   return [=](QDialog& dialog) {
     dialog.show();
     dialog.findChild<QLineEdit*>("EditFreq")->setText(frequency);
