@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "db_editor/edit_dialogs.h"
+#include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 
 namespace {
@@ -19,9 +20,7 @@ using dabra::CFindChannelDlg;
 
 template <class Widget>
 Widget* Field(QDialog& dialog, const char* name) {
-  auto* widget = dialog.findChild<Widget*>(name);
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
+  return guicommon::testing::Child<Widget>(dialog, name);
 }
 
 // Presses OK: true when the dialog closed with OK.

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "common/test_support/test_support.h"
+#include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/drag_source.h"
 #include "settings_editor/favourites_commands.h"
@@ -64,13 +65,7 @@ void WriteSampleFile(const std::string& path) {
 
 // A dialog runner that types a name and presses a key; counts its calls.
 guicommon::DialogRunner TypingName(QString name, Qt::Key key, int* calls = nullptr) {
-  return [name, key, calls](QDialog& dialog) {
-    if (calls) ++*calls;
-    dialog.show();
-    dialog.findChild<QLineEdit*>("EditName")->setText(name);
-    QTest::keyClick(&dialog, key);
-    return dialog.result();
-  };
+  return guicommon::testing::Typing({{"EditName", name}}, key, calls);
 }
 
 class FavouritesTest : public ::testing::Test {
@@ -83,9 +78,7 @@ class FavouritesTest : public ::testing::Test {
 
   template <class T>
   T* find(const char* name) {
-    T* widget = window->findChild<T*>(name);
-    if (!widget) ADD_FAILURE() << "no " << name;
-    return widget;
+    return guicommon::testing::Child<T>(*window, name);
   }
   QTreeView* groups() { return find<QTreeView>("ListViewGroups"); }
   QTreeView* channels() { return find<QTreeView>("ListViewChannel"); }

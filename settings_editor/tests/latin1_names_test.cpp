@@ -18,6 +18,7 @@
 
 #include "common/test_support/test_support.h"
 #include "gui_common/latin1_text.h"
+#include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
@@ -75,9 +76,7 @@ class Latin1NamesTest : public ::testing::Test {
  protected:
   template <class T>
   T* find(const char* name) {
-    T* widget = window->findChild<T*>(name);
-    if (!widget) ADD_FAILURE() << "no " << name;
-    return widget;
+    return guicommon::testing::Child<T>(*window, name);
   }
   QTreeView* list(const char* name) { return find<QTreeView>(name); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/satellite_dialog.h"
 #include "settings_store/satellite_store.h"
@@ -21,9 +22,7 @@ class TSatelliteDlgTest : public ::testing::Test {
  protected:
   template <class T>
   T* find(const char* name) {
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget) ADD_FAILURE() << "no " << name;
-    return widget;
+    return guicommon::testing::Child<T>(dialog, name);
   }
   // Enabled state of motor position, DiSEqC port, longitude, East/West.
   std::vector<bool> motorControls() {

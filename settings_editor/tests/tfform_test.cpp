@@ -27,6 +27,7 @@
 
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
+#include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
@@ -85,15 +86,15 @@ void MakeUnwritable(const std::string& path) {
   std::filesystem::create_directory(path);
 }
 
-// A dialog runner that types into the dialog's fields and presses a key.
+// A dialog runner that types into the dialog's fields and presses a key;
+// notes whether the satellite name could be edited.
 guicommon::DialogRunner Typing(std::vector<std::pair<const char*, QString>> fields, Qt::Key key,
-                                     std::vector<bool>* nameEnabled = nullptr) {
-  return [fields, key, nameEnabled](QDialog& dialog) {
-    dialog.show();
-    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
-    if (nameEnabled) nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
-    QTest::keyClick(&dialog, key);
-    return dialog.result();
+                               std::vector<bool>* nameEnabled = nullptr) {
+  guicommon::DialogRunner typing = guicommon::testing::Typing(std::move(fields), key);
+  if (!nameEnabled) return typing;
+  return [typing, nameEnabled](QDialog& dialog) {
+    nameEnabled->push_back(dialog.findChild<QLineEdit*>("EditSatName")->isEnabled());
+    return typing(dialog);
   };
 }
 
@@ -101,9 +102,7 @@ class TFFormTest : public ::testing::Test {
  protected:
   template <class T>
   T* find(const char* name) {
-    T* widget = window->findChild<T*>(name);
-    if (!widget) ADD_FAILURE() << "no " << name;
-    return widget;
+    return guicommon::testing::Child<T>(*window, name);
   }
   QTreeView* list(const char* name) { return find<QTreeView>(name); }
   void trigger(const char* action) { find<QAction>(action)->trigger(); }
