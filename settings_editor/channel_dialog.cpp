@@ -20,11 +20,9 @@
 namespace sattune {
 
 TChannelDialog::TChannelDialog(platform::Prompter& prompter, QWidget* parent)
-    : QDialog(parent),
-      prompter_(prompter),
+    : TNamedDialog(prompter, MakeField("EditName", ""), settings::ChannelNameLimit, parent),
       satelliteList_(new QComboBox),
       transponderList_(new QComboBox),
-      nameField_(MakeField("EditName", "")),
       serviceId_(MakeField("EditServiceId")),
       videoId_(MakeField("EditVideoId")),
       audioPid_(MakeField("EditAudioPid")),
@@ -69,10 +67,7 @@ TChannelDialog::TChannelDialog(platform::Prompter& prompter, QWidget* parent)
   checks->addWidget(encrypted_);
   form->addRow(checks);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
   layout->addWidget(buttons);
@@ -144,18 +139,6 @@ void TChannelDialog::CopyToChannel(settings::TChannelItem& channel) const {
   channel.ServiceType = uint8_t(type_->checkedId());
   channel.Locked = lock_->isChecked();
   channel.Encrypted = encrypted_->isChecked();
-}
-
-void TChannelDialog::accept() {
-  const std::optional<std::string> name = AcceptName(nameField_, settings::ChannelNameLimit, prompter_);
-  if (!name) return;
-  name_ = *name;
-  QDialog::accept();
-}
-
-void TChannelDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (nameField_->isEnabled()) nameField_->setFocus();
 }
 
 }  // namespace sattune

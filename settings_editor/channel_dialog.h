@@ -2,10 +2,10 @@
 // channel the satellite and transponder it goes on.
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
+#include "settings_editor/named_dialog.h"
 #include "settings_store/satellite_item.h"
 
 class QButtonGroup;
@@ -24,7 +24,7 @@ class TTransponderItem;
 
 namespace sattune {
 
-class TChannelDialog : public QDialog {
+class TChannelDialog : public TNamedDialog {
   Q_OBJECT
 
  public:
@@ -40,30 +40,20 @@ class TChannelDialog : public QDialog {
   void FillFromChannel(const settings::TSatelliteStore& store, const settings::TChannelItem& channel);
   void CopyToChannel(settings::TChannelItem& channel) const;
 
-  // The name kept by OK, as the store holds it (Latin-1).
-  const std::string& Name() const { return name_; }
   settings::TSatelliteItem* Satellite() const { return satellite_; }
   // None when the chosen satellite has no transponders.
   settings::TTransponderItem* Transponder() const { return transponder_; }
 
-  void accept() override;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void ChooseSatellite(int entry);
 
-  platform::Prompter& prompter_;
   std::vector<settings::ListEntry<settings::TSatelliteItem>> satelliteEntries_;
   std::vector<settings::ListEntry<settings::TTransponderItem>> transponderEntries_;
   settings::TSatelliteItem* satellite_ = nullptr;
   settings::TTransponderItem* transponder_ = nullptr;
-  std::string name_;
 
   QComboBox* satelliteList_;
   QComboBox* transponderList_;
-  QLineEdit* nameField_;
   QLineEdit* serviceId_;
   QLineEdit* videoId_;
   QLineEdit* audioPid_;

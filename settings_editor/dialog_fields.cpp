@@ -1,7 +1,10 @@
 #include "settings_editor/dialog_fields.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "gui_common/latin1_text.h"
 #include "platform/prompter.h"
@@ -9,6 +12,14 @@
 #include "settings_store/store_prompter.h"
 
 namespace sattune {
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
 
 QLineEdit* MakeField(const char* objectName, const char* text) {
   auto* field = new QLineEdit(text);

@@ -8,6 +8,8 @@
 #include <string>
 
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QLineEdit;
 
 namespace platform {
@@ -15,6 +17,10 @@ class Prompter;
 }
 
 namespace sattune {
+
+// OK (the default button, so Enter presses it) and Cancel (which Escape
+// presses too), wired to the dialog's accept and reject.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 
 // A text field named for the tests, starting at `text` (number fields at "0").
 QLineEdit* MakeField(const char* objectName, const char* text = "0");

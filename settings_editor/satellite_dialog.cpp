@@ -41,9 +41,7 @@ QCheckBox* MakeCheck(const char* objectName, const char* text) {
 }  // namespace
 
 TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
-    : QDialog(parent),
-      prompter_(prompter),
-      nameField_(new QLineEdit),
+    : TNamedDialog(prompter, new QLineEdit, settings::SatelliteNameLimit, parent),
       lnbType_(new QButtonGroup(this)),
       freqHigh_(MakeField("EditFreqHigh")),
       freqLow_(MakeField("EditFreqLow")),
@@ -96,10 +94,7 @@ TSatelliteDlg::TSatelliteDlg(platform::Prompter& prompter, QWidget* parent)
   longitudeLayout->addWidget(eastWest_);
   addRow("Longitude", longitude_, longitudeRow);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
   layout->addWidget(buttons);
@@ -138,18 +133,6 @@ void TSatelliteDlg::CopyToSatellite(settings::TSatelliteItem& satellite) const {
   satellite.LnbFreqLow = ReadNumber(freqLow_);
   satellite.Longitude = ReadNumber(longitude_);
   satellite.EastWest = eastWest_->isChecked();
-}
-
-void TSatelliteDlg::accept() {
-  const std::optional<std::string> name = AcceptName(nameField_, settings::SatelliteNameLimit, prompter_);
-  if (!name) return;
-  name_ = *name;
-  QDialog::accept();
-}
-
-void TSatelliteDlg::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (nameField_->isEnabled()) nameField_->setFocus();
 }
 
 void TSatelliteDlg::ApplyLnbRule(int lnbType) {

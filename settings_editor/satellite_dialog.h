@@ -2,7 +2,7 @@
 // copy and written back by CopyToSatellite after OK.
 #pragma once
 
-#include <QDialog>
+#include "settings_editor/named_dialog.h"
 #include <string>
 
 class QButtonGroup;
@@ -19,7 +19,7 @@ class TSatelliteItem;
 
 namespace sattune {
 
-class TSatelliteDlg : public QDialog {
+class TSatelliteDlg : public TNamedDialog {
   Q_OBJECT
 
  public:
@@ -29,22 +29,10 @@ class TSatelliteDlg : public QDialog {
   // Shows the satellite; its name can then no longer be changed.
   void FillFromSatellite(const settings::TSatelliteItem& satellite);
   void CopyToSatellite(settings::TSatelliteItem& satellite) const;
-  // The name kept by OK, as the store holds it (Latin-1).
-  const std::string& Name() const { return name_; }
-
-  // OK: ends only with an accepted name (see CheckDialogName).
-  void accept() override;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void ApplyLnbRule(int lnbType);
   void ApplyMotorRule(int motorMode);
 
-  platform::Prompter& prompter_;
-  std::string name_;
-  QLineEdit* nameField_;
   QButtonGroup* lnbType_;
   QLineEdit* freqHigh_;
   QLineEdit* freqLow_;

@@ -54,10 +54,7 @@ TTransponderDlg::TTransponderDlg(QWidget* parent)
   form->addRow("SymbolRate", symbolRateField_);
   form->addRow("Polarization", polarization);
   form->addRow("FEC", fecList_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
