@@ -127,17 +127,3 @@ void BM_ShowRelatedSatellite(benchmark::State& state) {
 BENCHMARK(BM_ShowRelatedSatellite)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// One application for the whole run, on the offscreen platform. It is made
-// before the first benchmark and goes before main returns, after every
-// window (each benchmark's own): an application left to the program's exit
-// would be torn down after the parts of Qt it still needs.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

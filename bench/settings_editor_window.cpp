@@ -98,15 +98,3 @@ BENCHMARK(BM_OpenFile)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchm
 BENCHMARK(BM_SelectSatellite)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The window needs an application object; without a display the offscreen
-// platform is used.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
