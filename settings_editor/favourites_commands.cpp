@@ -142,9 +142,11 @@ void TFavouritesCommands::AddFavourites() {
   }
   // The channels go before the first selected favourite, or to the end.
   const std::vector<int> anchor = lists_.favourites->SelectedRows();
-  Finish(settings::AddChannelsToGroup(*group, channels,
-                                      anchor.empty() ? std::nullopt : std::optional<int>(anchor.front())),
-         lists_.favourites->SelectedChannels());
+  // The anchor stays selected: taken before the add moves the rows.
+  const std::vector<settings::TChannelItem*> keepSelected = lists_.favourites->SelectedChannels();
+  const settings::GroupEdit edit = settings::AddChannelsToGroup(
+      *group, channels, anchor.empty() ? std::nullopt : std::optional<int>(anchor.front()));
+  Finish(edit, keepSelected);
 }
 
 void TFavouritesCommands::Finish(const settings::GroupEdit& edit,

@@ -53,7 +53,10 @@ void TFavouritesCommands::Drop(QObject* source, int targetRow) {
   if (source == lists_.channels) {
     const std::vector<settings::TChannelItem*> channels = SelectedChannelRows();
     if (!mayDrop(!channels.empty())) return;
-    Finish(settings::AddChannelsToGroup(*group, channels, target), lists_.favourites->SelectedChannels());
+    // The favourites selected before the drop stay selected.
+    const std::vector<settings::TChannelItem*> keepSelected = lists_.favourites->SelectedChannels();
+    const settings::GroupEdit edit = settings::AddChannelsToGroup(*group, channels, target);
+    Finish(edit, keepSelected);
   } else if (source == lists_.favourites->list()) {
     const std::vector<int> rows = lists_.favourites->SelectedRows();
     if (!mayDrop(!rows.empty())) return;

@@ -100,7 +100,12 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   resize(751, 500 + menuBar()->sizeHint().height() + 29 + 19);
 }
 
-TFForm::~TFForm() = default;
+TFForm::~TFForm() {
+  // The lists read the document whenever Qt lays them out, and closing the
+  // window (which the widget base does, after this object's members are
+  // gone) lays them out once more: the lists go while the document is here.
+  delete centralWidget();
+}
 
 bool TFForm::skipNextDrag() const { return favouriteCommands_->skipNextDrag(); }
 

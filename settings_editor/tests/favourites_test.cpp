@@ -358,6 +358,15 @@ TEST_F(FavouritesTest, DroppingChannelsAndFavourites) {
   }
 }
 
+TEST_F(FavouritesTest, TheFavouriteSelectedBeforeADropStaysSelected) {
+  selectGroup(Mine);
+  selectFavourites({1});
+  selectChannels("D");
+  dragAndDrop(channels(), 0);
+  EXPECT_EQ(favouriteRows(), "1 D, 2 A, 3 B, 4 C, 5 E, 6 F");
+  EXPECT_EQ(panel()->SelectedRows(), std::vector<int>({2}));
+}
+
 TEST_F(FavouritesTest, ChannelsDroppedOntoARowTakeItsPlaceInOrder) {
   selectGroup(Mine);
   prompter.queueAnswer(Answer::Ok);
