@@ -53,10 +53,24 @@ bool uartPresent(const fs::path& ttyFolder) {
   return !type.empty() && type != "0";
 }
 
+// Newer kernels hang a UART's tty from the serial core's own "port" and
+// "ctrl" devices, below the device of the driver that found the UART; that
+// driver is the one worth naming.
+constexpr int kSerialBaseLevels = 3;
+
 std::string driverOf(const fs::path& device) {
   std::error_code ec;
-  const fs::path target = fs::read_symlink(device / "driver", ec);
-  return ec ? "" : target.filename().string();
+  fs::path folder = fs::canonical(device, ec);
+  if (ec) return "";
+  for (int level = 0; level <= kSerialBaseLevels; ++level) {
+    std::error_code linkError;
+    const fs::path target = fs::read_symlink(folder / "driver", linkError);
+    if (linkError) return "";
+    if (target.string().find("/bus/serial-base/") == std::string::npos || !folder.has_parent_path())
+      return target.filename().string();
+    folder = folder.parent_path();
+  }
+  return "";
 }
 
 void readUsbIds(const fs::path& device, const fs::path& sysfsRoot, SerialDevice& out) {

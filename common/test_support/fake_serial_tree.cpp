@@ -27,15 +27,22 @@ void FakeSerialTree::classLink(const std::string& name, const std::string& ttyFo
   writeText(dev() + "/" + name, "");
 }
 
-void FakeSerialTree::addUart(const std::string& name, int type) {
-  const fs::path device = fs::path(sysfs()) / "devices/pnp0" / ("00:0" + name.substr(4));
+void FakeSerialTree::addUart(const std::string& name, int type, bool serialBase) {
+  const std::string pnpName = "00:0" + name.substr(4);
+  const fs::path pnp = fs::path(sysfs()) / "devices/pnp0" / pnpName;
+  const fs::path device = serialBase ? pnp / (pnpName + ":0") / (pnpName + ":0.0") : pnp;
   const fs::path tty = device / "tty" / name;
   classLink(name, tty.string());
   writeText((tty / "type").string(), std::to_string(type) + "\n");
   relativeLink(tty / "device", device);
-  const fs::path driver = fs::path(sysfs()) / "bus/pnp/drivers/serial";
-  fs::create_directories(driver);
-  relativeLink(device / "driver", driver);
+  const fs::path sys(sysfs());
+  for (const char* driver : {"bus/pnp/drivers/serial", "bus/serial-base/drivers/ctrl", "bus/serial-base/drivers/port"})
+    fs::create_directories(sys / driver);
+  relativeLink(pnp / "driver", sys / "bus/pnp/drivers/serial");
+  if (serialBase) {
+    relativeLink(device.parent_path() / "driver", sys / "bus/serial-base/drivers/ctrl");
+    relativeLink(device / "driver", sys / "bus/serial-base/drivers/port");
+  }
 }
 
 void FakeSerialTree::addUsb(const Usb& usb) {

@@ -20,8 +20,10 @@ class FakeSerialTree {
   std::string dev() const { return dir_.file("dev"); }
 
   // A built-in UART: ttyS<n> under a PNP device, bound to "serial", with
-  // the port type `type` (0: the kernel found no UART there).
-  void addUart(const std::string& name, int type);
+  // the port type `type` (0: the kernel found no UART there). With
+  // `serialBase`, as newer kernels lay it out: the tty hangs from the
+  // serial core's "port" device below its "ctrl" device below the PNP one.
+  void addUart(const std::string& name, int type, bool serialBase = false);
   // A USB serial adapter (ttyUSB<n>, a usb-serial port below the interface)
   // or a USB modem (ttyACM<n>, right below the interface, driver cdc_acm).
   // `byId` names its /dev/serial/by-id link ("" for none).

@@ -24,6 +24,7 @@ TEST(SerialDevicesTest, ListsPresentUartsAndUsbDevicesWithTheirDetailsInNameOrde
   testsupport::FakeSerialTree tree;
   tree.addUart("ttyS0", 4);
   tree.addUart("ttyS1", 0);  // a name the kernel keeps for a UART that is not there
+  tree.addUart("ttyS2", 4, true);
   tree.addUsb({"ttyUSB10", "pl2303", "067b", "2303", "", ""});
   tree.addUsb({"ttyUSB2", "ftdi_sio", "0403", "6001", "FT232R USB UART",
                "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"});
@@ -35,6 +36,7 @@ TEST(SerialDevicesTest, ListsPresentUartsAndUsbDevicesWithTheirDetailsInNameOrde
   const std::vector<SerialDevice> expected = {
       {dev + "/ttyACM0", dev + "/serial/by-id/usb-Maker_Uno_123-if00", "cdc_acm", "2341", "0043", "Uno"},
       {dev + "/ttyS0", "", "serial", "", "", ""},
+      {dev + "/ttyS2", "", "serial", "", "", ""},
       {dev + "/ttyUSB2", dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "ftdi_sio", "0403",
        "6001", "FT232R USB UART"},
       {dev + "/ttyUSB10", "", "pl2303", "067b", "2303", ""},
