@@ -726,7 +726,9 @@ TEST_F(TFFormTest, ConfigChoosesThePortOnlyThroughItsButtons) {
     bool stayedOpen = true;
     window->setDialogRunner([&](QDialog& dialog) {
       dialog.show();
-      dialog.findChild<QComboBox*>("ComboComPort")->setCurrentText(c.entry);
+      // Each entry shows its device after the port's name.
+      auto* ports = dialog.findChild<QComboBox*>("ComboComPort");
+      ports->setCurrentIndex(ports->findText(c.entry, Qt::MatchStartsWith));
       for (Qt::Key key : c.keys) QTest::keyClick(&dialog, key);
       stayedOpen = dialog.isVisible();
       QTest::mouseClick(dialog.findChild<QPushButton*>(c.button), Qt::LeftButton);
