@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/file_io.h"
+#include "platform/serial_devices.h"
 
 namespace platform {
 
@@ -47,7 +48,12 @@ std::optional<MappingLine> parseLine(const std::string& line) {
   return MappingLine{number, trim(text.substr(eq + 1))};
 }
 
-std::string defaultDevice(int number) { return "/dev/ttyS" + std::to_string(number - 1); }
+// Under the /dev the listing reads, so that a test's fake tree holds the
+// built-in ports too.
+std::string defaultDevice(int number) {
+  const char* devRoot = std::getenv(kDevRootVariable);
+  return std::string(devRoot && *devRoot ? devRoot : "/dev") + "/ttyS" + std::to_string(number - 1);
+}
 
 std::optional<std::string> environmentDevice(int number) {
   const std::string variable = "COM" + std::to_string(number);

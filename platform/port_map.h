@@ -7,7 +7,8 @@
 //      (COM3=/dev/ttyUSB0: one run, and the tests' pseudo-terminals);
 //   2. the user's port map, one small text file shared by every program
 //      (portMapPath()), where the windows' "Device..." choice writes;
-//   3. /dev/ttyS<n-1>, the built-in UARTs' usual names.
+//   3. /dev/ttyS<n-1>, the built-in UARTs' usual names (below the folder
+//      kDevRootVariable names instead of /dev, for tests).
 //
 // The port map holds one "COMn=device" a line; blank lines, lines starting
 // with '#' and anything else the programs do not understand are kept as they

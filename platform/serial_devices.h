@@ -11,7 +11,7 @@ namespace platform {
 
 // Environment variables that point the listing at another tree, for tests:
 // a folder laid out as /sys (class/tty, devices) and one as /dev (the device
-// files and serial/by-id).
+// files and serial/by-id; a COM number's default device lies there too).
 inline constexpr const char* kSysfsRootVariable = "RECEIVER_SUITE_SYSFS";
 inline constexpr const char* kDevRootVariable = "RECEIVER_SUITE_DEV";
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/test_support/test_support.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 
 namespace {
@@ -121,14 +122,21 @@ TEST_F(PortMapTest, ADeviceIsFoundUnderAnyOfItsNames) {
 }
 
 TEST_F(PortMapTest, APortWithNeitherMappingNorBuiltInDeviceIsNamedAsAProblem) {
-  EXPECT_EQ(platform::portProblem(200),
-            "No device is chosen for COM200 and /dev/ttyS199 does not exist: choose one with Device...");
-  testsupport::writeText(dir.file("adapter"), "");
-  ASSERT_TRUE(platform::mapPort(200, dir.file("adapter")));
-  EXPECT_EQ(platform::portProblem(200), "");
-  ASSERT_TRUE(platform::mapPort(200, ""));
-  ::setenv("COM200", "/dev/whatever", 1);
-  EXPECT_EQ(platform::portProblem(200), "");
+  // The built-in ports live below the /dev the listing reads.
+  ::setenv(platform::kDevRootVariable, dir.file("dev").c_str(), 1);
+  EXPECT_EQ(platform::resolvePortName("COM4"), dir.file("dev") + "/ttyS3");
+  EXPECT_EQ(platform::portProblem(4),
+            "No device is chosen for COM4 and " + dir.file("dev") + "/ttyS3 does not exist: choose one with Device...");
+  std::filesystem::create_directories(dir.file("dev"));
+  testsupport::writeText(dir.file("dev/ttyS3"), "");
+  EXPECT_EQ(platform::portProblem(4), "");
+  EXPECT_NE(platform::portProblem(3), "");
+  ASSERT_TRUE(platform::mapPort(3, "/dev/anything"));  // not opened before a transfer
+  EXPECT_EQ(platform::portProblem(3), "");
+  ASSERT_TRUE(platform::mapPort(3, ""));
+  ::setenv("COM3", "/dev/whatever", 1);
+  EXPECT_EQ(platform::portProblem(3), "");
+  ::unsetenv(platform::kDevRootVariable);
 }
 
 TEST_F(PortMapTest, AFileThatCannotBeWrittenOrReadIsNamedAndLeftAlone) {

@@ -28,7 +28,7 @@ TEST(PortsCommandTest, ListsTheDevicesWithTheComNumberEachStandsFor) {
   const std::string dev = tree.dev();
   const std::string byId = dev + "/serial/by-id/usb-FTDI_FT232R_A1B2-if00-port0";
   // COM4 by its stable name in the port map (the test's own configuration
-  // folder, which the tools inherit), COM2 by its variable.
+  // folder, which the tools inherit), COM2 by its variable, COM1 by default.
   ASSERT_TRUE(platform::mapPort(4, byId));
   const std::string environment = std::string(platform::kSysfsRootVariable) + "='" + tree.sysfs() + "' " +
                                   platform::kDevRootVariable + "='" + dev + "' COM2='" + dev + "/ttyACM0' ";
@@ -39,7 +39,7 @@ TEST(PortsCommandTest, ListsTheDevicesWithTheComNumberEachStandsFor) {
     {"device": "DEV/ttyACM0", "stableName": null, "driver": "cdc_acm", "vendorId": "2341", "productId": "0043",
      "product": null, "com": 2},
     {"device": "DEV/ttyS0", "stableName": null, "driver": "serial", "vendorId": null, "productId": null,
-     "product": null, "com": null},
+     "product": null, "com": 1},
     {"device": "DEV/ttyUSB0", "stableName": "BYID", "driver": "ftdi_sio", "vendorId": "0403", "productId": "6001",
      "product": "FT232R USB UART", "com": 4}
   ])");
@@ -51,7 +51,7 @@ TEST(PortsCommandTest, ListsTheDevicesWithTheComNumberEachStandsFor) {
   const auto plain = testsupport::runCommand(environment + tool("dabra-cli") + " ports");
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.out, "COM2\t" + dev + "/ttyACM0\tcdc_acm\t2341:0043\n" +
-                           "-\t" + dev + "/ttyS0\tserial\n" +
+                           "COM1\t" + dev + "/ttyS0\tserial\n" +
                            "COM4\t" + dev + "/ttyUSB0\tftdi_sio\t0403:6001 FT232R USB UART\t" + byId + "\n");
   // Both tools list alike.
   EXPECT_EQ(testsupport::runCommand(environment + tool("dabra-cli") + " ports --json").out, listed.out);
