@@ -3,7 +3,8 @@
 # Builds one GoogleTest program and registers each of its tests with CTest.
 # Every test gets the label of its subsystem so a sanitizer run can pick them.
 # MAIN replaces GoogleTest's own main (the window tests' gui_test_main);
-# ENVIRONMENT is set for every test of the program.
+# ENVIRONMENT is set for every test of the program. Every test program gets
+# a configuration folder of its own (common/test_support/private_config.cpp).
 function(suite_add_test)
   if(NOT SUITE_BUILD_TESTS)
     return()
@@ -12,7 +13,7 @@ function(suite_add_test)
   if(NOT T_MAIN)
     set(T_MAIN GTest::gtest_main)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/common/test_support/private_config.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_MAIN} ${T_LIBS} test_support GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE
     SUITE_SHARED_DATA_DIR="${SUITE_SHARED_DATA_DIR}"

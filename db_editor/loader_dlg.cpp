@@ -13,6 +13,7 @@
 
 #include "db_editor/loader_widgets.h"
 #include "gui_common/dialog_units.h"
+#include "gui_common/port_device_dialog.h"
 
 namespace dabra {
 
@@ -32,6 +33,7 @@ constexpr Place kSpeedList    { 72, 14,  54, 80};
 constexpr Place kDownload     {140,  7,  54, 14};
 constexpr Place kUpload       {198,  7,  54, 14};
 constexpr Place kExit         {198, 23,  54, 14};
+constexpr Place kDevice       {140, 23,  54, 14};
 constexpr Place kFileGroup    {  7, 36, 245, 23};
 constexpr Place kFileField    { 13, 46, 233, 10};
 constexpr Place kStatusGroup  {  7, 61, 245, 29};
@@ -44,7 +46,8 @@ const char* const kSpeeds[] = {"9600", "14400", "19200", "38400", "57600", "1152
 
 }  // namespace
 
-CLoaderDlg::CLoaderDlg(platform::Profile& profile, platform::Prompter& prompter, QWidget* parent) : QDialog(parent) {
+CLoaderDlg::CLoaderDlg(platform::Profile& profile, platform::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), prompter_(prompter) {
   setObjectName("LoaderDlg");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -99,7 +102,10 @@ void CLoaderDlg::BuildControls() {
   exit_ = new QPushButton("E&xit", this);
   exit_->setObjectName("ExitButton");
   exit_->setGeometry(units.rect(kExit));
-  for (auto* button : {download_, upload_, exit_}) button->setAutoDefault(false);
+  device_ = new QPushButton("De&vice...", this);
+  device_->setObjectName("DeviceButton");
+  device_->setGeometry(units.rect(kDevice));
+  for (auto* button : {download_, upload_, exit_, device_}) button->setAutoDefault(false);
 
   fileName_ = new LoaderFileNameField(this);
   fileName_->setObjectName("FileName");
@@ -115,6 +121,7 @@ void CLoaderDlg::BuildControls() {
   connect(download_, &QPushButton::clicked, this, &CLoaderDlg::OnDownload);
   connect(upload_, &QPushButton::clicked, this, &CLoaderDlg::OnUpload);
   connect(exit_, &QPushButton::clicked, this, &CLoaderDlg::OnExit);
+  connect(device_, &QPushButton::clicked, this, &CLoaderDlg::OnDevice);
   connect(portList_, &QComboBox::activated, this, &CLoaderDlg::OnPortChanged);
   connect(speedList_, &QComboBox::activated, this, &CLoaderDlg::OnSpeedChanged);
 }
@@ -127,6 +134,8 @@ void CLoaderDlg::Open(Mode mode, const std::string& editorPath) {
 }
 
 void CLoaderDlg::SyncLists() {
+  for (int i = 0; i < portList_->count(); ++i)
+    portList_->setItemText(i, guicommon::PortEntryText(kPorts[i], i + 1));
   // Port 0 stands for no selection (a stored COM6 to COM8).
   portList_->setCurrentIndex(controller_->portNumber() - 1);
   speedList_->setCurrentIndex(controller_->speedIndex());
@@ -146,6 +155,14 @@ void CLoaderDlg::OnExit() { close(); }
 
 void CLoaderDlg::OnPortChanged(int entry) {
   if (entry >= 0 && controller_) controller_->ChangePort(entry + 1);
+}
+
+void CLoaderDlg::OnDevice() {
+  if (!controller_) return;
+  const int port = portList_->currentIndex() + 1;
+  if (port < 1 || !guicommon::ChoosePortDevice(port, runDialog_, prompter_, windowTitle().toStdString(), this)) return;
+  controller_->ChangePort(port);
+  SyncLists();
 }
 
 void CLoaderDlg::OnSpeedChanged(int entry) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "gui_common/dialog_runner.h"
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 
@@ -53,12 +54,17 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   loader::CLoaderController* controller() { return controller_.get(); }
   bool isClosed() const { return controller_ == nullptr; }
 
+  // How the "Device..." dialog runs (the program's: exec()).
+  void setDialogRunner(guicommon::DialogRunner runner) { runDialog_ = std::move(runner); }
+
   // The commands of the buttons and lists.
   void OnDownload();
   void OnUpload();
   void OnExit();
   void OnPortChanged(int entry);
   void OnSpeedChanged(int entry);
+  // Maps the chosen port to a device and opens it there.
+  void OnDevice();
 
   // loader::LoaderWindow
   void setCaption(const std::string& text) override;
@@ -90,13 +96,17 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
 
  private:
   void BuildControls();
-  // Shows the controller's port and speed in the lists without reacting.
+  // Shows the controller's port and speed in the lists without reacting,
+  // each port with the device it stands for.
   void SyncLists();
 
   std::unique_ptr<loader::CLoaderController> controller_;
+  platform::Prompter& prompter_;
+  guicommon::DialogRunner runDialog_ = guicommon::ExecDialog;
   QPushButton* download_ = nullptr;
   QPushButton* upload_ = nullptr;
   QPushButton* exit_ = nullptr;
+  QPushButton* device_ = nullptr;
   QComboBox* portList_ = nullptr;
   QComboBox* speedList_ = nullptr;
   LoaderFileNameField* fileName_ = nullptr;

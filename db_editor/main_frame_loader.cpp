@@ -22,6 +22,7 @@ CLoaderDlg* CMainFrame::OpenLoaderWindow(LoaderDirection direction, const std::s
     return open;
   }
   auto* dialog = new CLoaderDlg(profile_, prompter_, this);
+  dialog->setDialogRunner([this](QDialog& device) { return runDialog_(device); });
   connect(dialog, &CLoaderDlg::imageUploaded, this,
           [this](const QString& path) { AfterImageUploaded(QFile::encodeName(path).toStdString()); });
   dialog->show();

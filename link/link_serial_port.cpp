@@ -22,13 +22,14 @@ constexpr auto kWriteTimeout = 1000ms;
 // Bytes taken from the driver per read call.
 constexpr size_t kReadChunk = 4096;
 
-std::string formatError(const char* call, const std::string& reason, int portnr) {
+// `port` is the port number, or the device path of a port opened by path.
+std::string formatError(const char* call, const std::string& reason, const std::string& port) {
   // The format keeps the receiver tools' long-standing wording, double space
   // and line breaks included.
-  const char* format = "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n";
-  const int size = std::snprintf(nullptr, 0, format, call, reason.c_str(), portnr);
+  const char* format = "WARNING:  %s Failed with the following error: \n%s\nPort: %s\n";
+  const int size = std::snprintf(nullptr, 0, format, call, reason.c_str(), port.c_str());
   std::string text(size_t(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, call, reason.c_str(), portnr);
+  std::snprintf(text.data(), text.size() + 1, format, call, reason.c_str(), port.c_str());
   return text;
 }
 
@@ -50,6 +51,20 @@ std::string CSerialPort::OpenFailure() const {
 
 int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity, int databits,
                           int stopbits, uint32_t events, size_t slotSize, size_t slotCount) {
+  const std::string name = "COM" + std::to_string(portnr);
+  return Open(owner, name, std::to_string(portnr), portnr < 1, baud, parity, databits, stopbits, events, slotSize,
+              slotCount);
+}
+
+int CSerialPort::InitPortDevice(ByteReceiver* owner, const std::string& device, int baud, char parity,
+                                int databits, int stopbits, uint32_t events, size_t slotSize, size_t slotCount) {
+  return Open(owner, device, device, device.empty(), baud, parity, databits, stopbits, events, slotSize,
+              slotCount);
+}
+
+int CSerialPort::Open(ByteReceiver* owner, const std::string& name, const std::string& label, bool noSuchPort,
+                      int baud, char parity, int databits, int stopbits, uint32_t events, size_t slotSize,
+                      size_t slotCount) {
   ShutdownThread();
   owner_ = owner;
   shutdown_ = false;
@@ -71,12 +86,11 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
       putIndex_ = sendIndex_ = lastSentIndex_ = -1;
       pending_ = 0;
     }
-    portnr_ = portnr;
+    portLabel_ = label;
     eventMask_ = events;
-    const std::string name = "COM" + std::to_string(portnr);
     openFailure_.clear();
-    if (portnr < 1) {
-      openFailure_ = name + ": there is no such port";
+    if (noSuchPort) {
+      openFailure_ = (name.empty() ? std::string("(no device)") : name) + ": there is no such port";
       return 0;
     }
     if (slotCount == 0 || slotSize == 0) {
@@ -217,7 +231,7 @@ void CSerialPort::ProcessErrorMessage(const char* call, const std::string& reaso
     std::lock_guard lock(reporterLock_);
     reporter = reporter_;
   }
-  reporter(formatError(call, reason, portnr_), "Application Error");
+  reporter(formatError(call, reason, portLabel_), "Application Error");
 }
 
 void CSerialPort::SignalThread() {

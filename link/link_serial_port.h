@@ -17,6 +17,7 @@
 //
 // Failures of configuration, reading, writing and waiting are reported as
 // "WARNING:  <call> Failed with the following error: \n<reason>\nPort: <n>\n"
+// (<n> the port number, or the device path of a port opened by path)
 // with the caption "Application Error", and processing goes on. A port that
 // cannot be opened at all is not reported: InitPort returns 0, keeps why
 // (OpenFailure) and the caller tells the user.
@@ -69,6 +70,11 @@ class CSerialPort : public PacketWriter {
   int InitPort(ByteReceiver* owner, int portnr = 1, int baud = 19200, char parity = 'N',
                int databits = 8, int stopbits = 1, uint32_t events = kEvRxChar | kEvCts,
                size_t slotSize = 512, size_t slotCount = 3);
+  // The same for a device named by its path (or a "COMn" name); error
+  // reports then name the path where they name the port number.
+  int InitPortDevice(ByteReceiver* owner, const std::string& device, int baud = 19200, char parity = 'N',
+                     int databits = 8, int stopbits = 1, uint32_t events = kEvRxChar | kEvCts,
+                     size_t slotSize = 512, size_t slotCount = 3);
 
   // Why the last InitPort could not open its port: the port, its device and
   // the system's reason ("COM2 (/dev/ttyS1): No such file or directory");
@@ -115,6 +121,8 @@ class CSerialPort : public PacketWriter {
   bool isMonitoring() const { return threadAlive_.load(); }
 
  private:
+  int Open(ByteReceiver* owner, const std::string& name, const std::string& label, bool noSuchPort, int baud,
+           char parity, int databits, int stopbits, uint32_t events, size_t slotSize, size_t slotCount);
   void CommThread();
   void WriteChar();
   common::Result ReceiveChar();
@@ -126,7 +134,7 @@ class CSerialPort : public PacketWriter {
 
   platform::SerialPort port_;
   ByteReceiver* owner_ = nullptr;
-  int portnr_ = 0;
+  std::string portLabel_;  // the port number or device path that reports show
   uint32_t eventMask_ = 0;
   int timeoutMs_ = 0;
 

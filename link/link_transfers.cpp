@@ -45,13 +45,26 @@ void LinkLibrary::SetReplyTimeout(std::chrono::milliseconds timeout) {
 // --- opening and closing
 
 int LinkLibrary::openport(int port, int baud) {
+  return OpenWith([&] {
+    return port_.InitPort(&navlink_, port, baud, kParity, kDataBits, kStopBits, kEvRxChar | kEvCts, kSlotSize,
+                          kSlotCount);
+  });
+}
+
+int LinkLibrary::openportdevice(const std::string& device, int baud) {
+  return OpenWith([&] {
+    return port_.InitPortDevice(&navlink_, device, baud, kParity, kDataBits, kStopBits, kEvRxChar | kEvCts,
+                                kSlotSize, kSlotCount);
+  });
+}
+
+int LinkLibrary::OpenWith(const std::function<int()>& initPort) {
   {
     std::lock_guard lock(lock_);
     ++session_;  // whatever ran before belongs to a port about to go away
   }
   WaitForOldSessions();
-  if (!port_.InitPort(&navlink_, port, baud, kParity, kDataBits, kStopBits, kEvRxChar | kEvCts, kSlotSize,
-                      kSlotCount)) {
+  if (!initPort()) {
     // The records and the registration stay as they were, but a port that
     // was open is closed now, so no transfer of it is running any more.
     std::lock_guard lock(lock_);

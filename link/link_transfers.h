@@ -41,6 +41,7 @@ class LinkLibrary {
 
   // The exported functions' work; see linkra.h for each contract.
   int openport(int port, int baud);
+  int openportdevice(const std::string& device, int baud);
   // Why the last openport failed; empty when it opened.
   std::string OpenFailure() const { return port_.OpenFailure(); }
   void closeport();
@@ -81,6 +82,8 @@ class LinkLibrary {
   void ResetObject();  // initvalue; caller holds lock_
   void ReapFinishedThreads();
   void WaitForOldSessions();
+  // Opening by number or by device: the same steps around the port's own.
+  int OpenWith(const std::function<int()>& initPort);
   void StartTransfer(Direction direction);
 
   void DownLoadThread(TransferThread& self);

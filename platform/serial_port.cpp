@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/port_map.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -146,10 +148,8 @@ std::string resolvePortName(const std::string& name) {
   if (name.size() < 3 || lower(name.substr(0, 3)) != "com") return name;
   const auto number = parseNumber(std::string_view(name).substr(3));
   if (!number) return name;
-  if (*number == 0) return "";
-  const std::string variable = "COM" + std::to_string(*number);
-  if (const char* mapped = std::getenv(variable.c_str()); mapped && *mapped) return mapped;
-  return "/dev/ttyS" + std::to_string(*number - 1);
+  const auto device = portDevice(*number);
+  return device ? device->device : "";
 }
 
 std::string portDisplayName(const std::string& name) {

@@ -1,9 +1,9 @@
 // A small serial port layer over POSIX termios and poll.
 //
 // Ports are named the Windows way ("COM3") or by device path. A "COMn" name
-// resolves to the path held in the environment variable of the same name
-// when it is set (COM3=/dev/ttyUSB0), else to /dev/ttyS<n-1>. Tests point
-// COMn at one side of a pseudo-terminal.
+// resolves as platform/port_map.h describes: the environment variable of the
+// same name (COM3=/dev/ttyUSB0), else the user's port map, else
+// /dev/ttyS<n-1>. Tests point COMn at one side of a pseudo-terminal.
 //
 // Threads: one thread may wait or read while another writes; wake() may be
 // called from any thread at any time. open(), configure() and close() must not
@@ -38,7 +38,7 @@ struct LineSettings {
 // value of `base`. Returns nothing for an unknown key or a bad value.
 std::optional<LineSettings> parseModeText(std::string_view text, const LineSettings& base = {});
 
-// The device path for a port name: "COMn" (n >= 1) maps as described above,
+// The device path for a port name: "COMn" (n >= 1) resolves as described above,
 // any other name is taken as a path. "COM0" and "COM" without digits give "".
 std::string resolvePortName(const std::string& name);
 

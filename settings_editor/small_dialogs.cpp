@@ -7,18 +7,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "gui_common/port_device_dialog.h"
 #include "settings_editor/pictures.h"
 
 namespace sattune {
 
-TConfigDlg::TConfigDlg(QWidget* parent) : QDialog(parent), port_(new QComboBox) {
+TConfigDlg::TConfigDlg(guicommon::DialogRunner runDialog, platform::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), runDialog_(std::move(runDialog)), prompter_(prompter), port_(new QComboBox), note_(new QLabel) {
   setObjectName("ConfigDlg");
   setWindowTitle("Config");
   port_->setObjectName("ComboComPort");
   port_->addItems({"Com1", "Com2", "Com3", "Com4"});
+  auto* device = new QPushButton("Device...");
+  device->setObjectName("ButtonDevice");
+  device->setAutoDefault(false);
+  note_->setObjectName("LabelNote");
+  note_->setWordWrap(true);
   auto* box = new QGroupBox("Port");
-  (new QVBoxLayout(box))->addWidget(port_);
+  auto* portRow = new QHBoxLayout;
+  portRow->addWidget(port_, 1);
+  portRow->addWidget(device);
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->addLayout(portRow);
+  boxLayout->addWidget(note_);
   auto* ok = new QPushButton("OK");
   ok->setObjectName("ButtonOK");
   auto* cancel = new QPushButton("Cancel");
@@ -26,12 +39,26 @@ TConfigDlg::TConfigDlg(QWidget* parent) : QDialog(parent), port_(new QComboBox) 
   for (QPushButton* button : {ok, cancel}) button->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(device, &QPushButton::clicked, this, &TConfigDlg::ChooseDevice);
+  connect(port_, &QComboBox::currentIndexChanged, this, &TConfigDlg::ShowDevices);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
   layout->addLayout(buttons);
+  ShowDevices();
+}
+
+void TConfigDlg::ShowDevices() {
+  for (int i = 0; i < port_->count(); ++i)
+    port_->setItemText(i, guicommon::PortEntryText("Com" + QString::number(i + 1), i + 1));
+  note_->setText(guicommon::PortProblemText(Port()));
+  note_->setVisible(!note_->text().isEmpty());
+}
+
+void TConfigDlg::ChooseDevice() {
+  if (guicommon::ChoosePortDevice(Port(), runDialog_, prompter_, "Config", this)) ShowDevices();
 }
 
 void TConfigDlg::SetPort(int port) { port_->setCurrentIndex(port - 1); }

@@ -18,7 +18,7 @@
 namespace sattune {
 
 void TFForm::Config() {
-  TConfigDlg dialog(this);
+  TConfigDlg dialog(doc_.runDialog, doc_.prompter, this);
   dialog.SetPort(portNumber_);
   if (doc_.runDialog(dialog) == QDialog::Accepted) portNumber_ = dialog.Port();
 }

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "loader/test_support/loader_fixture.h"
+#include "platform/port_map.h"
 #include "platform/scripted_prompter.h"
 
 namespace {
@@ -289,6 +292,43 @@ TEST_F(LoaderDlgTest, StoredPortSelectsTheListEntryAndAChoiceIsStored) {
   EXPECT_EQ(dialog->status().toStdString(), " Ready");
   EXPECT_EQ(profile.getString("Dabra", "Com Port", ""), "COM 3");
   EXPECT_EQ(dialog->controller()->link().devicePath(), sim->terminalPath());
+}
+
+// "Device..." maps the chosen port to a device for every program, and the
+// window opens it there at once: the transfer then needs no COMn variable.
+TEST_F(LoaderDlgTest, ADeviceChosenInTheWindowCarriesTheTransfer) {
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  ::unsetenv("COM3");
+  sim = std::make_unique<SimProcess>(std::vector<std::string>{"--store", dir.file("received.bin")}, dir.file("sim.log"));
+  const std::string path = sim->terminalPath();
+  ASSERT_FALSE(path.empty()) << "rxsim did not start";
+
+  openWindow();  // COM3 is still its built-in port here
+  QString note;
+  dialog->setDialogRunner([&](QDialog& device) {
+    device.show();
+    note = device.findChild<QLabel*>("LabelNote")->text();
+    device.findChild<QLineEdit*>("EditDevice")->setText(QString::fromStdString(path));
+    QTest::mouseClick(device.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+    return device.result();
+  });
+  // Empty unless this computer lacks /dev/ttyS2.
+  const std::string problem = platform::portProblem(3);
+  press("DeviceButton");
+  EXPECT_EQ(note.toStdString(), problem);
+  EXPECT_EQ(dialog->status().toStdString(), " Ready");
+  EXPECT_EQ(dialog->controller()->link().devicePath(), path);
+  EXPECT_EQ(dialog->findChild<QComboBox*>("PortList")->itemText(2).toStdString(), "COM3  (" + path + ")");
+  EXPECT_EQ(platform::portDevice(3)->device, path);
+
+  const auto content = softwareFile(128 * 512 + 464, "RX-4000 MODEL A");
+  prompter.queueFile(write("software.bin", content));
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "Done");
+  EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
+  ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 // The kind of a file is judged by its name (".sdx" in lower case only) and

@@ -139,6 +139,15 @@ bool LinkHost::open(int port) {
   return true;
 }
 
+bool LinkHost::openDevice(const std::string& device) {
+  if (!(fnStopenportdevice(device.c_str(), kBaud) & 0xFF)) return false;
+  open_ = true;
+  queued_ = true;
+  const LinkHostWindow window = Inbox::instance().window();
+  fnStpatchmessage(&window, kMessage);
+  return true;
+}
+
 bool LinkHost::open(int port, const LinkHostWindow& window) {
   if (!(fnStopenport(port, kBaud) & 0xFF)) return false;
   open_ = true;

@@ -72,6 +72,8 @@ class LinkHost {
   // which keeps its own registration numbers), and the reports go there.
   bool open(int port);
   bool open(int port, const LinkHostWindow& window);
+  // The same for a device named by its path, reports queued for follow().
+  bool openDevice(const std::string& device);
   // After open() failed: the port, its device and the system's reason, as
   // the library tells them.
   static std::string openFailure();

@@ -109,13 +109,20 @@ typedef struct LinkHostWindow {
 } LinkHostWindow;
 
 /* Opens "COM<port>" (port 1 or more; the environment variable COM<port>,
- * when set, names the device) at `baud` with no parity, 8 data bits, 1 stop
+ * when set, names the device, else the user's port map, else
+ * /dev/ttyS<port-1>) at `baud` with no parity, 8 data bits, 1 stop
  * bit, and starts listening. On an open port, the old session is closed
  * first. Returns 1 when open; 0 when the port cannot be opened (missing,
  * held by another program, bad number): nothing else changes then. */
 LINKRA_API int fnStopenport(int port, int baud);
 
-/* Why the last fnStopenport returned 0: the port, the device it names and
+/* As fnStopenport, for the serial device at the path `device`
+ * ("/dev/ttyUSB0"; a "COMn" name is resolved as fnStopenport resolves its
+ * number). Serial error reports name the path where they would name the
+ * port number. NULL or "" opens nothing and returns 0. */
+LINKRA_API int fnStopenportdevice(const char* device, int baud);
+
+/* Why the last fnStopenport or fnStopenportdevice returned 0: the port, the device it names and
  * the system's reason, for example "COM2 (/dev/ttyS1): No such file or
  * directory". Copies at most size - 1 bytes of it and a terminating zero
  * into `text` (nothing when text is NULL or size is 0 or less) and returns

@@ -28,7 +28,9 @@
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "gui_common/test_support/window_test_support.h"
+#include "platform/port_map.h"
 #include "platform/scripted_prompter.h"
+#include "platform/serial_devices.h"
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/dialog_rules.h"
@@ -726,7 +728,9 @@ TEST_F(TFFormTest, ConfigChoosesThePortOnlyThroughItsButtons) {
     bool stayedOpen = true;
     window->setDialogRunner([&](QDialog& dialog) {
       dialog.show();
-      dialog.findChild<QComboBox*>("ComboComPort")->setCurrentText(c.entry);
+      // Each entry shows its device after the port's name.
+      auto* ports = dialog.findChild<QComboBox*>("ComboComPort");
+      ports->setCurrentIndex(ports->findText(c.entry, Qt::MatchStartsWith));
       for (Qt::Key key : c.keys) QTest::keyClick(&dialog, key);
       stayedOpen = dialog.isVisible();
       QTest::mouseClick(dialog.findChild<QPushButton*>(c.button), Qt::LeftButton);
@@ -737,6 +741,54 @@ TEST_F(TFFormTest, ConfigChoosesThePortOnlyThroughItsButtons) {
     EXPECT_EQ(window->portNumber(), c.port);
   }
   EXPECT_FALSE(window->modified());
+}
+
+// A port whose built-in device is missing and that has none chosen is
+// named in the dialog, not at the first transfer; choosing one clears it.
+TEST_F(TFFormTest, ConfigSaysWhenAPortHasNoDeviceUntilOneIsChosen) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.file("dev"));
+  testsupport::writeText(dir.file("dev/ttyS0"), "");
+  testsupport::writeText(dir.file("adapter"), "");
+  ::setenv(platform::kDevRootVariable, dir.file("dev").c_str(), 1);
+  struct Seen {
+    QString entry, note;
+    bool noteShown;
+  };
+  std::vector<Seen> seen;
+  window->setDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    if (dialog.objectName() == "PortDeviceDlg") {
+      dialog.findChild<QLineEdit*>("EditDevice")->setText(QString::fromStdString(dir.file("adapter")));
+      QTest::mouseClick(dialog.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+      return dialog.result();
+    }
+    auto* ports = dialog.findChild<QComboBox*>("ComboComPort");
+    auto* note = dialog.findChild<QLabel*>("LabelNote");
+    auto look = [&] { seen.push_back({ports->currentText(), note->text(), note->isVisible()}); };
+    look();
+    ports->setCurrentIndex(1);
+    look();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("ButtonDevice"), Qt::LeftButton);
+    look();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("ButtonCancel"), Qt::LeftButton);
+    return dialog.result();
+  });
+  trigger("MenuConfig");
+  ::unsetenv(platform::kDevRootVariable);
+  const QString dev = QString::fromStdString(dir.file("dev"));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].entry, "Com1  (" + dev + "/ttyS0)");
+  EXPECT_FALSE(seen[0].noteShown);
+  EXPECT_EQ(seen[1].entry, "Com2  (" + dev + "/ttyS1)");
+  EXPECT_TRUE(seen[1].noteShown);
+  EXPECT_EQ(seen[1].note, "No device is chosen for COM2 and " + dev + "/ttyS1 does not exist: choose one with Device...");
+  EXPECT_EQ(seen[2].entry, "Com2  (" + QString::fromStdString(dir.file("adapter")) + ")");
+  EXPECT_FALSE(seen[2].noteShown);
+  // The choice is kept for every program even though the dialog was cancelled.
+  EXPECT_EQ(platform::portDevice(2)->device, dir.file("adapter"));
+  EXPECT_EQ(window->portNumber(), 1);
+  ASSERT_TRUE(platform::mapPort(2, ""));
 }
 
 TEST_F(TFFormTest, AboutShowsTheVersion) {

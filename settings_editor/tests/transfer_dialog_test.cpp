@@ -3,8 +3,11 @@
 // watch the reports until the dialog closes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,10 +18,13 @@
 #include <functional>
 #include <memory>
 
+#include "common/test_support/fake_serial_tree.h"
 #include "common/test_support/rxsim_process.h"
 #include "common/test_support/test_support.h"
 #include "link/include/linkra.h"
 #include "link/mapping/record_mapping.h"
+#include "platform/port_map.h"
+#include "platform/serial_devices.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/download_dialog.h"
 #include "settings_editor/tests/list_reading.h"
@@ -193,6 +199,65 @@ TEST_F(TransferDialogTest, ADownloadArrivesAtTheReceiverAsTheCommandLineSendsIt)
   ASSERT_EQ(cli.exitCode, 0) << cli.out;
   ASSERT_EQ(second->nextLine(5s), "download finished");
   EXPECT_EQ(testsupport::readBytes(viaWindow), testsupport::readBytes(viaCli));
+}
+
+// The user's way to a USB adapter: Config, "Device...", a path for Com2;
+// the next transfer goes there with no COMn variable set, through the port
+// map in the configuration folder.
+TEST_F(TransferDialogTest, ADeviceChosenInConfigCarriesTheNextTransfer) {
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  ::unsetenv("COM2");
+  OpenStore();
+  testsupport::RxsimProcess rxsim("link", {"--save", dir.file("received.tcd"), "--once"});
+  ASSERT_FALSE(rxsim.path().empty());
+
+  // The dialog lists the adapters of a fake /sys; picking one takes its
+  // stable name, and any path may be typed over it.
+  testsupport::FakeSerialTree tree;
+  tree.addUsb({"ttyUSB0", "ftdi_sio", "0403", "6001", "FT232R USB UART", "usb-FTDI_A1B2-if00-port0"});
+  ::setenv(platform::kSysfsRootVariable, tree.sysfs().c_str(), 1);
+  ::setenv(platform::kDevRootVariable, tree.dev().c_str(), 1);
+  QStringList entries, listed;
+  QString picked;
+  window->setDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    if (dialog.objectName() == "PortDeviceDlg") {
+      auto* devices = dialog.findChild<QListWidget*>("ListDevices");
+      for (int i = 0; i < devices->count(); ++i) listed << devices->item(i)->text();
+      devices->setCurrentRow(0);
+      auto* path = dialog.findChild<QLineEdit*>("EditDevice");
+      picked = path->text();
+      path->setText(QString::fromStdString(rxsim.path()));
+    } else {
+      auto* ports = dialog.findChild<QComboBox*>("ComboComPort");
+      ports->setCurrentIndex(1);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("ButtonDevice"), Qt::LeftButton);
+      for (int i = 0; i < ports->count(); ++i) entries << ports->itemText(i);
+    }
+    QTest::mouseClick(dialog.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+    return dialog.result();
+  });
+  window->Config();
+  ::unsetenv(platform::kSysfsRootVariable);
+  ::unsetenv(platform::kDevRootVariable);
+  const QString dev = QString::fromStdString(tree.dev());
+  EXPECT_EQ(listed, QStringList({dev + "/ttyUSB0  FT232R USB UART  " + dev + "/serial/by-id/usb-FTDI_A1B2-if00-port0"}));
+  EXPECT_EQ(picked, dev + "/serial/by-id/usb-FTDI_A1B2-if00-port0");
+  EXPECT_EQ(window->portNumber(), 2);
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[1], "Com2  (" + QString::fromStdString(rxsim.path()) + ")");
+  EXPECT_TRUE(entries[0].startsWith("Com1  (/dev/ttyS0")) << entries[0].toStdString();
+  const auto written = testsupport::readBytes(platform::portMapPath());
+  EXPECT_EQ(std::string(written.begin(), written.end()), "COM2=" + rxsim.path() + "\n");
+
+  RunTransfers();
+  window->Download();
+  EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
+  EXPECT_EQ(rxsim.nextLine(5s), "download finished");
+  EXPECT_TRUE(prompter.shown().empty());
+  ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tools/common/cli_registry.h"
+#include "tools/common/port_option.h"
 #include "tools/dabra_cli/loader_session.h"
 
 namespace {
@@ -15,9 +16,7 @@ const clitool::Registration registration(
       auto* cmd = app.add_subcommand("fetch", "Receive the receiver's database image into a file");
       cmd->add_option("OUT", request->path, "Database file to write (\".bin\" is added when it has no extension)")
           ->required();
-      cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
-          ->required()
-          ->check(CLI::Range(1, 255));
+      clitool::addPortOption(*cmd, request->port);
       cmd->add_option("--timeout", request->timeoutSeconds,
                       "Give up when the receiver is quiet, or the port takes no bytes, this many seconds")
           ->check(CLI::Range(1, 3600))

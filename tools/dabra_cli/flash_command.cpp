@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tools/common/cli_registry.h"
+#include "tools/common/port_option.h"
 #include "tools/dabra_cli/loader_session.h"
 
 namespace {
@@ -20,9 +21,7 @@ const clitool::Registration registration(80, [](CLI::App& app) {
   cmd->add_flag("--software", request->software,
                 "Send FILE as receiver software (needed for any file that is not a database image or a SatCoDx list; "
                 "settings files (.tcd) are never sent)");
-  cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
-      ->required()
-      ->check(CLI::Range(1, 255));
+  clitool::addPortOption(*cmd, request->port);
   cmd->add_option("--speed", request->speed, "Transfer speed after the handshake")
       ->check(CLI::IsMember({9600, 14400, 19200, 38400, 57600, 115200}))
       ->capture_default_str();

@@ -79,7 +79,7 @@ int speedIndexOf(int speed) {
   return loader::CLoaderController::kDefaultSpeedIndex;
 }
 
-std::string portText(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
+std::string portText(const clitool::PortArgument& port) { return port.displayName(); }
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -166,6 +166,9 @@ bool runLoader(const LoaderRequest& request) {
   using Mode = loader::CLoaderController::Mode;
   using loader::TransferEnd;
 
+  // A device path that is no serial device is refused before a file is
+  // read, created or sent.
+  if (!clitool::checkPortDevice(request.port)) return false;
   std::optional<FlashKind> kind;
   if (!request.upload) {
     std::string why;
@@ -186,8 +189,9 @@ bool runLoader(const LoaderRequest& request) {
       [&queue](std::chrono::milliseconds delay, std::function<void()> call) {
         queue.postAfter(delay, std::move(call));
       });
-  // The window's list ends at COM5; the command line names any COMn.
-  controller.UseDevice("COM" + std::to_string(request.port));
+  // The window's list ends at COM5; the command line names any COMn or a
+  // device path.
+  controller.UseDevice(request.port.name());
   const auto limit = std::chrono::seconds(request.timeoutSeconds);
   controller.SetWriteTimeout(limit);
   // A receiver that goes quiet mid-transfer is given the same time as one

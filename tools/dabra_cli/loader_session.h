@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "tools/common/port_option.h"
+
 namespace dabracli {
 
 struct LoaderRequest {
   bool upload = false;
   std::string path;         // file to send, or file to receive into
-  int port = 1;             // COM1 to COM255
+  clitool::PortArgument port;  // COM1 to COM255, or a device path
   int speed = 115200;       // transfer speed of a download
   int timeoutSeconds = 60;  // bounds every wait: a quiet receiver, a port that takes no bytes
   bool software = false;    // flash: the file is receiver software

@@ -19,7 +19,7 @@ int echo(const sattunecli::LinkOptions& options) {
     std::cout << result << std::endl;
     return 0;
   }
-  sattunecli::printError(sattunecli::portName(options.port) + ": " + result + " (no answer from the receiver)");
+  sattunecli::printError(options.port.displayName() + ": " + result + " (no answer from the receiver)");
   return 1;
 }
 

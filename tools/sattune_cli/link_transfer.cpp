@@ -3,7 +3,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "platform/serial_port.h"
 #include "tools/common/progress_bar.h"
 #include "tools/sattune_cli/settings_loading.h"
 
@@ -12,8 +11,6 @@ namespace sattunecli {
 std::chrono::milliseconds LinkOptions::replyWait() const {
   return std::chrono::milliseconds(std::max<long long>(1, std::llround(timeoutSeconds * 1000.0)));
 }
-
-std::string portName(int port) { return platform::portDisplayName("COM" + std::to_string(port)); }
 
 std::string oneLine(const std::string& text) {
   std::string line;
@@ -26,11 +23,12 @@ std::string oneLine(const std::string& text) {
   return line;
 }
 
-bool openLinkPort(linkra::LinkHost& host, int port) {
+bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port) {
+  if (!clitool::checkPortDevice(port)) return false;
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
-  if (host.open(port)) return true;
+  if (port.isDevice() ? host.openDevice(port.device) : host.open(port.number)) return true;
   const std::string why = linkra::LinkHost::openFailure();
-  printError("cannot open " + (why.empty() ? portName(port) : why));
+  printError("cannot open " + (why.empty() ? port.displayName() : why));
   return false;
 }
 
@@ -53,9 +51,7 @@ bool followTransfer(linkra::LinkHost& host, linkra::LinkDirection direction, boo
 }
 
 void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports) {
-  cmd.add_option("--port", options.port, "COM port number; the variable COMn may name its device")
-      ->required()
-      ->check(CLI::Range(1, 255));
+  clitool::addPortOption(cmd, options.port);
   cmd.add_option("--timeout", options.timeoutSeconds,
                  "seconds to wait for each answer of the receiver (fractions allowed)")
       ->default_val(LINKRA_REPLY_WAIT_MS / 1000.0)

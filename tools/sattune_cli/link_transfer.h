@@ -9,11 +9,12 @@
 #include <string>
 
 #include "link/host/link_host.h"
+#include "tools/common/port_option.h"
 
 namespace sattunecli {
 
 struct LinkOptions {
-  int port = 1;
+  clitool::PortArgument port;
   double timeoutSeconds = LINKRA_REPLY_WAIT_MS / 1000.0;
   bool reports = false;
 
@@ -25,19 +26,17 @@ struct LinkOptions {
 // and, with `withReports`, the --reports flag.
 void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports);
 
-// Opens COM<port> through the host helper. Until the program ends, the
-// library's serial error reports go to standard error as one line each.
-// Prints the reason and returns false when the port cannot be opened.
-bool openLinkPort(linkra::LinkHost& host, int port);
+// Opens the port (a COM number or a device path) through the host helper.
+// Until the program ends, the library's serial error reports go to standard
+// error as one line each. Prints the reason and returns false when the port
+// cannot be opened: a device path as "<path>: <reason>".
+bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port);
 
 // Follows the running transfer until it ends: each report as "<wParam> <low
 // 16 bits> <high 16 bits>" on standard output with `printReports`, otherwise
 // a progress bar on standard error. True when the finished report came;
 // otherwise prints why not.
 bool followTransfer(linkra::LinkHost& host, linkra::LinkDirection direction, bool printReports);
-
-// "COM3", or "COM3 (/dev/ttyUSB0)" when the variable COM3 names a device.
-std::string portName(int port);
 
 // The library's multi-line error text as one line: line breaks and runs of
 // spaces become one space.

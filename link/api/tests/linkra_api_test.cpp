@@ -22,7 +22,7 @@ TEST(LinkraApiTest, ExportsTheCFunctionsAndHidesTheClasses) {
         "fnDownSatellite", "fnDownTransponder", "fnDownChannel", "fnDownFav", "fnDownFavRec", "fnUpSatellite",
         "fnUpTransponder", "fnUpChannel", "fnUpFav", "fnUpFavRec", "fnSetst", "fnGetst", "fnstGetMessage",
         "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait", "fnStGetTransferKind",
-        "fnStGetOpenFailure"})
+        "fnStGetOpenFailure", "fnStopenportdevice"})
     EXPECT_NE(::dlsym(library, name), nullptr) << name;
   // The C++ inside (here linkra::defaultErrorReporter) stays private.
   EXPECT_EQ(::dlsym(library,
@@ -94,6 +94,48 @@ TEST(LinkraApiTest, AFailedOpenSaysWhichDeviceAndWhy) {
   EXPECT_EQ(fnStGetOpenFailure(nullptr, 0), 0);
   fnStcloseport();
   ::unsetenv("COM2");
+}
+
+std::string openFailure() {
+  std::string text(size_t(fnStGetOpenFailure(nullptr, 0)) + 1, '\0');
+  text.resize(size_t(fnStGetOpenFailure(text.data(), int(text.size()))));
+  return text;
+}
+
+// A device named by its path opens without any COM number, and the serial
+// error reports name that path where they would name the number.
+TEST(LinkraApiTest, ADeviceOpensByItsPath) {
+  const std::string notSerial = testing::TempDir() + "/linkra-device-not-serial";
+  FILE* file = std::fopen(notSerial.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  const struct {
+    const char* device;
+    std::string failure;
+  } cases[] = {
+      {"/dev/no-such-serial-device", "/dev/no-such-serial-device: No such file or directory"},
+      {notSerial.c_str(), notSerial + ": Not a serial device"},
+      {"", "(no device): there is no such port"},
+      {nullptr, "(no device): there is no such port"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    EXPECT_EQ(fnStopenportdevice(c.device, 115200), 0);
+    EXPECT_EQ(openFailure(), c.failure);
+  }
+
+  platform::PseudoTerminal pty;
+  ASSERT_TRUE(platform::openPseudoTerminal(pty));
+  std::string errors;
+  fnStSetErrorReporter(&errors, [](void* context, const char* text, const char*) {
+    *static_cast<std::string*>(context) += text;
+  });
+  ASSERT_EQ(fnStopenportdevice(pty.slavePath.c_str(), 0), 1);
+  EXPECT_EQ(openFailure(), "");
+  EXPECT_EQ(errors, "WARNING:  BuildCommDCB() Failed with the following error: \n"
+                    "bad mode text \"baud=0 parity=N data=8 stop=1\"\nPort: " + pty.slavePath + "\n");
+  fnStcloseport();
+  fnStSetErrorReporter(nullptr, nullptr);
 }
 
 TEST(LinkraApiTest, ReportsGoThroughTheHostWindowAndTheErrorReporter) {

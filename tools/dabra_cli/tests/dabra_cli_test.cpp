@@ -387,6 +387,7 @@ TEST_F(DabraCliTest, ConventionsOfEveryCommand) {
       {"--version", 0, "dabra-cli [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
       {"json " + db + " > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
       {"info " + db + " > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
+      {"ports --json > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},
       {"info - < " + db, 0, "(.|\n)*satellites: 81\n(.|\n)*", ""},
       {"list - satellites < /dev/null", 1, "", "dabra-cli: cannot open standard input: file is 0 bytes long"},
       {"list " + db + " satellites > /dev/full", 1, "", "dabra-cli: standard output: No space left on device"},

@@ -46,6 +46,16 @@ TEST_F(LoaderCliTest, DatabaseImageGoesToTheReceiverAndComesBackIntact) {
   EXPECT_EQ(testsupport::readBytes(dir.file("quiet.bin")), testsupport::readBytes(dir.file("db.bin")));
 }
 
+TEST_F(LoaderCliTest, ADevicePathTakesThePlaceOfAComNumber) {
+  const auto made = cli("new " + dir.file("db.bin"));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  startSim({"--image", dir.file("db.bin")});
+  ::unsetenv("COM3");
+  const auto fetch = cli("fetch " + dir.file("back.bin") + " --port " + sim->terminalPath() + " --timeout 10");
+  ASSERT_EQ(fetch.exitCode, 0) << fetch.err;
+  EXPECT_EQ(testsupport::readBytes(dir.file("back.bin")), testsupport::readBytes(dir.file("db.bin")));
+}
+
 TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
 

@@ -158,6 +158,19 @@ TEST_F(LinkTransferTest, EchoSucceedsWithAReceiverAndFailsAfterTheReplyWaitWitho
   EXPECT_NE(unanswered.err.find("Fail...."), std::string::npos) << unanswered.err;
 }
 
+// --port takes the device itself; COM3 pointing nowhere shows that no COM
+// number is involved.
+TEST_F(LinkTransferTest, ADevicePathOnTheCommandLineReachesTheReceiver) {
+  Rxsim rx("link", {});
+  ASSERT_FALSE(rx.path().empty());
+  const CliRun down = Cli("download " + WriteSample() + " --port " + rx.path(), "/dev/no-such-serial-device");
+  EXPECT_EQ(down.exitCode, 0) << down.err;
+  EXPECT_EQ(rx.nextLine(5s), "download finished");
+  const CliRun echo = Cli("echo --port " + rx.path(), "/dev/no-such-serial-device");
+  EXPECT_EQ(echo.exitCode, 0) << echo.err;
+  EXPECT_EQ(echo.out, "Success...\n");
+}
+
 TEST_F(LinkTransferTest, MissingPortIsNamedAndNothingIsWritten) {
   const std::string out = dir_.file("never.tcd");
   for (const std::string& args : {"upload " + out + " --port 3", "download " + WriteSample() + " --port 3",

@@ -1,0 +1,10 @@
+// sattune-cli ports [--json]: the serial devices, with the COM number each
+// stands for, as dabra-cli lists them.
+#include "tools/common/cli_registry.h"
+#include "tools/common/port_option.h"
+
+namespace {
+
+const clitool::Registration registration(60, [](CLI::App& app) { clitool::addPortsCommand(app); });
+
+}  // namespace
