@@ -1,9 +1,11 @@
 // dabra-cli flash FILE --port N: sends receiver software or a database image
 // to the receiver's boot loader (a ".sdx" channel list goes out raw). The
 // kind is checked before anything is sent: a ".bin" must be a whole database
-// image, and software is sent only when asked for with --software.
+// image, and software is sent only when asked for with --software. --verify
+// reads a database image back afterwards and fails on a difference.
 #include <memory>
 
+#include "loader/transfer_outcome.h"
 #include "tools/common/cli_registry.h"
 #include "tools/dabra_cli/loader_session.h"
 
@@ -20,6 +22,10 @@ const clitool::Registration registration(80, [](CLI::App& app) {
   cmd->add_flag("--software", request->software,
                 "Send FILE as receiver software (needed for any file that is not a database image or a SatCoDx list; "
                 "settings files (.tcd) are never sent)");
+  cmd->add_flag("--verify", request->verify,
+                "After a database image, read it back from the receiver and compare; a difference fails the "
+                "command. Database images only (receiver software and SatCoDx lists cannot be read back). The "
+                "read-back takes " + loader::readBackTimeText());
   cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
       ->required()
       ->check(CLI::Range(1, 255));
