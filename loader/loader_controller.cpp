@@ -667,7 +667,8 @@ void CLoaderController::SendDataBlock(Block which) {
   if (!again) {
     ++blocksSent_;
     remaining_ -= uint32_t(blockLength_);
-    if (fileKind_ == FileKind::Database) sentImage_.insert(sentImage_.end(), block_.begin(), block_.begin() + blockLength_);
+    if (fileKind_ == FileKind::Database)
+      sentImage_.insert(sentImage_.end(), block_.begin(), block_.begin() + blockLength_);
     if (remaining_ == 0) {
       std::fclose(std::exchange(downloadFile_, nullptr));
       finished_ = true;

@@ -55,7 +55,8 @@ std::string verifyFailedText(uint32_t offset) {
 std::string readBackTimeText() {
   const double minutes = lineSeconds(kImagePassLineBytes, kBootSpeed) / 60.0;
   char text[64];
-  std::snprintf(text, sizeof text, "about %g minutes at %u baud", std::round(minutes * 2.0) / 2.0, unsigned(kBootSpeed));
+  std::snprintf(text, sizeof text, "about %g minutes at %u baud", std::round(minutes * 2.0) / 2.0,
+                unsigned(kBootSpeed));
   return text;
 }
 

@@ -776,7 +776,8 @@ TEST_F(ScriptedVerifyTest, TheImageSentIsReadBackThroughASecondExchangeWithTheTi
   readBack(image);
   ASSERT_TRUE(loader->outcome());
   EXPECT_EQ(loader->outcome()->end, TransferEnd::Done);
-  EXPECT_THAT(prompter.messages(), ElementsAre("Done\nverified: the image read back from the receiver matches the file"));
+  EXPECT_THAT(prompter.messages(),
+              ElementsAre("Done\nverified: the image read back from the receiver matches the file"));
   EXPECT_EQ(window.status(), "Done");
   EXPECT_FALSE(loader->verifying());
   EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "nothing after the last acknowledgement";

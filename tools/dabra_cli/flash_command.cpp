@@ -25,7 +25,8 @@ const clitool::Registration registration(80, [](CLI::App& app) {
   cmd->add_flag("--verify", request->verify,
                 "After a database image, read it back from the receiver and compare; a difference fails the "
                 "command. Database images only (receiver software and SatCoDx lists cannot be read back). The "
-                "read-back takes " + loader::readBackTimeText());
+                "read-back takes " +
+                    loader::readBackTimeText());
   cmd->add_option("--port", request->port, "COM port number, 1 to 255 (COMn may name a device in the environment)")
       ->required()
       ->check(CLI::Range(1, 255));
