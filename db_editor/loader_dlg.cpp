@@ -1,5 +1,6 @@
 #include "db_editor/loader_dlg.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 
 // The window's size and its controls' places in dialog units (a quarter of
 // the font's average character width across, an eighth of its height down).
-constexpr QSize kDialogSize(259, 95);
+constexpr QSize kDialogSize(259, 104);
 
 using guicommon::DialogUnits;
 using guicommon::Place;
@@ -32,11 +33,13 @@ constexpr Place kSpeedList    { 72, 14,  54, 80};
 constexpr Place kDownload     {140,  7,  54, 14};
 constexpr Place kUpload       {198,  7,  54, 14};
 constexpr Place kExit         {198, 23,  54, 14};
+constexpr Place kVerify       {142, 23,  52, 14};
 constexpr Place kFileGroup    {  7, 36, 245, 23};
 constexpr Place kFileField    { 13, 46, 233, 10};
-constexpr Place kStatusGroup  {  7, 61, 245, 29};
+constexpr Place kStatusGroup  {  7, 61, 245, 38};
 constexpr Place kStatusText   { 13, 72, 110, 10};
 constexpr Place kProgressBar  {128, 71, 118, 11};
+constexpr Place kTimeLeft     {128, 84, 118, 10};
 // clang-format on
 
 const char* const kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5"};
@@ -100,6 +103,11 @@ void CLoaderDlg::BuildControls() {
   exit_->setObjectName("ExitButton");
   exit_->setGeometry(units.rect(kExit));
   for (auto* button : {download_, upload_, exit_}) button->setAutoDefault(false);
+  verify_ = new QCheckBox("&Verify", this);
+  verify_->setObjectName("CheckVerify");
+  verify_->setGeometry(units.rect(kVerify));
+  verify_->setToolTip(QString::fromStdString("Read a database image back after sending it and compare (" +
+                                             loader::readBackTimeText() + ")"));
 
   fileName_ = new LoaderFileNameField(this);
   fileName_->setObjectName("FileName");
@@ -111,12 +119,18 @@ void CLoaderDlg::BuildControls() {
   progress_->setObjectName("Progress");
   progress_->setGeometry(units.rect(kProgressBar));
   progress_->setRange(0, 100);
+  timeLeft_ = new QLabel(this);
+  timeLeft_->setObjectName("LabelTimeLeft");
+  timeLeft_->setGeometry(units.rect(kTimeLeft));
+  timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   connect(download_, &QPushButton::clicked, this, &CLoaderDlg::OnDownload);
   connect(upload_, &QPushButton::clicked, this, &CLoaderDlg::OnUpload);
   connect(exit_, &QPushButton::clicked, this, &CLoaderDlg::OnExit);
   connect(portList_, &QComboBox::activated, this, &CLoaderDlg::OnPortChanged);
   connect(speedList_, &QComboBox::activated, this, &CLoaderDlg::OnSpeedChanged);
+  // A click, not a change made by SyncLists, is the user's choice.
+  connect(verify_, &QCheckBox::clicked, this, &CLoaderDlg::OnVerifyToggled);
 }
 
 void CLoaderDlg::Open(Mode mode, const std::string& editorPath) {
@@ -130,6 +144,7 @@ void CLoaderDlg::SyncLists() {
   // Port 0 stands for no selection (a stored COM6 to COM8).
   portList_->setCurrentIndex(controller_->portNumber() - 1);
   speedList_->setCurrentIndex(controller_->speedIndex());
+  verify_->setChecked(controller_->verify());
 }
 
 // --- commands ------------------------------------------------------------------
@@ -150,6 +165,10 @@ void CLoaderDlg::OnPortChanged(int entry) {
 
 void CLoaderDlg::OnSpeedChanged(int entry) {
   if (entry >= 0 && controller_) controller_->SetSpeedIndex(entry);
+}
+
+void CLoaderDlg::OnVerifyToggled(bool on) {
+  if (controller_) controller_->SetVerify(on);
 }
 
 void CLoaderDlg::closeEvent(QCloseEvent* event) {
@@ -181,11 +200,19 @@ void CLoaderDlg::setProgress(int percent) {
   emit progressShown(percent);
 }
 
+void CLoaderDlg::setTimeLeft(const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  timeLeft_->setText(shown);
+  emit timeLeftShown(shown);
+}
+
 void CLoaderDlg::uploadWritten(const std::string& path) {
   emit imageUploaded(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 QString CLoaderDlg::status() const { return status_->text(); }
+
+QString CLoaderDlg::timeLeft() const { return timeLeft_->text(); }
 
 int CLoaderDlg::progress() const { return progress_->value(); }
 

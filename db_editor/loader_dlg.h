@@ -18,6 +18,7 @@
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -59,15 +60,19 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   void OnExit();
   void OnPortChanged(int entry);
   void OnSpeedChanged(int entry);
+  void OnVerifyToggled(bool on);
 
   // loader::LoaderWindow
   void setCaption(const std::string& text) override;
   void setStatus(const std::string& text) override;
   void setFileName(const std::string& text) override;
   void setProgress(int percent) override;
+  void setTimeLeft(const std::string& text) override;
   void uploadWritten(const std::string& path) override;
 
   QString status() const;
+  // "4:31 left" while a transfer's rate is known, else "".
+  QString timeLeft() const;
   int progress() const;
   // The full path in the file name field (it may be drawn shortened).
   QString fileName() const;
@@ -76,6 +81,7 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // Each status text as it is shown, for whoever follows the transfer.
   void statusShown(const QString& text);
   void progressShown(int percent);
+  void timeLeftShown(const QString& text);
   // An upload wrote the receiver's image to this file.
   void imageUploaded(const QString& path);
 
@@ -90,7 +96,7 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
 
  private:
   void BuildControls();
-  // Shows the controller's port and speed in the lists without reacting.
+  // Shows the controller's port, speed and verify choice without reacting.
   void SyncLists();
 
   std::unique_ptr<loader::CLoaderController> controller_;
@@ -99,6 +105,8 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   QPushButton* exit_ = nullptr;
   QComboBox* portList_ = nullptr;
   QComboBox* speedList_ = nullptr;
+  QCheckBox* verify_ = nullptr;
+  QLabel* timeLeft_ = nullptr;
   LoaderFileNameField* fileName_ = nullptr;
   QLabel* status_ = nullptr;
   LoaderProgressBar* progress_ = nullptr;

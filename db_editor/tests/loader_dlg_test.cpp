@@ -4,12 +4,15 @@
 // stored port, the file kinds, and closing in the middle of a transfer.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -59,8 +62,8 @@ class LoaderDlgTest : public ::testing::Test {
   }
 
   // Starts the simulator and points COM3 at it.
-  void startSim(std::vector<std::string> args) {
-    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"));
+  void startSim(std::vector<std::string> args, bool once = true) {
+    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"), once);
     const std::string path = sim->terminalPath();
     ASSERT_FALSE(path.empty()) << "rxsim did not start";
     ::setenv("COM3", path.c_str(), 1);
@@ -289,6 +292,40 @@ TEST_F(LoaderDlgTest, StoredPortSelectsTheListEntryAndAChoiceIsStored) {
   EXPECT_EQ(dialog->status().toStdString(), " Ready");
   EXPECT_EQ(profile.getString("Dabra", "Com Port", ""), "COM 3");
   EXPECT_EQ(dialog->controller()->link().devicePath(), sim->terminalPath());
+}
+
+// Verify is off until chosen and then stays chosen for the next window; a
+// block the receiver stored wrongly shows as a failed transfer with its
+// offset, and the time left is shown while the blocks and the read-back go.
+TEST_F(LoaderDlgTest, TheVerifyChoiceIsKeptAndAFailedVerifyIsShown) {
+  startSim({"--corrupt-stored-block", "3"}, /*once=*/false);
+  openWindow();
+  auto* verify = dialog->findChild<QCheckBox*>("CheckVerify");
+  ASSERT_NE(verify, nullptr);
+  EXPECT_FALSE(verify->isChecked());
+  QTest::mouseClick(verify, Qt::LeftButton);
+  EXPECT_EQ(profile.getInt("Dabra", "Verify", 0), 1);
+  delete dialog.data();
+  openWindow();
+  verify = dialog->findChild<QCheckBox*>("CheckVerify");
+  EXPECT_TRUE(verify->isChecked());
+
+  // Each look at the clock is a fifth of a second later: the rate is
+  // measurable within a few blocks.
+  auto now = std::chrono::steady_clock::now();
+  dialog->controller()->SetClock([&now] { return now += std::chrono::milliseconds(200); });
+  QStringList timesLeft;
+  QObject::connect(dialog.data(), &CLoaderDlg::timeLeftShown, [&](const QString& text) { timesLeft << text; });
+  prompter.queueFile(write("image.bin", loader::test::patternBytes(262144, 17)));
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "verify failed at offset 0x0700 (file offset)");
+  EXPECT_EQ(dialog->status().toStdString(), "Verify Failed");
+  EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+  EXPECT_TRUE(statuses.contains("Verifying"));
+  EXPECT_EQ(dialog->findChild<QLabel*>("LabelTimeLeft")->text(), "");
+  const QRegularExpression estimate("^\\d+:\\d\\d left$");
+  EXPECT_GE(timesLeft.filter(estimate).size(), 2) << qPrintable(timesLeft.join(" | "));
+  delete dialog.data();  // before the clock it reads goes
 }
 
 // The kind of a file is judged by its name (".sdx" in lower case only) and
