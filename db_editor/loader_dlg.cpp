@@ -1,5 +1,6 @@
 #include "db_editor/loader_dlg.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 
 // The window's size and its controls' places in dialog units (a quarter of
 // the font's average character width across, an eighth of its height down).
-constexpr QSize kDialogSize(259, 95);
+constexpr QSize kDialogSize(259, 104);
 
 using guicommon::DialogUnits;
 using guicommon::Place;
@@ -36,9 +37,11 @@ constexpr Place kExit         {198, 23,  54, 14};
 constexpr Place kDevice       {140, 23,  54, 14};
 constexpr Place kFileGroup    {  7, 36, 245, 23};
 constexpr Place kFileField    { 13, 46, 233, 10};
-constexpr Place kStatusGroup  {  7, 61, 245, 29};
+constexpr Place kStatusGroup  {  7, 61, 245, 38};
 constexpr Place kStatusText   { 13, 72, 110, 10};
 constexpr Place kProgressBar  {128, 71, 118, 11};
+constexpr Place kVerify       { 13, 84, 110, 10};
+constexpr Place kTimeLeft     {128, 84, 118, 10};
 // clang-format on
 
 const char* const kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5"};
@@ -102,10 +105,15 @@ void CLoaderDlg::BuildControls() {
   exit_ = new QPushButton("E&xit", this);
   exit_->setObjectName("ExitButton");
   exit_->setGeometry(units.rect(kExit));
-  device_ = new QPushButton("De&vice...", this);
+  device_ = new QPushButton("Dev&ice...", this);
   device_->setObjectName("DeviceButton");
   device_->setGeometry(units.rect(kDevice));
   for (auto* button : {download_, upload_, exit_, device_}) button->setAutoDefault(false);
+  verify_ = new QCheckBox("&Verify", this);
+  verify_->setObjectName("CheckVerify");
+  verify_->setGeometry(units.rect(kVerify));
+  verify_->setToolTip(QString::fromStdString("Read a database image back after sending it and compare (" +
+                                             loader::readBackTimeText() + ")"));
 
   fileName_ = new LoaderFileNameField(this);
   fileName_->setObjectName("FileName");
@@ -117,6 +125,10 @@ void CLoaderDlg::BuildControls() {
   progress_->setObjectName("Progress");
   progress_->setGeometry(units.rect(kProgressBar));
   progress_->setRange(0, 100);
+  timeLeft_ = new QLabel(this);
+  timeLeft_->setObjectName("LabelTimeLeft");
+  timeLeft_->setGeometry(units.rect(kTimeLeft));
+  timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   connect(download_, &QPushButton::clicked, this, &CLoaderDlg::OnDownload);
   connect(upload_, &QPushButton::clicked, this, &CLoaderDlg::OnUpload);
@@ -124,6 +136,8 @@ void CLoaderDlg::BuildControls() {
   connect(device_, &QPushButton::clicked, this, &CLoaderDlg::OnDevice);
   connect(portList_, &QComboBox::activated, this, &CLoaderDlg::OnPortChanged);
   connect(speedList_, &QComboBox::activated, this, &CLoaderDlg::OnSpeedChanged);
+  // A click, not a change made by SyncLists, is the user's choice.
+  connect(verify_, &QCheckBox::clicked, this, &CLoaderDlg::OnVerifyToggled);
 }
 
 void CLoaderDlg::Open(Mode mode, const std::string& editorPath) {
@@ -139,6 +153,7 @@ void CLoaderDlg::SyncLists() {
   // Port 0 stands for no selection (a stored COM6 to COM8).
   portList_->setCurrentIndex(controller_->portNumber() - 1);
   speedList_->setCurrentIndex(controller_->speedIndex());
+  verify_->setChecked(controller_->verify());
 }
 
 // --- commands ------------------------------------------------------------------
@@ -167,6 +182,10 @@ void CLoaderDlg::OnDevice() {
 
 void CLoaderDlg::OnSpeedChanged(int entry) {
   if (entry >= 0 && controller_) controller_->SetSpeedIndex(entry);
+}
+
+void CLoaderDlg::OnVerifyToggled(bool on) {
+  if (controller_) controller_->SetVerify(on);
 }
 
 void CLoaderDlg::closeEvent(QCloseEvent* event) {
@@ -198,11 +217,19 @@ void CLoaderDlg::setProgress(int percent) {
   emit progressShown(percent);
 }
 
+void CLoaderDlg::setTimeLeft(const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  timeLeft_->setText(shown);
+  emit timeLeftShown(shown);
+}
+
 void CLoaderDlg::uploadWritten(const std::string& path) {
   emit imageUploaded(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 QString CLoaderDlg::status() const { return status_->text(); }
+
+QString CLoaderDlg::timeLeft() const { return timeLeft_->text(); }
 
 int CLoaderDlg::progress() const { return progress_->value(); }
 

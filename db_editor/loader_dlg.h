@@ -19,6 +19,7 @@
 #include "loader/loader_controller.h"
 #include "loader/loader_window.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -65,15 +66,19 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   void OnSpeedChanged(int entry);
   // Maps the chosen port to a device and opens it there.
   void OnDevice();
+  void OnVerifyToggled(bool on);
 
   // loader::LoaderWindow
   void setCaption(const std::string& text) override;
   void setStatus(const std::string& text) override;
   void setFileName(const std::string& text) override;
   void setProgress(int percent) override;
+  void setTimeLeft(const std::string& text) override;
   void uploadWritten(const std::string& path) override;
 
   QString status() const;
+  // "4:31 left" while a transfer's rate is known, else "".
+  QString timeLeft() const;
   int progress() const;
   // The full path in the file name field (it may be drawn shortened).
   QString fileName() const;
@@ -82,6 +87,7 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // Each status text as it is shown, for whoever follows the transfer.
   void statusShown(const QString& text);
   void progressShown(int percent);
+  void timeLeftShown(const QString& text);
   // An upload wrote the receiver's image to this file.
   void imageUploaded(const QString& path);
 
@@ -96,7 +102,7 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
 
  private:
   void BuildControls();
-  // Shows the controller's port and speed in the lists without reacting,
+  // Shows the controller's port, speed and verify choice without reacting,
   // each port with the device it stands for.
   void SyncLists();
 
@@ -109,6 +115,8 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   QPushButton* device_ = nullptr;
   QComboBox* portList_ = nullptr;
   QComboBox* speedList_ = nullptr;
+  QCheckBox* verify_ = nullptr;
+  QLabel* timeLeft_ = nullptr;
   LoaderFileNameField* fileName_ = nullptr;
   QLabel* status_ = nullptr;
   LoaderProgressBar* progress_ = nullptr;

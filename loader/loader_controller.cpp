@@ -131,6 +131,7 @@ void CLoaderController::Open(Mode mode, const std::string& editorPath) {
   // COM6 to COM8 have no entry in the list: nothing is selected then.
   portNumber_ = entry < kPortEntries ? entry + 1 : 0;
   speedIndex_ = kDefaultSpeedIndex;
+  verify_ = profile_.getInt(kProfileSection, kVerifyKey, 0) != 0;
 
   if (link_.OpenAtSpeed(uint8_t(portNumber_), 0)) {
     window_.setStatus(" Ready");
@@ -170,6 +171,11 @@ void CLoaderController::ChangePort(int portNumber) {
 
 void CLoaderController::SetSpeedIndex(int index) { speedIndex_ = std::clamp(index, 0, kSpeedEntries - 1); }
 
+void CLoaderController::SetVerify(bool on) {
+  verify_ = on;
+  profile_.writeInt(kProfileSection, kVerifyKey, on ? 1 : 0);
+}
+
 void CLoaderController::StartCommand() {
   finished_ = false;
   CloseFiles();
@@ -177,6 +183,7 @@ void CLoaderController::StartCommand() {
   unknownReply_.reset();
   link_.ClearWriteFailure();
   ResetWatch();
+  ShowTimeLeftText("");
 }
 
 void CLoaderController::DownloadCommand() {
@@ -224,17 +231,18 @@ void CLoaderController::UploadFile(std::string path) {
 }
 
 void CLoaderController::ExitCommand() {
-  const bool busy = downloadFile_ || uploadFile_ || listSend_ || finished_;
+  const bool busy = downloadFile_ || uploadFile_ || listSend_ || finished_ || verifying_;
   CloseFiles();
-  if (busy && !outcome_) outcome_ = TransferOutcome{TransferEnd::Closed, 0, {}};
+  if (busy && !outcome_) outcome_ = TransferOutcome{TransferEnd::Closed, 0, {}, {}};
 }
 
 void CLoaderController::End(TransferEnd end, uint8_t reply, common::Result failure) {
-  End(TransferOutcome{end, reply, std::move(failure)});
+  End(TransferOutcome{end, reply, std::move(failure), {}});
 }
 
 void CLoaderController::End(TransferOutcome outcome) {
   outcome_ = std::move(outcome);
+  if (outcome_->end != TransferEnd::CommunicationWarning) ShowTimeLeftText("");
   // The window says what happened before the message box covers it, and
   // still says it once the box is gone.
   ShowEnd(*outcome_);
@@ -289,7 +297,7 @@ bool CLoaderController::TakeDownloadFileKind() {
   // stays the cause.
   if (openFailed) {
     window_.setStatus("Invalid File");
-    prompter_.tell(kCaption, endText({TransferEnd::InvalidFile, 0, {}}), platform::MessageKind::Error);
+    prompter_.tell(kCaption, endText({TransferEnd::InvalidFile, 0, {}, {}}), platform::MessageKind::Error);
   } else {
     const auto kind = check.size < kSmallestFile ? common::ErrorKind::TooShort : common::ErrorKind::Other;
     End(TransferEnd::InvalidFile, 0, common::Result::failure(kind, path_, invalidSizeReason(check.size)));
@@ -402,7 +410,7 @@ void CLoaderController::EndListSend(uint64_t id) {
 void CLoaderController::FinishListSend(uint64_t) {
   listSend_.reset();
   window_.setProgress(100);
-  End(TransferEnd::Done);
+  End(TransferOutcome{TransferEnd::Done, 0, {}, DoneNote()});
 }
 
 void CLoaderController::CloseFiles() {
@@ -412,6 +420,8 @@ void CLoaderController::CloseFiles() {
   // Without an upload file there is no data phase: a new transfer must not
   // take the receiver's replies for image data.
   dataPhase_ = false;
+  verifying_ = false;
+  readBack_.clear();
 }
 
 // --- receiving ---------------------------------------------------------------
@@ -444,7 +454,7 @@ void CLoaderController::OnHangUp() {
 }
 
 void CLoaderController::HandleBatch(std::span<const uint8_t> batch) {
-  if (!downloadFile_ && !uploadFile_ && !finished_) {
+  if (!Busy()) {
     window_.setStatus("Select File");
     return;
   }
@@ -496,7 +506,8 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
     lastHeard_ = now_();
     ArmWatch(silenceLimit_);
   }
-  const bool download = mode_ == Mode::Download;
+  // The read-back of a verify is an upload within a download.
+  const bool download = mode_ == Mode::Download && !verifying_;
   switch (code) {
     case reply::kHello:
       window_.setStatus("Communicating with IRD");
@@ -511,7 +522,7 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       }
       break;
     case reply::kReadyForStart:
-      window_.setStatus("Transferring Data");
+      window_.setStatus(verifying_ ? kVerifyingStatus : "Transferring Data");
       if (!download) RestartUpload();
       link_.SendStart(download ? command::kStartDownload : command::kStartUpload,
                       download ? fileKind_ : FileKind::Database);
@@ -532,9 +543,7 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
       // Done counts only once the last block has gone out; an upload ends
       // when its whole image has come, never on the receiver's word.
       if (download && finished_) {
-        ResetSpeed();
-        finished_ = false;
-        End(TransferEnd::Done, code);
+        DownloadDone(code);
       } else {
         EndEarly();
       }
@@ -559,7 +568,11 @@ void CLoaderController::HandleReply(uint8_t code, uint8_t argument) {
 
 void CLoaderController::EndEarly() {
   common::Result why;
-  if (mode_ == Mode::Download) {
+  if (verifying_) {
+    why = common::Result::failure(common::ErrorKind::TooShort, path_,
+                                  "only " + std::to_string(uploadCount_) + " of " + std::to_string(kDatabaseImageSize) +
+                                      " bytes came back; the image was not verified");
+  } else if (mode_ == Mode::Download) {
     why = common::Result::failure(common::ErrorKind::TooShort, path_,
                                   std::to_string(blocksSent_) + " of " + std::to_string(blocksOf(total_)) + " blocks sent");
   } else {
@@ -597,12 +610,19 @@ bool CLoaderController::RewindDownload() {
   finished_ = false;
   remaining_ = total_;
   blockLength_ = 0;
+  sentImage_.clear();
   return true;
 }
 
 void CLoaderController::RestartUpload() {
   // A start command opens a new upload: whatever an earlier start of this
   // session brought is dropped, and the temporary file begins empty.
+  if (verifying_) {
+    readBack_.clear();
+    uploadCount_ = 0;
+    dataPhase_ = false;
+    return;
+  }
   if (!uploadFile_ || (uploadCount_ == 0 && !dataPhase_)) return;
   uploadFile_.reset();
   uploadCount_ = 0;
@@ -630,6 +650,8 @@ void CLoaderController::SendDataBlock(Block which) {
     std::fill(block_.begin() + got, block_.begin() + blockLength_, 0xFF);
   }
   if (total_ > 0) window_.setProgress(int(uint64_t(90) * (total_ - remaining_) / total_));
+  if (which == Block::First) timeLeft_.reset();
+  if (!again) ShowTimeLeft(total_ - remaining_, total_);
 
   // Block numbers count modulo 255 from an 8-bit counter, so 254 is followed
   // by 0 twice (counter 255, then the wrapped counter 0). A repeat carries
@@ -645,26 +667,40 @@ void CLoaderController::SendDataBlock(Block which) {
   if (!again) {
     ++blocksSent_;
     remaining_ -= uint32_t(blockLength_);
+    if (fileKind_ == FileKind::Database)
+      sentImage_.insert(sentImage_.end(), block_.begin(), block_.begin() + blockLength_);
     if (remaining_ == 0) {
       std::fclose(std::exchange(downloadFile_, nullptr));
       finished_ = true;
+      // How long the receiver takes to write its flash is not measured.
+      ShowTimeLeftText("");
     }
   }
 }
 
 void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
-  if (!uploadFile_) return;
+  if (!uploadFile_ && !verifying_) return;
   // Never more than one image, whatever the receiver sends.
   const auto data = bytes.first(std::min<size_t>(bytes.size(), kDatabaseImageSize - uploadCount_));
   if (data.empty()) return;
-  if (auto written = uploadFile_->write(data); !written && uploadError_) uploadError_ = written;
+  if (uploadCount_ == 0) {
+    timeLeft_.reset();
+    ShowTimeLeft(0, kDatabaseImageSize);
+  }
+  if (verifying_) {
+    readBack_.insert(readBack_.end(), data.begin(), data.end());
+  } else if (auto written = uploadFile_->write(data); !written && uploadError_) {
+    uploadError_ = written;
+  }
   uploadCount_ += uint32_t(data.size());
 
   if (uploadCount_ % kDataBlockSize == 0 || uploadCount_ >= kDatabaseImageSize) {
     window_.setProgress(int(uint64_t(uploadCount_) * 100 / kDatabaseImageSize));
+    ShowTimeLeft(uploadCount_, kDatabaseImageSize);
     dataPhase_ = false;
     link_.SendUploadAck();
   }
+  if (uploadCount_ >= kDatabaseImageSize && verifying_) return FinishReadBack();
   if (uploadCount_ >= kDatabaseImageSize) {
     auto writer = std::move(uploadFile_);
     if (uploadError_) {
@@ -681,6 +717,67 @@ void CLoaderController::StoreUploadData(std::span<const uint8_t> bytes) {
       End(TransferEnd::FileWriteError, 0, uploadError_);
     }
   }
+}
+
+// --- the verify --------------------------------------------------------------
+
+void CLoaderController::DownloadDone(uint8_t code) {
+  ResetSpeed();
+  finished_ = false;
+  if (verify_ && fileKind_ == FileKind::Database) {
+    StartReadBack();
+    return;
+  }
+  End(TransferOutcome{TransferEnd::Done, code, {}, DoneNote()});
+}
+
+std::string CLoaderController::DoneNote() const { return verify_ ? notVerifiedText(fileKind_) : ""; }
+
+// The second exchange: the reboot line and the handshake as for an upload,
+// at the boot loader's own speed, the image going into memory.
+void CLoaderController::StartReadBack() {
+  verifying_ = true;
+  readBack_.clear();
+  readBack_.reserve(kDatabaseImageSize);
+  uploadCount_ = 0;
+  dataPhase_ = false;
+  total_ = kDatabaseImageSize;
+  link_.SetTotal(total_);
+  window_.setStatus(kVerifyingStatus);
+  window_.setProgress(0);
+  // The receiver restarts after writing its flash; it answers the reboot
+  // line when it is up again, however long that takes.
+  ResetWatch();
+  link_.SendReboot();
+}
+
+void CLoaderController::FinishReadBack() {
+  verifying_ = false;
+  dataPhase_ = false;
+  uploadCount_ = 0;
+  ResetSpeed();
+  const auto [sent, back] = std::mismatch(sentImage_.begin(), sentImage_.end(), readBack_.begin(), readBack_.end());
+  if (sent == sentImage_.end() && back == readBack_.end()) {
+    End(TransferOutcome{TransferEnd::Done, 0, {}, kVerifiedText});
+  } else {
+    const auto offset = uint32_t(sent - sentImage_.begin());
+    End(TransferEnd::VerifyFailed, 0,
+        common::Result::failure(common::ErrorKind::Damaged, path_, verifyFailedText(offset)));
+  }
+  readBack_.clear();
+}
+
+// --- the time left -------------------------------------------------------------
+
+void CLoaderController::ShowTimeLeft(uint64_t done, uint64_t total) {
+  const auto left = timeLeft_.update(done, total, now_());
+  ShowTimeLeftText(left && done < total ? common::timeLeftText(*left) : "");
+}
+
+void CLoaderController::ShowTimeLeftText(const std::string& text) {
+  if (text == timeLeftShown_) return;
+  timeLeftShown_ = text;
+  window_.setTimeLeft(text);
 }
 
 // --- the silence watch -----------------------------------------------------

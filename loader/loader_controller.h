@@ -15,6 +15,11 @@
 // transfer ended is kept as a value (outcome()); the message box shows its
 // text, and the status line, file name field and bar are left saying it.
 //
+// A database image may be verified: once the receiver has said Done, the
+// loader sends the reboot line again and reads the image back through a
+// second exchange, as an upload does (into memory, never into a file), and
+// compares it with the image sent. Only then does the transfer end.
+//
 // Once the receiver has answered a transfer, it is watched: a pause of
 // kSilenceLimit without a byte from it ends the transfer (the scheduler
 // runs the check). Before its first answer the user is still switching it
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/time_left.h"
 #include "loader/loader_link.h"
 #include "loader/loader_protocol.h"
 #include "loader/loader_window.h"
@@ -83,6 +89,9 @@ class CLoaderController {
   static constexpr int kSpeedEntries = 6;
   static constexpr int kDefaultSpeedIndex = 5;
 
+  // The status line while a database image is read back to be verified.
+  static constexpr const char* kVerifyingStatus = "Verifying";
+
   // The caption of the loader's message boxes.
   static constexpr const char* kCaption = "SoftWare Downloader V0.95";
 
@@ -99,6 +108,10 @@ class CLoaderController {
   void ChangePort(int portNumber);
   // The speed list changed; used from the next transfer on.
   void SetSpeedIndex(int index);
+  // Whether a database image is read back and compared after it has been
+  // sent; kept in the profile, read at opening, off until chosen.
+  void SetVerify(bool on);
+  bool verify() const { return verify_; }
   // "&Download", "&Upload" and "E&xit".
   void DownloadCommand();
   void UploadCommand();
@@ -141,6 +154,9 @@ class CLoaderController {
   bool downloadFileOpen() const { return downloadFile_ != nullptr; }
   bool uploadFileOpen() const { return uploadFile_ != nullptr; }
   bool uploadDataPhase() const { return dataPhase_; }
+  // True from the receiver's Done after a database image until the image
+  // read back has been compared.
+  bool verifying() const { return verifying_; }
   uint32_t remaining() const { return remaining_; }
   uint32_t total() const { return total_; }
   // The code of the last reply header taken (0 before the first).
@@ -175,9 +191,19 @@ class CLoaderController {
   void End(TransferEnd end, uint8_t reply = 0, common::Result failure = {});
   // Leaves the status line and the bar saying how the transfer ended.
   void ShowEnd(const TransferOutcome& outcome);
-  bool Busy() const { return downloadFile_ || uploadFile_ || finished_; }
+  bool Busy() const { return downloadFile_ || uploadFile_ || finished_ || verifying_; }
   // Reply 20 before the transfer is complete.
   void EndEarly();
+  // The download has ended well: Done, or the read-back of the image sent.
+  void DownloadDone(uint8_t code);
+  void StartReadBack();
+  void FinishReadBack();
+  // What a Done says about a verify asked for ("" when none was).
+  std::string DoneNote() const;
+
+  // The time left of the transfer, from `done` of `total` bytes.
+  void ShowTimeLeft(uint64_t done, uint64_t total);
+  void ShowTimeLeftText(const std::string& text);
 
   // The silence watch: forgotten when a transfer starts, armed by the
   // receiver's first reply header, fed by every batch.
@@ -229,6 +255,15 @@ class CLoaderController {
   uint8_t blockCounter_ = 0;
   // Blocks sent since the first one (repeats not counted).
   uint32_t blocksSent_ = 0;
+
+  bool verify_ = false;
+  bool verifying_ = false;
+  // The database image as it went out, block by block, padding included.
+  std::vector<uint8_t> sentImage_;
+  std::vector<uint8_t> readBack_;
+
+  common::TimeLeftMeter timeLeft_;
+  std::string timeLeftShown_;
 
   std::optional<TransferOutcome> outcome_;
   std::optional<uint8_t> unknownReply_;

@@ -55,6 +55,18 @@ constexpr uint8_t kDifferentModel = 112;
 
 // The transfer speeds by index; the speed command carries the index.
 constexpr std::array<uint32_t, 7> kSpeeds = {9600, 14400, 19200, 38400, 57600, 115200, 230400};
+// Every exchange starts at the boot loader's own speed, and an upload stays
+// at it.
+constexpr uint32_t kBootSpeed = kSpeeds[0];
+
+// One pass over a database image on the line, in bytes: each 512-byte block
+// (or upload chunk) travels with a header, the other side answers with a
+// header, and the next block waits for that answer.
+constexpr uint64_t kImagePassLineBytes =
+    uint64_t(kDatabaseImageSize / kDataBlockSize) * (kDataBlockSize + 2 * kHeaderSize);
+// Seconds that `bytes` take on a line at `baud` (a start and a stop bit
+// around each byte).
+constexpr double lineSeconds(uint64_t bytes, uint32_t baud) { return double(bytes) * 10.0 / double(baud); }
 
 // File kinds, as announced in the start block.
 enum class FileKind : uint8_t { Database = 80, Software = 96, SatCoDx = 128, Invalid = 240 };

@@ -19,6 +19,9 @@ class LoaderWindow {
   virtual void setFileName(const std::string& text) = 0;
   // 0 to 100.
   virtual void setProgress(int percent) = 0;
+  // How long the transfer still needs ("4:31 left"); "" when that is not
+  // known (yet), or nothing is running.
+  virtual void setTimeLeft(const std::string& text) { (void)text; }
   // An upload wrote the receiver's whole image to `path` (before its Done
   // is told): whoever shows that file learns it changed.
   virtual void uploadWritten(const std::string& path) { (void)path; }

@@ -12,5 +12,7 @@ inline constexpr const char* kProfileSection = "Dabra";
 inline constexpr const char* kComPortKey = "Com Port";
 // The folder of the last file the loader sent to the receiver.
 inline constexpr const char* kFolderKey = "Folder";
+// 1 when a database image is read back and compared after it has been sent.
+inline constexpr const char* kVerifyKey = "Verify";
 
 }  // namespace loader

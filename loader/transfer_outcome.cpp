@@ -1,5 +1,8 @@
 #include "loader/transfer_outcome.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace loader {
 
 namespace {
@@ -23,6 +26,7 @@ const char* headline(TransferEnd end) {
     case TransferEnd::HungUp: return "Receiver Hung Up";
     case TransferEnd::StoppedAnswering: return "The receiver stopped answering";
     case TransferEnd::EndedEarly: return "Receiver Ended Early";
+    case TransferEnd::VerifyFailed: return "Verify Failed";
     case TransferEnd::Closed: return "Closed";
   }
   return "";
@@ -34,9 +38,37 @@ bool isWriteError(TransferEnd end) { return end == TransferEnd::FileWriteError |
 
 std::string endText(const TransferOutcome& outcome) {
   if (isWriteError(outcome.end)) return outcome.failure.error;
+  // The offset says all there is to say; the file is the one just chosen.
+  if (outcome.end == TransferEnd::VerifyFailed) return outcome.failure.reason;
   std::string text = headline(outcome.end);
   if (!outcome.failure.ok && !outcome.failure.error.empty()) text += "\n" + outcome.failure.error;
+  if (!outcome.note.empty()) text += "\n" + outcome.note;
   return text;
+}
+
+std::string verifyFailedText(uint32_t offset) {
+  char text[64];
+  std::snprintf(text, sizeof text, "verify failed at offset 0x%04X (file offset)", unsigned(offset));
+  return text;
+}
+
+std::string readBackTimeText() {
+  const double minutes = lineSeconds(kImagePassLineBytes, kBootSpeed) / 60.0;
+  char text[64];
+  std::snprintf(text, sizeof text, "about %g minutes at %u baud", std::round(minutes * 2.0) / 2.0,
+                unsigned(kBootSpeed));
+  return text;
+}
+
+std::string notVerifiedText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Database:
+      return "";
+    case FileKind::SatCoDx:
+      return "not verified: a SatCoDx list cannot be read back from the receiver";
+    default:
+      return "not verified: receiver software cannot be read back from the receiver";
+  }
 }
 
 std::string endHeadline(const TransferOutcome& outcome) { return headline(outcome.end); }

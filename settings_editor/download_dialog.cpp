@@ -89,6 +89,9 @@ void TDownloadDlg::Build() {
   partPercent_->setObjectName("PartPercent");
   totalPercent_ = new QLabel("  0%");
   totalPercent_->setObjectName("TotalPercent");
+  timeLeftLabel_ = new QLabel;
+  timeLeftLabel_->setObjectName("LabelTimeLeft");
+  timeLeftLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* percent : {partPercent_, totalPercent_}) {
     percent->setMinimumWidth(36);
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -109,6 +112,7 @@ void TDownloadDlg::Build() {
   bars->addWidget(new QLabel("All"), 1, 0);
   bars->addWidget(progressAll_, 1, 1);
   bars->addWidget(totalPercent_, 1, 2);
+  bars->addWidget(timeLeftLabel_, 2, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(buttonDownload_);
@@ -119,7 +123,7 @@ void TDownloadDlg::Build() {
   layout->addLayout(bars);
   layout->addLayout(buttons);
   layout->addWidget(statusBar_);
-  resize(274 + 100, 117);
+  resize(274 + 100, 117 + 20);
 
   connect(buttonDownload_, &QPushButton::clicked, this, [this] { ButtonDownloadClick(); });
   // The hourglass of a transfer lasts only while records are stored, so
@@ -209,6 +213,10 @@ void TDownloadDlg::ShowProgress(uint16_t part, uint16_t overall) {
   partPercent_->setText(PercentText(part));
   progressAll_->setValue(overall);
   totalPercent_->setText(PercentText(overall));
+  // The library reports whole percents of the transfer: they are the units
+  // the time left is measured in.
+  const auto left = timeLeft_.update(overall, 100, now_());
+  timeLeftLabel_->setText(left && overall < 100 ? QString::fromStdString(common::timeLeftText(*left)) : QString());
   const int kind = linkra::LinkHost::transferKind();
   partName_->setText(kind >= 1 && kind <= 5 ? kPartNames[kind] : "");
 }
@@ -234,6 +242,8 @@ void TDownloadDlg::StoreUploaded() {
 
 void TDownloadDlg::StartWatch() {
   finishSeen_ = false;
+  timeLeft_.reset();
+  timeLeftLabel_->clear();
   watch_.start();
 }
 

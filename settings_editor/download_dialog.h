@@ -12,9 +12,11 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
+#include "common/time_left.h"
 #include "gui_common/dialog_runner.h"
 #include "link/host/link_host.h"
 
@@ -54,6 +56,10 @@ class TDownloadDlg : public QDialog {
   // The handler of the library's reports.
   void WMTransfer(uintptr_t wParam, intptr_t lParam);
 
+  // The clock the time left is measured with (the steady clock unless set).
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(Clock clock) { now_ = std::move(clock); }
+
  signals:
   // After each report has been handled; for whoever watches the transfer.
   void reported(unsigned wParam);
@@ -87,6 +93,10 @@ class TDownloadDlg : public QDialog {
   QLabel* partName_ = nullptr;
   QLabel* partPercent_ = nullptr;
   QLabel* totalPercent_ = nullptr;
+  // "4:31 left", from the overall percentage and its rate so far.
+  QLabel* timeLeftLabel_ = nullptr;
+  common::TimeLeftMeter timeLeft_;
+  Clock now_ = [] { return std::chrono::steady_clock::now(); };
   QPushButton* buttonDownload_ = nullptr;
   QPushButton* buttonCancel_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

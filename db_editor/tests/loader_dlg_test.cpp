@@ -4,6 +4,7 @@
 // stored port, the file kinds, and closing in the middle of a transfer.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -62,8 +64,8 @@ class LoaderDlgTest : public ::testing::Test {
   }
 
   // Starts the simulator and points COM3 at it.
-  void startSim(std::vector<std::string> args) {
-    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"));
+  void startSim(std::vector<std::string> args, bool once = true) {
+    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"), once);
     const std::string path = sim->terminalPath();
     ASSERT_FALSE(path.empty()) << "rxsim did not start";
     ::setenv("COM3", path.c_str(), 1);
@@ -329,6 +331,40 @@ TEST_F(LoaderDlgTest, ADeviceChosenInTheWindowCarriesTheTransfer) {
   ASSERT_EQ(waitForMessage(), "Done");
   EXPECT_EQ(testsupport::readBytes(dir.file("received.bin")), content);
   ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}
+
+// Verify is off until chosen and then stays chosen for the next window; a
+// block the receiver stored wrongly shows as a failed transfer with its
+// offset, and the time left is shown while the blocks and the read-back go.
+TEST_F(LoaderDlgTest, TheVerifyChoiceIsKeptAndAFailedVerifyIsShown) {
+  startSim({"--corrupt-stored-block", "3"}, /*once=*/false);
+  openWindow();
+  auto* verify = dialog->findChild<QCheckBox*>("CheckVerify");
+  ASSERT_NE(verify, nullptr);
+  EXPECT_FALSE(verify->isChecked());
+  QTest::mouseClick(verify, Qt::LeftButton);
+  EXPECT_EQ(profile.getInt("Dabra", "Verify", 0), 1);
+  delete dialog.data();
+  openWindow();
+  verify = dialog->findChild<QCheckBox*>("CheckVerify");
+  EXPECT_TRUE(verify->isChecked());
+
+  // Each look at the clock is a fifth of a second later: the rate is
+  // measurable within a few blocks.
+  auto now = std::chrono::steady_clock::now();
+  dialog->controller()->SetClock([&now] { return now += std::chrono::milliseconds(200); });
+  QStringList timesLeft;
+  QObject::connect(dialog.data(), &CLoaderDlg::timeLeftShown, [&](const QString& text) { timesLeft << text; });
+  prompter.queueFile(write("image.bin", loader::test::patternBytes(262144, 17)));
+  press("DownloadButton");
+  ASSERT_EQ(waitForMessage(), "verify failed at offset 0x0700 (file offset)");
+  EXPECT_EQ(dialog->status().toStdString(), "Verify Failed");
+  EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+  EXPECT_TRUE(statuses.contains("Verifying"));
+  EXPECT_EQ(dialog->findChild<QLabel*>("LabelTimeLeft")->text(), "");
+  const QRegularExpression estimate("^\\d+:\\d\\d left$");
+  EXPECT_GE(timesLeft.filter(estimate).size(), 2) << qPrintable(timesLeft.join(" | "));
+  delete dialog.data();  // before the clock it reads goes
 }
 
 // The kind of a file is judged by its name (".sdx" in lower case only) and

@@ -31,20 +31,23 @@ class RecordingWindow : public LoaderWindow {
   void setStatus(const std::string& text) override { statuses.push_back(text); }
   void setFileName(const std::string& text) override { fileName = text; }
   void setProgress(int percent) override { progress.push_back(percent); }
+  void setTimeLeft(const std::string& text) override { timeLeft.push_back(text); }
 
   std::string status() const { return statuses.empty() ? "" : statuses.back(); }
 
   std::string caption, fileName;
   std::vector<std::string> statuses;
   std::vector<int> progress;
+  std::vector<std::string> timeLeft;
 };
 
 // `rxsim bootloader --once ARGS`, its output in a file. The first line is
-// the path of its pseudo-terminal.
+// the path of its pseudo-terminal. Without `once` it stays for the next
+// exchange (a flash and its verify).
 class SimProcess {
  public:
-  SimProcess(const std::vector<std::string>& args, const std::string& logPath)
-      : logPath_(logPath), process_("bootloader", Args(args), logPath) {}
+  SimProcess(const std::vector<std::string>& args, const std::string& logPath, bool once = true)
+      : logPath_(logPath), process_("bootloader", Args(args, once), logPath) {}
 
   // The terminal path from the first line ("" when none came in time).
   std::string terminalPath() { return process_.path(); }
@@ -70,8 +73,9 @@ class SimProcess {
   }
 
  private:
-  static std::vector<std::string> Args(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"--once"};
+  static std::vector<std::string> Args(const std::vector<std::string>& args, bool once) {
+    std::vector<std::string> all;
+    if (once) all.push_back("--once");
     all.insert(all.end(), args.begin(), args.end());
     return all;
   }
@@ -110,8 +114,8 @@ class LoaderFixture : public ::testing::Test {
   }
 
   // Starts the simulator and points COM3 at it.
-  void startSim(std::vector<std::string> args) {
-    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"));
+  void startSim(std::vector<std::string> args, bool once = true) {
+    sim = std::make_unique<SimProcess>(args, dir.file("sim.log"), once);
     const std::string path = sim->terminalPath();
     ASSERT_FALSE(path.empty()) << "rxsim did not start";
     ::setenv("COM3", path.c_str(), 1);

@@ -709,3 +709,147 @@ TEST_F(ScriptedReceiverTest, ADoneInTheMiddleOfAnUploadKeepsTheTargetAndSaysHowM
 
 }  // namespace
 }  // namespace loader::test
+
+namespace loader::test {
+namespace {
+
+// A database image flashed with Verify chosen, the test being the receiver
+// and the clock: 100 ms pass before each of its replies.
+class ScriptedVerifyTest : public ScriptedReceiverTest {
+ protected:
+  void SetUp() override {
+    ScriptedReceiverTest::SetUp();
+    // Chosen in an earlier session of the window.
+    profile.writeInt("Dabra", "Verify", 1);
+    openLoader();
+    // The test answers at its own pace.
+    loader->SetSilenceLimit(0ms);
+    loader->SetClock([this] { return now; });
+    ASSERT_TRUE(loader->verify());
+  }
+
+  std::vector<uint8_t> reply(uint8_t code, const std::vector<uint8_t>& data = {}) {
+    now += 100ms;
+    return ::loader::test::reply(code) + data;
+  }
+
+  // Flashes `image` and ends the download with the receiver's Done.
+  void flash(const std::vector<uint8_t>& image) {
+    testsupport::writeBytes(dir.file("db.bin"), image);
+    loader->DownloadFile(dir.file("db.bin"));
+    ASSERT_EQ(answer(9), kReboot);
+    ASSERT_EQ(send(reply(32), 8)[3], 5);
+    ASSERT_EQ(send(reply(17), 8).size(), 8u);
+    ASSERT_EQ(send(reply(33), 52).size(), 52u);
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(send(reply(i == 0 ? 80 : 35), 520).size(), 520u) << "block " << i;
+    ASSERT_TRUE(pty.master.write(reply(128, {}) + reply(20)));
+  }
+
+  // The second exchange, byte for byte what an upload puts on the line;
+  // the receiver hands back `held`.
+  void readBack(const std::vector<uint8_t>& held) {
+    ASSERT_EQ(answer(9), kReboot) << "the read-back starts with the reboot line";
+    EXPECT_EQ(window.status(), "Verifying");
+    EXPECT_FALSE(loader->outcome()) << "the flash is not over before its verify";
+    EXPECT_EQ(send(reply(32), 8), (std::vector<uint8_t>{1, 0, 0x01, 0, 0, 0, 0, 0})) << "read back at 9600";
+    EXPECT_EQ(send(reply(17), 8), (std::vector<uint8_t>{1, 0, 0x31, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(loader->link().baudRate(), 9600u);
+    const auto start = send(reply(33), 52);
+    ASSERT_EQ(start.size(), 52u);
+    EXPECT_EQ(start[2], 0x40);
+    EXPECT_EQ(start[8 + 40], 80);
+    EXPECT_EQ(common::bytes::loadBe32(start.data() + 8 + 32), 0x190000u);
+    EXPECT_EQ(window.status(), "Verifying");
+    for (size_t chunk = 0; chunk < 512; ++chunk) {
+      const std::vector<uint8_t> data(held.begin() + long(chunk * 512), held.begin() + long(chunk * 512 + 512));
+      ASSERT_EQ(send(reply(38, data), 8), (std::vector<uint8_t>{1, 0, 0x16, 0, 0, 0, 0, 0})) << "chunk " << chunk;
+    }
+    queue.runUntil([&] { return loader->outcome().has_value(); }, 2s);
+  }
+
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+};
+
+TEST_F(ScriptedVerifyTest, TheImageSentIsReadBackThroughASecondExchangeWithTheTimeLeftShown) {
+  const auto image = patternBytes(0x40000, 12);
+  flash(image);
+  readBack(image);
+  ASSERT_TRUE(loader->outcome());
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::Done);
+  EXPECT_THAT(prompter.messages(),
+              ElementsAre("Done\nverified: the image read back from the receiver matches the file"));
+  EXPECT_EQ(window.status(), "Done");
+  EXPECT_FALSE(loader->verifying());
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "nothing after the last acknowledgement";
+
+  // The first estimate of each pass: a second and a fiftieth in, from the
+  // rate so far (the download: 11 blocks in 1 s, 501 to go; the read-back:
+  // 11 chunks, the first one where the measuring starts, in 1 s).
+  const auto first = std::find_if(window.timeLeft.begin(), window.timeLeft.end(), [](auto& t) { return !t.empty(); });
+  ASSERT_NE(first, window.timeLeft.end());
+  EXPECT_EQ(*first, "0:51 left");
+  const auto cleared = std::find(first, window.timeLeft.end(), "");
+  ASSERT_NE(cleared, window.timeLeft.end()) << "nothing is estimated while the receiver writes its flash";
+  const auto second = std::find_if(cleared, window.timeLeft.end(), [](auto& t) { return !t.empty(); });
+  ASSERT_NE(second, window.timeLeft.end());
+  EXPECT_EQ(*second, "0:46 left");
+  EXPECT_EQ(window.timeLeft.back(), "") << "nothing left once it is over";
+}
+
+TEST_F(ScriptedVerifyTest, ADifferenceFailsTheTransferWithItsFileOffset) {
+  struct Case {
+    uint32_t offset;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x1234, "verify failed at offset 0x1234 (file offset)"},
+      {0x0007, "verify failed at offset 0x0007 (file offset)"},
+      {0x3FFFF, "verify failed at offset 0x3FFFF (file offset)"},
+  };
+  const auto image = patternBytes(0x40000, 13);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    prompter = platform::ScriptedPrompter();
+    flash(image);
+    auto held = image;
+    held[c.offset] ^= 0x10;
+    held[c.offset + (c.offset < 0x3FFFF ? 1 : 0)] ^= 0x01;  // the first difference is the one reported
+    readBack(held);
+    ASSERT_TRUE(loader->outcome());
+    EXPECT_EQ(loader->outcome()->end, TransferEnd::VerifyFailed);
+    EXPECT_THAT(prompter.messages(), ElementsAre(c.text));
+    EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    EXPECT_EQ(window.status(), "Verify Failed");
+    EXPECT_EQ(window.progress.back(), 0);
+  }
+}
+
+TEST_F(ScriptedVerifyTest, SoftwareIsNotReadBackAndTheMessageSaysSo) {
+  testsupport::writeBytes(dir.file("sw.bin"), patternBytes(65536, 5));
+  loader->DownloadFile(dir.file("sw.bin"));
+  ASSERT_EQ(answer(9), kReboot);
+  ASSERT_EQ(send(reply(32), 8).size(), 8u);
+  ASSERT_EQ(send(reply(17), 8).size(), 8u);
+  ASSERT_EQ(send(reply(33), 52).size(), 52u);
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(send(reply(i == 0 ? 80 : 35), 520).size(), 520u);
+  ASSERT_TRUE(pty.master.write(reply(20)));
+  EXPECT_EQ(runUntilMessage(), "Done\nnot verified: receiver software cannot be read back from the receiver");
+  EXPECT_EQ(loader->outcome()->end, TransferEnd::Done);
+  settle();
+  EXPECT_EQ(pty.master.bytesAvailable(), 0u) << "no second exchange";
+}
+
+TEST_F(ScriptedReceiverTest, VerifyIsOffUntilChosenAndTheChoiceIsKept) {
+  openLoader();
+  EXPECT_FALSE(loader->verify());
+  loader->SetVerify(true);
+  EXPECT_EQ(profile.getInt("Dabra", "Verify", 0), 1);
+  loader.reset();
+  openLoader();
+  EXPECT_TRUE(loader->verify());
+  loader->SetVerify(false);
+  EXPECT_EQ(profile.getInt("Dabra", "Verify", 1), 0);
+}
+
+}  // namespace
+}  // namespace loader::test

@@ -425,3 +425,43 @@ TEST_F(LoaderFixture, ADoneBeforeTheTransferIsCompleteIsAFailureThatSaysHowFarIt
 
 }  // namespace
 }  // namespace loader::test
+
+namespace loader::test {
+namespace {
+
+// The simulated receiver keeps what it was sent, as its flash would, and
+// hands it back: a block stored with one byte changed is caught by the
+// verify, also in the erased padding behind a short image.
+TEST_F(LoaderFixture, AVerifyCatchesABlockTheReceiverStoredWrongly) {
+  struct Case {
+    size_t fileSize;
+    const char* corruptBlock;  // "" for none
+    const char* message;
+  };
+  const Case cases[] = {
+      {262144, "", "Done\nverified: the image read back from the receiver matches the file"},
+      {262144, "8", "verify failed at offset 0x1100 (file offset)"},
+      // 0x30400 bytes of file, then erased flash from block 386 on.
+      {0x30400, "400", "verify failed at offset 0x32100 (file offset)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("block ") + c.corruptBlock);
+    resetWindow();
+    std::vector<std::string> args = {"--store", dir.file("received.bin")};
+    if (*c.corruptBlock) args.insert(args.end(), {"--corrupt-stored-block", c.corruptBlock});
+    startSim(args, /*once=*/false);
+    openLoader();
+    loader->SetVerify(true);
+    ASSERT_EQ(download(patternBytes(c.fileSize, 21), "image.bin"), c.message);
+    EXPECT_EQ(sim->linesStartingWith("start "),
+              (std::vector<std::string>{"start download kind 80 total 262144 offset 0x190000 model ",
+                                        "start upload kind 80 total 262144 offset 0x190000 model "}));
+    EXPECT_EQ(sim->linesStartingWith("stored block ").size(), *c.corruptBlock ? 1u : 0u);
+    EXPECT_EQ(window.statuses.back(), *c.corruptBlock ? "Verify Failed" : "Done");
+    EXPECT_EQ(loader->link().baudRate(), 9600u);
+    loader.reset();
+  }
+}
+
+}  // namespace
+}  // namespace loader::test

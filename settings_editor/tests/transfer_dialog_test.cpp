@@ -555,3 +555,34 @@ TEST_F(TransferDialogTest, APortThatCannotBeOpenedIsSaidAndNothingStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library's progress reports carry whole percents: the time left comes
+// from the overall percentage still to go and its rate since the first
+// report, and nothing is shown before a second and two percents have passed.
+TEST(TransferDialogTimeLeft, TheOverallPercentageAndItsRateGiveTheTimeLeft) {
+  struct Step {
+    int overall;
+    int atSeconds;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {0, 0, ""}, {1, 1, ""}, {2, 1, "0:49 left"}, {10, 5, "0:45 left"}, {50, 30, "0:30 left"}, {100, 40, ""},
+  };
+  platform::ScriptedPrompter prompter;
+  TDownloadDlg dialog(prompter);
+  const auto start = std::chrono::steady_clock::now();
+  auto now = start;
+  dialog.SetClock([&now] { return now; });
+  auto* label = dialog.findChild<QLabel*>("LabelTimeLeft");
+  ASSERT_NE(label, nullptr);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.overall);
+    now = start + std::chrono::seconds(step.atSeconds);
+    dialog.WMTransfer(LINKRA_REPORT_PROGRESS, intptr_t(uintptr_t(step.overall) << 16 | uintptr_t(step.overall)));
+    EXPECT_EQ(label->text().toStdString(), step.shown);
+  }
+}
+
+}  // namespace

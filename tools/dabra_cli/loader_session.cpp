@@ -120,6 +120,8 @@ std::string failureText(const LoaderRequest& request, const loader::TransferOutc
       return outcome.failure.error;
     case TransferEnd::Closed:
       return request.path + ": the transfer was broken off";
+    case TransferEnd::VerifyFailed:
+      return request.path + ": " + outcome.failure.reason;
     default:
       break;
   }
@@ -178,6 +180,10 @@ bool runLoader(const LoaderRequest& request) {
       return false;
     }
     std::cerr << request.path << ": sending as " << kindText(*kind) << "\n";
+    if (request.verify && *kind != FlashKind::DatabaseImage) {
+      const auto fileKind = *kind == FlashKind::SatCoDxList ? loader::FileKind::SatCoDx : loader::FileKind::Software;
+      std::cerr << request.path << ": " << loader::notVerifiedText(fileKind) << "\n";
+    }
   }
 
   platform::MemoryProfile profile;
@@ -204,6 +210,7 @@ bool runLoader(const LoaderRequest& request) {
     return false;
   }
   controller.SetSpeedIndex(speedIndexOf(request.speed));
+  controller.SetVerify(request.verify && kind == FlashKind::DatabaseImage);
   if (request.upload) {
     controller.UploadFile(request.path);
   } else {
@@ -224,6 +231,8 @@ bool runLoader(const LoaderRequest& request) {
                                                       " bytes received from the receiver");
       } else if (kind == FlashKind::SatCoDxList) {
         std::cout << controller.path() << ": written to the port (the receiver does not acknowledge SatCoDx lists)\n";
+      } else if (request.verify && kind == FlashKind::DatabaseImage) {
+        std::cout << controller.path() << ": sent to the receiver; " << loader::kVerifiedText << "\n";
       } else {
         std::cout << controller.path() << ": sent to the receiver\n";
       }

@@ -17,6 +17,7 @@ struct LoaderRequest {
   int speed = 115200;       // transfer speed of a download
   int timeoutSeconds = 60;  // bounds every wait: a quiet receiver, a port that takes no bytes
   bool software = false;    // flash: the file is receiver software
+  bool verify = false;      // flash: read a database image back and compare
 };
 
 // What `dabra-cli flash` sends a file as, decided before anything is sent.

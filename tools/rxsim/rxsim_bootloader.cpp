@@ -78,7 +78,8 @@ const clitool::Registration registration(20, [](CLI::App& app) {
   cmd->add_option("--device", options->device, "Use this serial device instead of a new pseudo-terminal");
   cmd->add_option("--store", s.storePath, "Write each downloaded file here (its folder must exist)");
   cmd->add_option("--image", s.imagePath,
-                  "Database image served for upload (default: an erased image); it must be readable");
+                  "Database image served for upload until one is downloaded, which is served from then on "
+                  "(default: an erased image); it must be readable");
   cmd->add_option("--fail", s.failCode,
                   "Reply with this code instead of going on (see --fail-after). The loader knows: "
                   "26 check sum error 1, 42 check sum error 2, 54 data communication error, "
@@ -93,6 +94,11 @@ const clitool::Registration registration(20, [](CLI::App& app) {
       ->check(rxsim::notNegative());
   cmd->add_option("--corrupt-block", s.corruptBlock,
                   "Take the block with this index (from 0) as damaged on the line once")
+      ->check(rxsim::notNegative());
+  cmd->add_option("--corrupt-stored-block", s.corruptStoredBlock,
+                  "Store the block with this index (from 0) with one byte changed, though it arrived intact; a "
+                  "database image read back after it then differs from the one sent (logs \"stored block N with "
+                  "byte M changed\")")
       ->check(rxsim::notNegative());
   cmd->add_option("--silent-after", s.silentAfter, "Stop answering after this many blocks or chunks")
       ->check(rxsim::notNegative());

@@ -231,7 +231,7 @@ void BootLoaderSim::runExchange() {
   if (stopsAfter(0)) return;
   if (options_.failCode != 0 && options_.failAfter == 0) return fail(uint8_t(options_.failCode), "on request");
   if (download) {
-    this->download(total);
+    this->download(total, image);
   } else {
     this->upload();
   }
@@ -260,7 +260,7 @@ bool BootLoaderSim::readBlock(uint32_t index, uint8_t number, size_t size, std::
   return true;
 }
 
-void BootLoaderSim::download(uint32_t total) {
+void BootLoaderSim::download(uint32_t total, bool image) {
   std::vector<uint8_t> received;
   received.reserve(total);
   reply(reply::kSendFirstBlock);
@@ -286,6 +286,12 @@ void BootLoaderSim::download(uint32_t total) {
       event("repeat of block %u number %u size %zu", index, unsigned(uint8_t(index + 1)), size);
       if (sumOk) data = again;
     }
+    if (int(index) == options_.corruptStoredBlock) {
+      // A flash cell that does not take its value: the block was fine on
+      // the line, so nothing but a read-back can tell.
+      data[size / 2] ^= 0x01;
+      event("stored block %u with byte %zu changed", index, size / 2);
+    }
     received.insert(received.end(), data.begin(), data.end());
     event("block %u number %u size %zu", index, number, size);
 
@@ -305,6 +311,7 @@ void BootLoaderSim::download(uint32_t total) {
   const unsigned steps = total / 65536 + 1;
   for (unsigned step = 1; step <= steps; ++step) reply(reply::kFlashProgress, uint8_t(step));
   event("received %zu bytes", received.size());
+  if (image) flash_ = received;
   if (!options_.storePath.empty()) {
     if (auto saved = common::fileio::writeFileAtomically(options_.storePath, received); !saved) {
       event("cannot store: %s", saved.error.c_str());
@@ -321,7 +328,9 @@ void BootLoaderSim::download(uint32_t total) {
 
 void BootLoaderSim::upload() {
   std::vector<uint8_t> image;
-  if (!options_.imagePath.empty()) {
+  if (flash_) {
+    image = *flash_;
+  } else if (!options_.imagePath.empty()) {
     if (auto read = common::fileio::readFile(options_.imagePath, image, kDatabaseImageSize); !read) {
       event("cannot read image: %s", read.error.c_str());
       fail(reply::kCommunicationError, "no image");

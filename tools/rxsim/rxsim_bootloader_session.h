@@ -1,6 +1,7 @@
 // The simulated boot loader: waits for "\nreboot\n" on its line, then leads
 // one exchange with the loader, checks every command header and byte sum,
-// keeps a downloaded file and serves a database image for upload. Each event
+// keeps a downloaded file and serves a database image for upload: the last
+// database image downloaded, as a receiver's flash holds it, or the one given. Each event
 // is one line of its log; a finished transfer ends with "download finished"
 // or "upload finished", one ended by a hang-up with "hung up". Faults are
 // injected on request so the loader's error paths can be driven.
@@ -27,6 +28,9 @@ struct BootLoaderOptions {
   int failAfter = 0;
   int repeatAfter = -1;   // ask for the block with this index again, once
   int corruptBlock = -1;  // the block with this index arrives damaged once
+  // The block with this index is stored with one byte changed, although it
+  // arrived intact: only reading the image back shows it.
+  int corruptStoredBlock = -1;
   int silentAfter = -1;   // stop answering after this many blocks or chunks
   int hangupAfter = -1;   // close the line after this many blocks or chunks
   int restartAfter = -1;  // start the exchange over, once, after this many blocks or chunks
@@ -72,7 +76,7 @@ class BootLoaderSim {
   // true when the exchange ends here.
   bool doneEarlyAfter(uint32_t taken);
 
-  void download(uint32_t total);
+  void download(uint32_t total, bool image);
   void upload();
   bool readBlock(uint32_t index, uint8_t number, size_t size, std::vector<uint8_t>& data, bool& sumOk);
 
@@ -80,6 +84,8 @@ class BootLoaderSim {
   BootLoaderOptions options_;
   std::FILE* log_;
   std::deque<uint8_t> input_;
+  // The database image in the receiver's flash once one has been downloaded.
+  std::optional<std::vector<uint8_t>> flash_;
   bool corrupted_ = false;
   bool restarted_ = false;
   bool restart_ = false;

@@ -56,6 +56,38 @@ TEST_F(LoaderCliTest, ADevicePathTakesThePlaceOfAComNumber) {
   EXPECT_EQ(testsupport::readBytes(dir.file("back.bin")), testsupport::readBytes(dir.file("db.bin")));
 }
 
+// --verify reads the image back through a second exchange with the same
+// receiver: a block it stored wrongly fails the command with the offset.
+TEST_F(LoaderCliTest, VerifyReadsADatabaseImageBackAndFailsOnADifference) {
+  const auto made = cli("new " + dir.file("db.bin"));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string flash = "flash " + dir.file("db.bin") + " --verify --port 3 --speed 57600 --timeout 10";
+
+  startSim({}, /*once=*/false);
+  const auto clean = cli(flash);
+  ASSERT_EQ(clean.exitCode, 0) << clean.err;
+  EXPECT_THAT(clean.out, HasSubstr("db.bin: sent to the receiver; verified: the image read back from the receiver "
+                                   "matches the file\n"));
+  EXPECT_THAT(clean.err, HasSubstr("Transferring Data\nVerifying\nCommunicating with IRD\nVerifying\n"));
+  EXPECT_EQ(sim->linesStartingWith("upload finished").size(), 1u);
+
+  startSim({"--corrupt-stored-block", "9"}, /*once=*/false);
+  const auto damaged = cli(flash);
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_THAT(damaged.err, HasSubstr("db.bin: verify failed at offset 0x1300 (file offset)\n"));
+  EXPECT_THAT(damaged.out, ::testing::Not(HasSubstr("sent to the receiver")));
+
+  // Software cannot be read back: said, and the flash alone decides.
+  testsupport::writeBytes(dir.file("sw.img"), patternBytes(70000));
+  startSim({}, /*once=*/false);
+  const auto software = cli("flash " + dir.file("sw.img") + " --software --verify --port 3 --timeout 10");
+  ASSERT_EQ(software.exitCode, 0) << software.err;
+  EXPECT_THAT(software.err,
+              HasSubstr("sw.img: not verified: receiver software cannot be read back from the receiver\n"));
+  EXPECT_THAT(software.out, HasSubstr("sw.img: sent to the receiver\n"));
+  EXPECT_TRUE(sim->linesStartingWith("start upload").empty());
+}
+
 TEST_F(LoaderCliTest, ReceiverErrorsAndSilenceEndTheCommandWithAnError) {
   testsupport::writeBytes(dir.file("sw.bin"), patternBytes(70000));
 
