@@ -40,7 +40,7 @@ constexpr Place kFileField    { 13, 46, 233, 10};
 constexpr Place kStatusGroup  {  7, 61, 245, 38};
 constexpr Place kStatusText   { 13, 72, 110, 10};
 constexpr Place kProgressBar  {128, 71, 118, 11};
-constexpr Place kVerify       { 13, 84, 110, 10};
+constexpr Place kVerify       { 13, 84,  52, 10};
 constexpr Place kTimeLeft     {128, 84, 118, 10};
 // clang-format on
 

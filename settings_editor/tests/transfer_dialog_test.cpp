@@ -248,7 +248,7 @@ TEST_F(TransferDialogTest, ADeviceChosenInConfigCarriesTheNextTransfer) {
   EXPECT_EQ(window->portNumber(), 2);
   ASSERT_EQ(entries.size(), 4);
   EXPECT_EQ(entries[1], "Com2  (" + QString::fromStdString(rxsim.path()) + ")");
-  EXPECT_TRUE(entries[0].startsWith("Com1  (/dev/ttyS0")) << entries[0].toStdString();
+  EXPECT_TRUE(entries[0].startsWith("Com1  (" + dev + "/ttyS0")) << entries[0].toStdString();
   const auto written = testsupport::readBytes(platform::portMapPath());
   EXPECT_EQ(std::string(written.begin(), written.end()), "COM2=" + rxsim.path() + "\n");
 
