@@ -3,7 +3,7 @@
 # virtual X display with a settings file made here, and saves its main window
 # to docs/screenshots/. Needs a built tree (make build); installs the virtual
 # display, ImageMagick and xdotool when missing (these are needed for
-# nothing else).
+# nothing else). SCREENSHOT_DISPLAY names the virtual display (":96").
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -103,9 +103,10 @@ channels=(
 } >"$file"
 
 # --- the picture
-Xvfb :96 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+display="${SCREENSHOT_DISPLAY:-:96}"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 x_pid=$!
-export DISPLAY=:96
+export DISPLAY="$display"
 "$bin/sattune" "$file" &
 app_pid=$!
 title="Sattune : $file"
