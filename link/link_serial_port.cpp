@@ -60,9 +60,10 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
 
   std::string report;
   const char* failedCall = nullptr;
+  std::string traceFailure;
   {
     std::lock_guard lock(portLock_);
-    ClosePort();
+    traceFailure = ClosePort();
     {
       std::lock_guard ring(ringLock_);
       slotSize_ = slotSize;
@@ -73,6 +74,8 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
     }
     portnr_ = portnr;
     eventMask_ = events;
+    // Each trace belongs to one opening, whether or not it works.
+    auto trace = std::move(nextTrace_);
     const std::string name = "COM" + std::to_string(portnr);
     openFailure_.clear();
     if (portnr < 1) {
@@ -86,8 +89,10 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
 
     char mode[80];
     std::snprintf(mode, sizeof mode, "baud=%d parity=%c data=%d stop=%d", baud, parity, databits, stopbits);
+    port_.setTrace(std::move(trace));
     if (const common::Result opened = port_.open(name); !opened) {
       openFailure_ = platform::portDisplayName(name) + ": " + opened.reason;
+      port_.setTrace(nullptr);
       return 0;
     }
 
@@ -105,6 +110,7 @@ int CSerialPort::InitPort(ByteReceiver* owner, int portnr, int baud, char parity
     port_.purge(SerialPort::Purge::Both);
     open_ = true;
   }
+  if (!traceFailure.empty()) ProcessErrorMessage("WriteTrace()", traceFailure);
   if (failedCall) ProcessErrorMessage(failedCall, report);
   return 1;
 }
@@ -127,9 +133,18 @@ int CSerialPort::StartMonitoring() {
 
 int CSerialPort::StopMonitoring() {
   ShutdownThread();
-  std::lock_guard lock(portLock_);
-  ClosePort();
+  std::string traceFailure;
+  {
+    std::lock_guard lock(portLock_);
+    traceFailure = ClosePort();
+  }
+  if (!traceFailure.empty()) ProcessErrorMessage("WriteTrace()", traceFailure);
   return 1;
+}
+
+void CSerialPort::SetTrace(std::shared_ptr<platform::SerialTrace> trace) {
+  std::lock_guard lock(portLock_);
+  nextTrace_ = std::move(trace);
 }
 
 void CSerialPort::ShutdownThread() {
@@ -148,7 +163,7 @@ void CSerialPort::ShutdownThread() {
 }
 
 // Caller holds portLock_ and the thread is not running.
-void CSerialPort::ClosePort() {
+std::string CSerialPort::ClosePort() {
   {
     // Taken under the ring's lock so that a writer on another thread either
     // queued its packet before this point or sees the port closed.
@@ -164,6 +179,11 @@ void CSerialPort::ClosePort() {
     port_.purge(SerialPort::Purge::Both);
     port_.close();
   }
+  const auto trace = port_.trace();
+  if (!trace) return {};
+  port_.setTrace(nullptr);
+  const common::Result written = trace->flush();
+  return written ? std::string() : written.error;
 }
 
 bool CSerialPort::WriteToPort(const uint8_t* bytes, size_t length) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/link_frames.h"
+#include "link/link_trace.h"
 
 namespace linkra {
 
@@ -44,7 +45,25 @@ void LinkLibrary::SetReplyTimeout(std::chrono::milliseconds timeout) {
 
 // --- opening and closing
 
+std::string LinkLibrary::OpenFailure() const {
+  return traceFailure_.empty() ? port_.OpenFailure() : traceFailure_;
+}
+
+void LinkLibrary::SetTrace(std::string path) { tracePath_ = std::move(path); }
+
 int LinkLibrary::openport(int port, int baud) {
+  traceFailure_.clear();
+  if (!tracePath_.empty()) {
+    // Before anything changes: a trace asked for and not written would
+    // leave the exchange without the record it was run for.
+    common::Result failure;
+    auto trace = CreateLinkTrace(tracePath_, failure);
+    if (!trace) {
+      traceFailure_ = failure.error;
+      return 0;
+    }
+    port_.SetTrace(std::move(trace));
+  }
   {
     std::lock_guard lock(lock_);
     ++session_;  // whatever ran before belongs to a port about to go away

@@ -42,7 +42,10 @@ class LinkLibrary {
   // The exported functions' work; see linkra.h for each contract.
   int openport(int port, int baud);
   // Why the last openport failed; empty when it opened.
-  std::string OpenFailure() const { return port_.OpenFailure(); }
+  std::string OpenFailure() const;
+  // Every port opened from now on writes a trace to `path`, replacing the
+  // file at each opening; "" stops tracing from the next opening on.
+  void SetTrace(std::string path);
   void closeport();
   void patchmessage(const LinkHostWindow* window, uint32_t message);
   void startdownload();
@@ -122,6 +125,10 @@ class LinkLibrary {
   bool uploadRunning_ = false;
   std::list<std::unique_ptr<TransferThread>> threads_;
   std::atomic<int> transferKind_{0};
+
+  // Belong to the thread that opens, as openport does.
+  std::string tracePath_;
+  std::string traceFailure_;  // why the last openport could not create its trace
 };
 
 }  // namespace linkra

@@ -74,6 +74,10 @@ LINKRA_API int fnStopenport(int port, int baud) {
   return guarded([&] { return library().openport(port, baud); }, 0);
 }
 
+LINKRA_API void fnStSetTrace(const char* path) {
+  guarded([&] { library().SetTrace(path ? path : ""); });
+}
+
 LINKRA_API void fnStcloseport(void) {
   guarded([] { library().closeport(); });
 }

@@ -153,6 +153,8 @@ std::string LinkHost::openFailure() {
   return text.data();
 }
 
+void LinkHost::setTrace(const std::string& path) { fnStSetTrace(path.empty() ? nullptr : path.c_str()); }
+
 void LinkHost::close() {
   if (!open_) return;
   open_ = false;

@@ -75,6 +75,11 @@ class LinkHost {
   // After open() failed: the port, its device and the system's reason, as
   // the library tells them.
   static std::string openFailure();
+  // Every port opened from now on (by any LinkHost: the library has one
+  // port) writes a protocol trace to `path`, replaced at each opening; ""
+  // stops tracing. A trace file that cannot be created makes open() fail,
+  // with openFailure() naming the file.
+  static void setTrace(const std::string& path);
   // Closes the port; reports still under way are dropped.
   void close();
 

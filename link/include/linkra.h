@@ -123,6 +123,17 @@ LINKRA_API int fnStopenport(int port, int baud);
  * tried. Call it from the thread that opened. */
 LINKRA_API int fnStGetOpenFailure(char* text, int size);
 
+/* Writes a protocol trace of every port opened from now on to the file at
+ * `path`: one line per chunk written or read, "<ms since the port opened,
+ * 3 decimals> <'>' to the receiver | '<' from it> <the bytes in hex> [the
+ * names of the packets the chunk completes]". Each opening replaces the
+ * file; when it cannot be created, fnStopenport returns 0 without touching
+ * the port and fnStGetOpenFailure names the file and the reason. NULL or ""
+ * stops tracing from the next opening on. Call it from the thread that
+ * opens. A trace that could not be written in full is reported to the error
+ * reporter when its port closes. */
+LINKRA_API void fnStSetTrace(const char* path);
+
 /* Closes the port when one is open, clears the host registration, both
  * record sets and the queued packets. Arrays handed out by fnUp... become
  * invalid. See "Closing while a transfer runs". */
