@@ -55,6 +55,8 @@ void SerialTrace::record(TraceDirection direction, std::span<const uint8_t> byte
   if (bytes.empty()) return;
   const auto now = Clock::now();
   std::lock_guard lock(lock_);
+  // A trace given to a port that was already open counts from its creation.
+  opened_ = true;
   names_.clear();
   if (auto& namer = namers_[size_t(direction)]) namer->take(bytes, names_);
   appendLine(gathered_, now - start_, direction, bytes, names_);

@@ -56,9 +56,11 @@ class SerialTrace {
   SerialTrace(const SerialTrace&) = delete;
   SerialTrace& operator=(const SerialTrace&) = delete;
 
-  // The port opened. The first call starts the clock; a port reopened later
-  // (at another speed, in the middle of an exchange) keeps counting from it,
-  // so one trace reads as one exchange.
+  // The port opened. The first call starts the clock, unless a chunk was
+  // recorded before (the trace was given to a port already open: the clock
+  // runs from the trace's creation then). A port reopened later (at another
+  // speed, in the middle of an exchange) keeps counting from it, so one
+  // trace reads as one exchange.
   void portOpened();
   // One chunk that crossed the line. Safe from any thread.
   void record(TraceDirection direction, std::span<const uint8_t> bytes);

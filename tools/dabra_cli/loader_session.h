@@ -15,6 +15,7 @@ struct LoaderRequest {
   int speed = 115200;       // transfer speed of a download
   int timeoutSeconds = 60;  // bounds every wait: a quiet receiver, a port that takes no bytes
   bool software = false;    // flash: the file is receiver software
+  std::string trace;        // the protocol trace's file, "" for none
 };
 
 // What `dabra-cli flash` sends a file as, decided before anything is sent.

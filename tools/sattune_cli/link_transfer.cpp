@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/serial_port.h"
+#include "tools/common/cli_registry.h"
 #include "tools/common/progress_bar.h"
 #include "tools/sattune_cli/settings_loading.h"
 
@@ -26,8 +27,9 @@ std::string oneLine(const std::string& text) {
   return line;
 }
 
-bool openLinkPort(linkra::LinkHost& host, int port) {
+bool openLinkPort(linkra::LinkHost& host, int port, const std::string& trace) {
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
+  linkra::LinkHost::setTrace(trace);
   if (host.open(port)) return true;
   const std::string why = linkra::LinkHost::openFailure();
   printError("cannot open " + (why.empty() ? portName(port) : why));
@@ -60,6 +62,7 @@ void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports) {
                  "seconds to wait for each answer of the receiver (fractions allowed)")
       ->default_val(LINKRA_REPLY_WAIT_MS / 1000.0)
       ->check(CLI::Range(0.001, 60.0));
+  clitool::addTraceOption(cmd, options.trace);
   if (withReports) {
     cmd.add_flag("--reports", options.reports,
                  "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "
