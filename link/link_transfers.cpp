@@ -49,7 +49,20 @@ std::string LinkLibrary::OpenFailure() const {
   return traceFailure_.empty() ? port_.OpenFailure() : traceFailure_;
 }
 
-void LinkLibrary::SetTrace(std::string path) { tracePath_ = std::move(path); }
+bool LinkLibrary::SetTrace(std::string path) {
+  traceFailure_.clear();
+  pendingTrace_.reset();
+  tracePath_.clear();
+  if (path.empty()) return true;
+  common::Result failure;
+  pendingTrace_ = CreateLinkTrace(path, failure);
+  if (!pendingTrace_) {
+    traceFailure_ = failure.error;
+    return false;
+  }
+  tracePath_ = std::move(path);
+  return true;
+}
 
 int LinkLibrary::openport(int port, int baud) {
   traceFailure_.clear();
@@ -57,7 +70,7 @@ int LinkLibrary::openport(int port, int baud) {
     // Before anything changes: a trace asked for and not written would
     // leave the exchange without the record it was run for.
     common::Result failure;
-    auto trace = CreateLinkTrace(tracePath_, failure);
+    auto trace = pendingTrace_ ? std::move(pendingTrace_) : CreateLinkTrace(tracePath_, failure);
     if (!trace) {
       traceFailure_ = failure.error;
       return 0;

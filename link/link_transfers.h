@@ -27,6 +27,7 @@
 #include "link/link_navlink.h"
 #include "link/link_records.h"
 #include "link/link_serial_port.h"
+#include "platform/serial_trace.h"
 #include "link/include/linkra.h"
 
 namespace linkra {
@@ -44,8 +45,10 @@ class LinkLibrary {
   // Why the last openport failed; empty when it opened.
   std::string OpenFailure() const;
   // Every port opened from now on writes a trace to `path`, replacing the
-  // file at each opening; "" stops tracing from the next opening on.
-  void SetTrace(std::string path);
+  // file at each opening; "" stops tracing from the next opening on. The
+  // file is created at once: false (tracing off, the reason in
+  // OpenFailure) when it cannot be.
+  bool SetTrace(std::string path);
   void closeport();
   void patchmessage(const LinkHostWindow* window, uint32_t message);
   void startdownload();
@@ -128,7 +131,8 @@ class LinkLibrary {
 
   // Belong to the thread that opens, as openport does.
   std::string tracePath_;
-  std::string traceFailure_;  // why the last openport could not create its trace
+  std::shared_ptr<platform::SerialTrace> pendingTrace_;  // made by SetTrace for the next opening
+  std::string traceFailure_;  // why the last SetTrace or openport could not create its trace
 };
 
 }  // namespace linkra

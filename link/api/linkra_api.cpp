@@ -74,8 +74,8 @@ LINKRA_API int fnStopenport(int port, int baud) {
   return guarded([&] { return library().openport(port, baud); }, 0);
 }
 
-LINKRA_API void fnStSetTrace(const char* path) {
-  guarded([&] { library().SetTrace(path ? path : ""); });
+LINKRA_API int fnStSetTrace(const char* path) {
+  return guarded([&] { return library().SetTrace(path ? path : "") ? 1 : 0; }, 0);
 }
 
 LINKRA_API void fnStcloseport(void) {

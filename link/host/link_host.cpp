@@ -153,7 +153,7 @@ std::string LinkHost::openFailure() {
   return text.data();
 }
 
-void LinkHost::setTrace(const std::string& path) { fnStSetTrace(path.empty() ? nullptr : path.c_str()); }
+bool LinkHost::setTrace(const std::string& path) { return fnStSetTrace(path.empty() ? nullptr : path.c_str()) == 1; }
 
 void LinkHost::close() {
   if (!open_) return;

@@ -77,9 +77,9 @@ class LinkHost {
   static std::string openFailure();
   // Every port opened from now on (by any LinkHost: the library has one
   // port) writes a protocol trace to `path`, replaced at each opening; ""
-  // stops tracing. A trace file that cannot be created makes open() fail,
-  // with openFailure() naming the file.
-  static void setTrace(const std::string& path);
+  // stops tracing. False, with openFailure() naming the file and the
+  // reason, when the file cannot be created (tracing is off then).
+  static bool setTrace(const std::string& path);
   // Closes the port; reports still under way are dropped.
   void close();
 

@@ -29,7 +29,10 @@ std::string oneLine(const std::string& text) {
 
 bool openLinkPort(linkra::LinkHost& host, int port, const std::string& trace) {
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
-  linkra::LinkHost::setTrace(trace);
+  if (!linkra::LinkHost::setTrace(trace)) {
+    printError("cannot write a trace to " + linkra::LinkHost::openFailure());
+    return false;
+  }
   if (host.open(port)) return true;
   const std::string why = linkra::LinkHost::openFailure();
   printError("cannot open " + (why.empty() ? portName(port) : why));
