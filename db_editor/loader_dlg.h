@@ -49,6 +49,11 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // upload mode it is the file the receiver's image goes into.
   void Open(Mode mode, const std::string& editorPath);
 
+  // Writes the protocol trace of the port to `path` from now on, replacing
+  // the file ("" stops); a file that cannot be created is told, and the
+  // window goes on without a trace. Open() takes up the stored choice.
+  void UseTrace(const std::string& path);
+
   // The controller while the window is open; closing the window ends it.
   loader::CLoaderController* controller() { return controller_.get(); }
   bool isClosed() const { return controller_ == nullptr; }
@@ -93,6 +98,8 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // Shows the controller's port and speed in the lists without reacting.
   void SyncLists();
 
+  platform::Prompter& prompter_;
+  platform::Profile& profile_;
   std::unique_ptr<loader::CLoaderController> controller_;
   QPushButton* download_ = nullptr;
   QPushButton* upload_ = nullptr;

@@ -25,7 +25,7 @@ TraceChoice::TraceChoice(QMenu* menu, platform::Prompter& prompter,
 }
 
 std::string TraceChoice::FailureText(const std::string& why) {
-  return "The trace cannot be written, so nothing was started:\n" + why;
+  return "The trace cannot be written:\n" + why;
 }
 
 const std::string& TraceChoice::path() const {

@@ -32,7 +32,7 @@ class TraceChoice : public QObject {
   // The trace file, "" while off.
   const std::string& path() const;
   // The message for a trace file that cannot be written, `why` being
-  // "<path>: <reason>"; a traced transfer is not started then.
+  // "<path>: <reason>".
   static std::string FailureText(const std::string& why);
 
   // Shows a choice made earlier (a stored one): on with that file, or off

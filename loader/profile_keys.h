@@ -12,5 +12,8 @@ inline constexpr const char* kProfileSection = "Dabra";
 inline constexpr const char* kComPortKey = "Com Port";
 // The folder of the last file the loader sent to the receiver.
 inline constexpr const char* kFolderKey = "Folder";
+// The protocol trace of the loader's exchanges ("Write a Trace" in the
+// editor's Tool menu); missing or "" while the trace is off.
+inline constexpr const char* kTraceFileKey = "Trace File";
 
 }  // namespace loader
