@@ -120,5 +120,13 @@ TEST_F(LoaderTraceTest, ATraceFileThatCannotBeCreatedStopsTheCommandBeforeTheRec
   EXPECT_THAT(sim->linesStartingWith("reboot"), IsEmpty());
 }
 
+TEST_F(LoaderTraceTest, ATraceThatCouldNotBeWrittenInFullIsSaid) {
+  startSim({"--settle", "0"});
+  // /dev/full opens and refuses every write: the fetch works, its trace not.
+  const auto run = cli("fetch " + dir.file("back.bin") + " --port 3 --timeout 10 --quiet --trace /dev/full");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "dabra-cli: /dev/full: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace loader::test

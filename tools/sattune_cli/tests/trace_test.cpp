@@ -139,4 +139,13 @@ TEST_F(TraceTest, ATraceFileThatCannotBeCreatedStopsTheCommand) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("up.tcd")));
 }
 
+TEST_F(TraceTest, ATraceThatCouldNotBeWrittenInFullIsSaid) {
+  testsupport::RxsimProcess rx("link", {});
+  ASSERT_FALSE(rx.path().empty());
+  // /dev/full opens and refuses every write: the echo works, its trace not.
+  const auto run = Cli("echo --port 3 --trace /dev/full", rx.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("/dev/full: No space left on device"));
+}
+
 }  // namespace
