@@ -17,7 +17,11 @@
 //                    the simulator's work and the wake-up latency of every
 //                    reply round trip, which a real line hides in its own time
 //   cpu_pct_of_line  that processor time as a percentage of the line's time
-//                    (the goal is at most 2)
+//                    (the goal is at most 2, and at most 3 with a trace)
+//   trace_kb         the size of the protocol trace of one transfer
+//
+// Each runs twice: trace:0 without a protocol trace, trace:1 writing one
+// into a temporary folder, so the two show what the trace costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +35,7 @@
 #include "link/mapping/record_mapping.h"
 #include "settings_store/satellite_store.h"
 #include "common/test_support/rxsim_process.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 
@@ -155,7 +160,28 @@ void SetCounters(benchmark::State& state, size_t lineBytes, const Measured& m) {
   state.counters["cpu_pct_of_line"] = cpuPerTransfer * 100.0 / lineSeconds;
 }
 
+// With the benchmark's argument set, every port opened while it lives
+// writes a trace into a temporary folder.
+class TraceSwitch {
+ public:
+  explicit TraceSwitch(const benchmark::State& state)
+      : path_(state.range(0) ? dir_.file("transfer.trace") : std::string()) {
+    linkra::LinkHost::setTrace(path_);
+  }
+  ~TraceSwitch() { linkra::LinkHost::setTrace(""); }
+  void SetCounter(benchmark::State& state) const {
+    std::error_code error;
+    const auto size = path_.empty() ? 0 : std::filesystem::file_size(path_, error);
+    state.counters["trace_kb"] = error ? 0.0 : double(size) / 1024.0;
+  }
+
+ private:
+  testsupport::TempDir dir_;
+  std::string path_;
+};
+
 void BM_Download(benchmark::State& state) {
+  const TraceSwitch trace(state);
   Receiver rx;
   if (!rx.ok()) return state.SkipWithError("rxsim link did not start");
   const auto& a = TheWorkload().arrays;
@@ -171,9 +197,11 @@ void BM_Download(benchmark::State& state) {
     if (!done) return state.SkipWithError("the download did not finish");
   }
   SetCounters(state, TheWorkload().downloadBytes, measured);
+  trace.SetCounter(state);
 }
 
 void BM_Upload(benchmark::State& state) {
+  const TraceSwitch trace(state);
   Receiver rx;
   if (!rx.ok()) return state.SkipWithError("rxsim link did not start");
   Measured measured;
@@ -191,9 +219,10 @@ void BM_Upload(benchmark::State& state) {
       return state.SkipWithError("the upload did not finish");
   }
   SetCounters(state, TheWorkload().uploadBytes, measured);
+  trace.SetCounter(state);
 }
 
-BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Download)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Upload)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

@@ -15,6 +15,11 @@
 #include "db_editor/loader_widgets.h"
 #include "gui_common/dialog_units.h"
 #include "gui_common/port_device_dialog.h"
+#include "gui_common/trace_choice.h"
+#include "loader/loader_trace.h"
+#include "loader/profile_keys.h"
+#include "platform/profile.h"
+#include "platform/prompter.h"
 
 namespace dabra {
 
@@ -50,7 +55,7 @@ const char* const kSpeeds[] = {"9600", "14400", "19200", "38400", "57600", "1152
 }  // namespace
 
 CLoaderDlg::CLoaderDlg(platform::Profile& profile, platform::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), prompter_(prompter) {
+    : QDialog(parent), prompter_(prompter), profile_(profile) {
   setObjectName("LoaderDlg");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -143,8 +148,23 @@ void CLoaderDlg::BuildControls() {
 void CLoaderDlg::Open(Mode mode, const std::string& editorPath) {
   if (!controller_) return;
   progress_->setRange(0, 100);
+  // Before the port opens, so the trace's times run from its opening.
+  UseTrace(profile_.getString(loader::kProfileSection, loader::kTraceFileKey, ""));
   controller_->Open(mode, editorPath);
   SyncLists();
+}
+
+void CLoaderDlg::UseTrace(const std::string& path) {
+  if (!controller_) return;
+  std::shared_ptr<platform::SerialTrace> trace;
+  if (!path.empty()) {
+    common::Result failure;
+    trace = loader::createLoaderTrace(path, failure);
+    if (!trace)
+      prompter_.tell(loader::CLoaderController::kCaption, guicommon::TraceChoice::FailureText(failure.error),
+                     platform::MessageKind::Error);
+  }
+  controller_->SetTrace(std::move(trace));
 }
 
 void CLoaderDlg::SyncLists() {

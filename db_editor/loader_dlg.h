@@ -51,6 +51,11 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // upload mode it is the file the receiver's image goes into.
   void Open(Mode mode, const std::string& editorPath);
 
+  // Writes the protocol trace of the port to `path` from now on, replacing
+  // the file ("" stops); a file that cannot be created is told, and the
+  // window goes on without a trace. Open() takes up the stored choice.
+  void UseTrace(const std::string& path);
+
   // The controller while the window is open; closing the window ends it.
   loader::CLoaderController* controller() { return controller_.get(); }
   bool isClosed() const { return controller_ == nullptr; }
@@ -106,8 +111,9 @@ class CLoaderDlg : public QDialog, public loader::LoaderWindow {
   // each port with the device it stands for.
   void SyncLists();
 
-  std::unique_ptr<loader::CLoaderController> controller_;
   platform::Prompter& prompter_;
+  platform::Profile& profile_;
+  std::unique_ptr<loader::CLoaderController> controller_;
   guicommon::DialogRunner runDialog_ = guicommon::ExecDialog;
   QPushButton* download_ = nullptr;
   QPushButton* upload_ = nullptr;

@@ -20,7 +20,11 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/list_menus.h"
+#include "db_editor/loader_dlg.h"
 #include "db_editor/pictures.h"
+#include "gui_common/trace_choice.h"
+#include "loader/profile_keys.h"
+#include "platform/profile.h"
 
 namespace dabra {
 
@@ -153,6 +157,14 @@ void CMainFrame::BuildMenus() {
   AddCommand(exports, cmd::ID_EXPORT_TP_TABLE, "Export tp table", nullptr, [this] { importExport_->OnExportTpTable(); });
   AddCommand(exports, cmd::ID_EXPORT_PID_TABLE, "Export pid table", nullptr,
              [this] { importExport_->OnExportPidTable(); });
+  tool->addSeparator();
+  // The loader window takes the stored choice up when it opens; one that
+  // is open already changes its trace at once.
+  traceChoice_ = new guicommon::TraceChoice(tool, prompter_, [this](const std::string& path) {
+    profile_.writeString(loader::kProfileSection, loader::kTraceFileKey, path);
+    if (CLoaderDlg* loader = LoaderWindow()) loader->UseTrace(path);
+  });
+  traceChoice_->setPath(profile_.getString(loader::kProfileSection, loader::kTraceFileKey, ""));
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");

@@ -26,6 +26,10 @@ class Profile;
 class Prompter;
 }  // namespace platform
 
+namespace guicommon {
+class TraceChoice;
+}
+
 namespace dabra {
 
 class CDabraDoc;
@@ -163,6 +167,8 @@ class CMainFrame : public QMainWindow {
   std::vector<QAction*> recentInPopup_;
   QToolBar* toolBar_ = nullptr;
   QLabel* messagePane_ = nullptr;
+  // "Write a trace" of the Tool menu, kept in the profile for the loader.
+  guicommon::TraceChoice* traceChoice_ = nullptr;
 };
 
 }  // namespace dabra

@@ -25,7 +25,23 @@ Frame CountsFrame(uint8_t type, const RecordCounts& counts) {
   return BuildFrame(type, body);
 }
 
+struct TypeName {
+  PacketType type;
+  std::string_view name;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {Ack, "Ack"},          {Echo, "Echo"}, {DownloadStart, "DownloadStart"}, {UploadStart, "UploadStart"},
+    {UploadInfo, "UploadInfo"}, {End, "End"},   {Data, "Data"},
+};
+
 }  // namespace
+
+std::string_view PacketTypeName(uint8_t type) {
+  for (const auto& entry : kTypeNames)
+    if (entry.type == type) return entry.name;
+  return {};
+}
 
 Frame BuildFrame(uint8_t type, std::span<const uint8_t> body) {
   const size_t length = 1 + body.size() + kCheckBytes;

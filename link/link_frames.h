@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "link/link_records.h"
@@ -28,6 +29,10 @@ enum PacketType : uint8_t {
   End = 7,
   Data = 10,
 };
+
+// What the protocol calls a packet type ("Ack", "Data", ...); "" for a
+// type it has no name for (type 2 among them).
+std::string_view PacketTypeName(uint8_t type);
 
 inline constexpr uint8_t kFlagFirst = 0x7E;
 inline constexpr uint8_t kFlagSecond = 0xE7;

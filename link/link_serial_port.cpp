@@ -75,9 +75,10 @@ int CSerialPort::Open(ByteReceiver* owner, const std::string& name, const std::s
 
   std::string report;
   const char* failedCall = nullptr;
+  std::string traceFailure;
   {
     std::lock_guard lock(portLock_);
-    ClosePort();
+    traceFailure = ClosePort();
     {
       std::lock_guard ring(ringLock_);
       slotSize_ = slotSize;
@@ -88,6 +89,8 @@ int CSerialPort::Open(ByteReceiver* owner, const std::string& name, const std::s
     }
     portLabel_ = label;
     eventMask_ = events;
+    // Each trace belongs to one opening, whether or not it works.
+    auto trace = std::move(nextTrace_);
     openFailure_.clear();
     if (noSuchPort) {
       openFailure_ = (name.empty() ? std::string("(no device)") : name) + ": there is no such port";
@@ -100,8 +103,10 @@ int CSerialPort::Open(ByteReceiver* owner, const std::string& name, const std::s
 
     char mode[80];
     std::snprintf(mode, sizeof mode, "baud=%d parity=%c data=%d stop=%d", baud, parity, databits, stopbits);
+    port_.setTrace(std::move(trace));
     if (const common::Result opened = port_.open(name); !opened) {
       openFailure_ = platform::portDisplayName(name) + ": " + opened.reason;
+      port_.setTrace(nullptr);
       return 0;
     }
 
@@ -119,6 +124,7 @@ int CSerialPort::Open(ByteReceiver* owner, const std::string& name, const std::s
     port_.purge(SerialPort::Purge::Both);
     open_ = true;
   }
+  if (!traceFailure.empty()) ProcessErrorMessage("WriteTrace()", traceFailure);
   if (failedCall) ProcessErrorMessage(failedCall, report);
   return 1;
 }
@@ -141,9 +147,18 @@ int CSerialPort::StartMonitoring() {
 
 int CSerialPort::StopMonitoring() {
   ShutdownThread();
-  std::lock_guard lock(portLock_);
-  ClosePort();
+  std::string traceFailure;
+  {
+    std::lock_guard lock(portLock_);
+    traceFailure = ClosePort();
+  }
+  if (!traceFailure.empty()) ProcessErrorMessage("WriteTrace()", traceFailure);
   return 1;
+}
+
+void CSerialPort::SetTrace(std::shared_ptr<platform::SerialTrace> trace) {
+  std::lock_guard lock(portLock_);
+  nextTrace_ = std::move(trace);
 }
 
 void CSerialPort::ShutdownThread() {
@@ -162,7 +177,7 @@ void CSerialPort::ShutdownThread() {
 }
 
 // Caller holds portLock_ and the thread is not running.
-void CSerialPort::ClosePort() {
+std::string CSerialPort::ClosePort() {
   {
     // Taken under the ring's lock so that a writer on another thread either
     // queued its packet before this point or sees the port closed.
@@ -178,6 +193,11 @@ void CSerialPort::ClosePort() {
     port_.purge(SerialPort::Purge::Both);
     port_.close();
   }
+  const auto trace = port_.trace();
+  if (!trace) return {};
+  port_.setTrace(nullptr);
+  const common::Result written = trace->flush();
+  return written ? std::string() : written.error;
 }
 
 bool CSerialPort::WriteToPort(const uint8_t* bytes, size_t length) {

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -114,6 +115,11 @@ class CSerialPort : public PacketWriter {
   void SetTimeOut(int ms) { timeoutMs_ = ms; }
   void AddStringToView(const char*) {}
 
+  // The trace that the next InitPort's port writes (null for none). It
+  // lasts until that port closes; a trace file that could not be written
+  // in full is reported then, as a failed "WriteTrace()".
+  void SetTrace(std::shared_ptr<platform::SerialTrace> trace);
+
   // Replaces where error reports go (an empty function restores the default).
   void SetErrorReporter(ErrorReporter reporter);
 
@@ -130,7 +136,9 @@ class CSerialPort : public PacketWriter {
   void SignalThread();
   void ProcessErrorMessage(const char* call, const std::string& reason);
   void ShutdownThread();
-  void ClosePort();
+  // Returns why the port's trace could not be written ("" when it could or
+  // there was none), to be reported once the port lock is let go.
+  std::string ClosePort();
 
   platform::SerialPort port_;
   ByteReceiver* owner_ = nullptr;
@@ -142,6 +150,7 @@ class CSerialPort : public PacketWriter {
   mutable std::mutex portLock_;
   std::atomic<bool> open_{false};
   std::string openFailure_;  // under portLock_
+  std::shared_ptr<platform::SerialTrace> nextTrace_;  // under portLock_
 
   std::thread thread_;
   std::atomic<bool> threadAlive_{false};

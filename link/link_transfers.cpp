@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/link_frames.h"
+#include "link/link_trace.h"
 
 namespace linkra {
 
@@ -44,6 +45,25 @@ void LinkLibrary::SetReplyTimeout(std::chrono::milliseconds timeout) {
 
 // --- opening and closing
 
+std::string LinkLibrary::OpenFailure() const {
+  return traceFailure_.empty() ? port_.OpenFailure() : traceFailure_;
+}
+
+bool LinkLibrary::SetTrace(std::string path) {
+  traceFailure_.clear();
+  pendingTrace_.reset();
+  tracePath_.clear();
+  if (path.empty()) return true;
+  common::Result failure;
+  pendingTrace_ = CreateLinkTrace(path, failure);
+  if (!pendingTrace_) {
+    traceFailure_ = failure.error;
+    return false;
+  }
+  tracePath_ = std::move(path);
+  return true;
+}
+
 int LinkLibrary::openport(int port, int baud) {
   return OpenWith([&] {
     return port_.InitPort(&navlink_, port, baud, kParity, kDataBits, kStopBits, kEvRxChar | kEvCts, kSlotSize,
@@ -59,6 +79,18 @@ int LinkLibrary::openportdevice(const std::string& device, int baud) {
 }
 
 int LinkLibrary::OpenWith(const std::function<int()>& initPort) {
+  traceFailure_.clear();
+  if (!tracePath_.empty()) {
+    // Before anything changes: a trace asked for and not written would
+    // leave the exchange without the record it was run for.
+    common::Result failure;
+    auto trace = pendingTrace_ ? std::move(pendingTrace_) : CreateLinkTrace(tracePath_, failure);
+    if (!trace) {
+      traceFailure_ = failure.error;
+      return 0;
+    }
+    port_.SetTrace(std::move(trace));
+  }
   {
     std::lock_guard lock(lock_);
     ++session_;  // whatever ran before belongs to a port about to go away

@@ -27,6 +27,7 @@
 #include "link/link_navlink.h"
 #include "link/link_records.h"
 #include "link/link_serial_port.h"
+#include "platform/serial_trace.h"
 #include "link/include/linkra.h"
 
 namespace linkra {
@@ -43,7 +44,12 @@ class LinkLibrary {
   int openport(int port, int baud);
   int openportdevice(const std::string& device, int baud);
   // Why the last openport failed; empty when it opened.
-  std::string OpenFailure() const { return port_.OpenFailure(); }
+  std::string OpenFailure() const;
+  // Every port opened from now on writes a trace to `path`, replacing the
+  // file at each opening; "" stops tracing from the next opening on. The
+  // file is created at once: false (tracing off, the reason in
+  // OpenFailure) when it cannot be.
+  bool SetTrace(std::string path);
   void closeport();
   void patchmessage(const LinkHostWindow* window, uint32_t message);
   void startdownload();
@@ -125,6 +131,11 @@ class LinkLibrary {
   bool uploadRunning_ = false;
   std::list<std::unique_ptr<TransferThread>> threads_;
   std::atomic<int> transferKind_{0};
+
+  // Belong to the thread that opens, as openport does.
+  std::string tracePath_;
+  std::shared_ptr<platform::SerialTrace> pendingTrace_;  // made by SetTrace for the next opening
+  std::string traceFailure_;  // why the last SetTrace or openport could not create its trace
 };
 
 }  // namespace linkra

@@ -123,6 +123,9 @@ class CLoaderController {
 
   // Opens this device (a "COMn" name or a path) whatever the port number.
   void UseDevice(const std::string& name) { link_.SetDevice(name); }
+  // Traces the port's bytes from now on (see CSerialComm::SetTrace); null
+  // stops. Kept by the link over the port's reopenings.
+  void SetTrace(std::shared_ptr<platform::SerialTrace> trace) { link_.SetTrace(std::move(trace)); }
   // Bounds every write to the port (see CSerialComm::SetWriteTimeout).
   void SetWriteTimeout(std::chrono::milliseconds timeout) { link_.SetWriteTimeout(timeout); }
   // The quiet time that ends a transfer the receiver has answered

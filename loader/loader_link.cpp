@@ -20,10 +20,7 @@ void CLoaderLink::DescrambleModel(std::span<const uint8_t, 16> scrambled) {
   for (size_t i = 0; i < model_.size(); ++i) model_[i] = uint8_t(scrambled[i] ^ kModelKey[i]);
 }
 
-void CLoaderLink::SendReboot() {
-  static const char kReboot[] = "\nreboot\n";  // with its terminating zero: 9 bytes
-  Write(reinterpret_cast<const uint8_t*>(kReboot), sizeof kReboot);
-}
+void CLoaderLink::SendReboot() { Write(kRebootLine); }
 
 void CLoaderLink::SendHeader(const Header& header) { Write(header); }
 

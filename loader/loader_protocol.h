@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace loader {
 
@@ -52,6 +53,15 @@ constexpr uint8_t kCommunicationWarning = 65;
 constexpr uint8_t kInvalidSoftware = 81;
 constexpr uint8_t kDifferentModel = 112;
 }  // namespace reply
+
+// What the protocol calls a command or a reply code ("DataBlock",
+// "SendNextBlock", ...); "" for a code it has no name for.
+std::string_view commandName(uint8_t command);
+std::string_view replyName(uint8_t code);
+
+// "\nreboot\n" with its terminating zero: wakes the receiver's boot loader
+// when the receiver is switched on.
+inline constexpr std::array<uint8_t, 9> kRebootLine = {'\n', 'r', 'e', 'b', 'o', 'o', 't', '\n', 0};
 
 // The transfer speeds by index; the speed command carries the index.
 constexpr std::array<uint32_t, 7> kSpeeds = {9600, 14400, 19200, 38400, 57600, 115200, 230400};

@@ -14,5 +14,8 @@ inline constexpr const char* kComPortKey = "Com Port";
 inline constexpr const char* kFolderKey = "Folder";
 // 1 when a database image is read back and compared after it has been sent.
 inline constexpr const char* kVerifyKey = "Verify";
+// The protocol trace of the loader's exchanges ("Write a trace" in the
+// editor's Tool menu); missing or "" while the trace is off.
+inline constexpr const char* kTraceFileKey = "Trace File";
 
 }  // namespace loader

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <thread>
@@ -64,6 +65,10 @@ class CSerialComm {
   // How long a write may wait without progress before it fails: a port that
   // nobody reads must not hold its owner for ever.
   void SetWriteTimeout(std::chrono::milliseconds timeout) { writeTimeout_ = timeout; }
+
+  // Every chunk the port reads or writes from now on goes to `trace` too
+  // (null stops it), over any reopening. Any time, from the owner's thread.
+  void SetTrace(std::shared_ptr<platform::SerialTrace> trace) { port_.setTrace(std::move(trace)); }
 
   // Stores the settings, opens the port and starts the reader. True when the
   // port is open and the reader runs; false (showing nothing) otherwise. A

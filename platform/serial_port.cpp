@@ -221,6 +221,7 @@ common::Result SerialPort::open(const std::string& nameOrPath) {
   uint64_t stale = 0;
   while (::read(wakeFd_, &stale, sizeof stale) > 0) {
   }
+  if (const auto trace = trace_.load()) trace->portOpened();
   return {};
 }
 
@@ -293,6 +294,7 @@ SerialPort::ReadResult SerialPort::read(std::span<uint8_t> buf, std::chrono::mil
   } while (n < 0 && errno == EINTR);
   if (n > 0) {
     result.count = size_t(n);
+    if (const auto trace = trace_.load()) trace->record(TraceDirection::In, buf.first(result.count));
   } else if (n == 0 || errno == EIO) {
     result.status = Wait::HungUp;  // the far side of a pseudo-terminal went away
   } else if (errno == EAGAIN) {
@@ -313,6 +315,14 @@ size_t SerialPort::bytesAvailable() const {
 common::Result SerialPort::write(std::span<const uint8_t> data, std::chrono::milliseconds timeout) {
   if (fd_ < 0) return failure("port not open", EBADF);
   size_t done = 0;
+  const common::Result written = writeAll(data, timeout, done);
+  // One chunk however the driver took it, and only what left: a failed
+  // write shows how far it got.
+  if (const auto trace = trace_.load(); trace && done > 0) trace->record(TraceDirection::Out, data.first(done));
+  return written;
+}
+
+common::Result SerialPort::writeAll(std::span<const uint8_t> data, std::chrono::milliseconds timeout, size_t& done) {
   while (done < data.size()) {
     const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
     if (n > 0) {
@@ -362,6 +372,7 @@ void SerialPort::setRts(bool on) { setModemLine(TIOCM_RTS, on); }
 
 void SerialPort::close() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (const auto trace = trace_.load()) trace->flush();
   pseudoTerminal_ = false;
 }
 

@@ -10,15 +10,18 @@
 // run while another thread is inside wait() or read().
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "common/result.h"
+#include "platform/serial_trace.h"
 
 namespace platform {
 
@@ -115,8 +118,15 @@ class SerialPort {
   const std::string& path() const { return path_; }
   int fd() const { return fd_; }
 
+  // Every chunk read or written from now on goes to `trace` as well (null
+  // stops it); each later open() tells it the port opened, and close()
+  // writes out what it has gathered. Safe from any thread at any time.
+  void setTrace(std::shared_ptr<SerialTrace> trace) { trace_.store(std::move(trace)); }
+  std::shared_ptr<SerialTrace> trace() const { return trace_.load(); }
+
  private:
   common::Result failure(const std::string& what, int err) const;
+  common::Result writeAll(std::span<const uint8_t> data, std::chrono::milliseconds timeout, size_t& done);
   void setModemLine(int line, bool on);
 
   int fd_ = -1;
@@ -124,6 +134,7 @@ class SerialPort {
   std::string path_;
   bool pseudoTerminal_ = false;
   LineSettings settings_;
+  std::atomic<std::shared_ptr<SerialTrace>> trace_;
 };
 
 // A pseudo-terminal pair in raw mode. The master side stands in for the far

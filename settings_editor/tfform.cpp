@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "gui_common/popup_menu.h"
+#include "gui_common/trace_choice.h"
 #include "settings_editor/drag_source.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
@@ -233,6 +234,9 @@ void TFForm::BuildMenus() {
   communicate->addSeparator();
   AddCommand(communicate, "MenuDownload", "&Download...", [this] { Download(); });
   AddCommand(communicate, "MenuUpload", "&Upload...", [this] { Upload(); });
+  communicate->addSeparator();
+  // Taken up by each transfer as it starts (tfform_transfer.cpp).
+  traceChoice_ = new guicommon::TraceChoice(communicate, doc_.prompter, {});
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
   AddCommand(help, "MenuAbout", "&About...", [this] { About(); });

@@ -28,6 +28,10 @@ class QLineEdit;
 class QMenu;
 class QTreeView;
 
+namespace guicommon {
+class TraceChoice;
+}
+
 namespace sattune {
 
 class TFavouritesCommands;
@@ -105,6 +109,9 @@ class TFForm : public QMainWindow {
   void TellNotReadCompletely(const std::string& path, const settings::SettingsReadReport& report);
   void ShowCaption();
   std::optional<std::string> ChooseSaveFile();
+  // Hands "Write a trace" to the link library for the transfer about to
+  // start; false (told) when its file cannot be written.
+  bool StartTrace();
 
   // The list routines (tfform_lists.cpp).
   // Every list shows the store afresh, after Open and Upload: the first
@@ -134,6 +141,8 @@ class TFForm : public QMainWindow {
 
   TSettingsDoc doc_;
   int portNumber_ = 1;
+  // "Write a trace": the protocol trace of the transfers, for this session.
+  guicommon::TraceChoice* traceChoice_ = nullptr;
   std::string lastFolder_;  // where the file dialogs start, for this session
   // The channel the Information panel shows; none when it is empty.
   const settings::TChannelItem* shownChannel_ = nullptr;

@@ -2,11 +2,22 @@
 // the transfer dialog.
 #include "settings_editor/tfform.h"
 
+#include "gui_common/trace_choice.h"
+#include "link/host/link_host.h"
 #include "settings_editor/download_dialog.h"
 
 namespace sattune {
 
+// Each transfer opens the port afresh, and its trace replaces the file.
+bool TFForm::StartTrace() {
+  if (linkra::LinkHost::setTrace(traceChoice_->path())) return true;
+  doc_.prompter.tell(ApplicationTitle, guicommon::TraceChoice::FailureText(linkra::LinkHost::openFailure()),
+                     platform::MessageKind::Error);
+  return false;
+}
+
 void TFForm::Download() {
+  if (!StartTrace()) return;
   TDownloadDlg dialog(doc_.prompter, this);
   dialog.Execute(portNumber_, doc_.store, true, doc_.runDialog);
 }
@@ -14,7 +25,7 @@ void TFForm::Download() {
 void TFForm::Upload() {
   // An upload replaces the whole store: offer to keep unsaved changes first,
   // as before any other command that replaces the document.
-  if (!AskToSaveChanges()) return;
+  if (!AskToSaveChanges() || !StartTrace()) return;
   TDownloadDlg dialog(doc_.prompter, this);
   dialog.Execute(portNumber_, doc_.store, false, doc_.runDialog);
   // Also after a refused record left the dialog open and the user cancelled

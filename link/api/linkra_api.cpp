@@ -78,6 +78,10 @@ LINKRA_API int fnStopenportdevice(const char* device, int baud) {
   return guarded([&] { return library().openportdevice(device ? device : "", baud); }, 0);
 }
 
+LINKRA_API int fnStSetTrace(const char* path) {
+  return guarded([&] { return library().SetTrace(path ? path : "") ? 1 : 0; }, 0);
+}
+
 LINKRA_API void fnStcloseport(void) {
   guarded([] { library().closeport(); });
 }

@@ -162,6 +162,8 @@ std::string LinkHost::openFailure() {
   return text.data();
 }
 
+bool LinkHost::setTrace(const std::string& path) { return fnStSetTrace(path.empty() ? nullptr : path.c_str()) == 1; }
+
 void LinkHost::close() {
   if (!open_) return;
   open_ = false;

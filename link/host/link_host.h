@@ -77,6 +77,11 @@ class LinkHost {
   // After open() failed: the port, its device and the system's reason, as
   // the library tells them.
   static std::string openFailure();
+  // Every port opened from now on (by any LinkHost: the library has one
+  // port) writes a protocol trace to `path`, replaced at each opening; ""
+  // stops tracing. False, with openFailure() naming the file and the
+  // reason, when the file cannot be created (tracing is off then).
+  static bool setTrace(const std::string& path);
   // Closes the port; reports still under way are dropped.
   void close();
 

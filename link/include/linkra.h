@@ -130,6 +130,19 @@ LINKRA_API int fnStopenportdevice(const char* device, int baud);
  * tried. Call it from the thread that opened. */
 LINKRA_API int fnStGetOpenFailure(char* text, int size);
 
+/* Writes a protocol trace of every port opened from now on to the file at
+ * `path`: one line per chunk written or read, "<ms since the port opened,
+ * 3 decimals> <'>' to the receiver | '<' from it> <the bytes in hex> [the
+ * names of the packets the chunk completes]". The file is created (or
+ * emptied) at once and replaced at each opening. Returns 1; 0 when it cannot
+ * be created: tracing is then off and fnStGetOpenFailure names the file and
+ * the reason ("/tmp/x.trace: Permission denied"). A file that can no longer
+ * be created when a port opens makes fnStopenport fail the same way. NULL
+ * or "" stops tracing from the next opening on (returns 1). Call it from the
+ * thread that opens. A trace that could not be written in full is reported
+ * to the error reporter when its port closes. */
+LINKRA_API int fnStSetTrace(const char* path);
+
 /* Closes the port when one is open, clears the host registration, both
  * record sets and the queued packets. Arrays handed out by fnUp... become
  * invalid. See "Closing while a transfer runs". */

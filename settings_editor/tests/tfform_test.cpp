@@ -210,7 +210,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
       {"MenuGroup",
        {"&Add Favorite Grop", "&Delete Favorite Group", "&Edit Favorite Group", "-", "Add &Favorite Channels",
         "Delete Fa&vorite Channels", "Edit Fav&orite Channels"}},
-      {"MenuCommunicate", {"&Config...", "-", "&Download...", "&Upload..."}},
+      {"MenuCommunicate", {"&Config...", "-", "&Download...", "&Upload...", "-", "Write a &trace"}},
       {"MenuHelp", {"&About..."}},
       {"PopupSatellite", {"Add Satellite", "Delete Satellite", "Edit Satellite"}},
       {"PopupTransponder", {"Add Transponder", "Delete Transponder", "Edit Transponder"}},

@@ -172,6 +172,13 @@ void reportWritten(const std::string& path, const std::string& what) {
   std::cout << path << ": " << what << "\n";
 }
 
+void addTraceOption(CLI::App& cmd, std::string& path) {
+  cmd.add_option("--trace", path,
+                 "write a protocol trace to FILE (replaced): one line per chunk written (>) or read (<), with the "
+                 "milliseconds since the port opened, the bytes in hex and the packets each chunk completes")
+      ->type_name("FILE");
+}
+
 void addForceFlag(CLI::App& cmd, bool& force) { cmd.add_flag("-f,--force", force, "replace the file when it exists"); }
 
 bool mayReplace(const std::string& path, bool force) {

@@ -71,6 +71,11 @@ bool quiet();
 // Nothing with --quiet, nor when the output went to standard output ("-").
 void reportWritten(const std::string& path, const std::string& what = "written");
 
+// Adds --trace FILE to a command that talks to a receiver: a protocol trace
+// of the exchange, one line per chunk written or read, goes to FILE
+// (replaced when it is there).
+void addTraceOption(CLI::App& cmd, std::string& path);
+
 // Adds --force to a command that creates a file; mayReplace() then lets an
 // existing file be replaced only with it.
 void addForceFlag(CLI::App& cmd, bool& force);

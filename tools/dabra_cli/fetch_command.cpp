@@ -21,6 +21,7 @@ const clitool::Registration registration(
                       "Give up when the receiver is quiet, or the port takes no bytes, this many seconds")
           ->check(CLI::Range(1, 3600))
           ->capture_default_str();
+      clitool::addTraceOption(*cmd, request->trace);
       cmd->callback([request] { dabracli::runLoader(*request); });
     },
     clitool::CommandKind::Writes);

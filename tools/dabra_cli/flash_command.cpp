@@ -35,6 +35,7 @@ const clitool::Registration registration(80, [](CLI::App& app) {
   cmd->add_option("--timeout", request->timeoutSeconds, "Give up when the receiver is quiet, or the port takes no bytes, this many seconds")
       ->check(CLI::Range(1, 3600))
       ->capture_default_str();
+  clitool::addTraceOption(*cmd, request->trace);
   cmd->callback([request] { dabracli::runLoader(*request); });
 });
 

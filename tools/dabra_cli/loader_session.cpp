@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "loader/call_queue.h"
 #include "loader/loader_controller.h"
+#include "loader/loader_trace.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
 #include "platform/serial_port.h"
@@ -71,6 +73,16 @@ class TerminalPrompter : public platform::Prompter {
 
  private:
   std::vector<std::string> told_;
+};
+
+// The trace of a run, checked once the port has closed (it is declared
+// before the controller that closes it): a trace that lost lines is said so.
+struct TraceFile {
+  std::shared_ptr<platform::SerialTrace> trace;
+  ~TraceFile() {
+    if (!trace) return;
+    if (const common::Result written = trace->flush(); !written) clitool::printError(written);
+  }
 };
 
 int speedIndexOf(int speed) {
@@ -186,6 +198,16 @@ bool runLoader(const LoaderRequest& request) {
     }
   }
 
+  TraceFile traceFile;
+  if (!request.trace.empty()) {
+    common::Result failure;
+    traceFile.trace = loader::createLoaderTrace(request.trace, failure);
+    if (!traceFile.trace) {
+      fail(failure.error);
+      return false;
+    }
+  }
+
   platform::MemoryProfile profile;
   loader::CallQueue queue;
   ConsoleLoaderWindow window(clitool::quiet());
@@ -203,6 +225,7 @@ bool runLoader(const LoaderRequest& request) {
   // A receiver that goes quiet mid-transfer is given the same time as one
   // that never answers.
   controller.SetSilenceLimit(limit);
+  controller.SetTrace(traceFile.trace);
 
   controller.Open(request.upload ? Mode::Upload : Mode::Download, "");
   if (controller.outcome()) {

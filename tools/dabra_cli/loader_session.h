@@ -18,6 +18,7 @@ struct LoaderRequest {
   int timeoutSeconds = 60;  // bounds every wait: a quiet receiver, a port that takes no bytes
   bool software = false;    // flash: the file is receiver software
   bool verify = false;      // flash: read a database image back and compare
+  std::string trace;        // the protocol trace's file, "" for none
 };
 
 // What `dabra-cli flash` sends a file as, decided before anything is sent.

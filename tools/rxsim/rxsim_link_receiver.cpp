@@ -114,18 +114,9 @@ bool ParseKindName(const std::string& text, RecordKind& kind) {
 
 const char* KindName(RecordKind kind) { return kKindNames[linkra::KindSlot(kind)]; }
 
-const char* PacketName(uint8_t type) {
-  switch (type) {
-    case linkra::Ack: return "Ack";
-    case 2: return "type 2";
-    case linkra::Echo: return "Echo";
-    case linkra::DownloadStart: return "DownloadStart";
-    case linkra::UploadStart: return "UploadStart";
-    case linkra::UploadInfo: return "UploadInfo";
-    case linkra::End: return "End";
-    case linkra::Data: return "Data";
-    default: return "unknown type";
-  }
+std::string PacketName(uint8_t type) {
+  const std::string_view name = linkra::PacketTypeName(type);
+  return name.empty() ? "type " + std::to_string(type) : std::string(name);
 }
 
 }  // namespace rxsim

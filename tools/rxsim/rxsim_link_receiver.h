@@ -66,6 +66,7 @@ class LinkReceiver {
 // "satellites", "transponders", "channels", "groups", "memberships" (or 1 to 5).
 bool ParseKindName(const std::string& text, linkra::RecordKind& kind);
 const char* KindName(linkra::RecordKind kind);
-const char* PacketName(uint8_t type);
+// The protocol's name of a packet type, "type <n>" for one without.
+std::string PacketName(uint8_t type);
 
 }  // namespace rxsim

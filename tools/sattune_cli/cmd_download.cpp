@@ -31,7 +31,7 @@ int download(const DownloadOptions& options) {
     sattunecli::printError("warning: " + common::text::terminalText(line));
 
   linkra::LinkHost host(options.link.replyWait());
-  if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
+  if (!sattunecli::openLinkPort(host, options.link.port, options.link.trace)) return 1;
   const std::vector<std::string> refused = host.startDownload(store);
   for (const std::string& reason : refused)
     sattunecli::printError(sattunecli::inputName(options.file) + ": " + common::text::terminalText(reason));

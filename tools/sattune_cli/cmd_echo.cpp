@@ -12,7 +12,7 @@ namespace {
 
 int echo(const sattunecli::LinkOptions& options) {
   linkra::LinkHost host(options.replyWait());
-  if (!sattunecli::openLinkPort(host, options.port)) return 1;
+  if (!sattunecli::openLinkPort(host, options.port, options.trace)) return 1;
   const std::string result = host.echo();
   host.close();
   if (result == "Success...") {

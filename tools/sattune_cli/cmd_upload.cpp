@@ -52,7 +52,7 @@ bool storeUploaded(const linkra::LinkHost& host, settings::TSatelliteStore& stor
 int upload(const UploadOptions& options) {
   if (!outputWritable(options.out)) return 1;
   linkra::LinkHost host(options.link.replyWait());
-  if (!sattunecli::openLinkPort(host, options.link.port)) return 1;
+  if (!sattunecli::openLinkPort(host, options.link.port, options.link.trace)) return 1;
   host.startUpload();
   const bool finished = sattunecli::followTransfer(host, linkra::LinkDirection::Upload, options.link.reports);
   // The receiver waits for the library's last Ack, which goes out after the

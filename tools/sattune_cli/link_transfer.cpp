@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "tools/common/cli_registry.h"
 #include "tools/common/progress_bar.h"
 #include "tools/sattune_cli/settings_loading.h"
 
@@ -23,9 +24,13 @@ std::string oneLine(const std::string& text) {
   return line;
 }
 
-bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port) {
+bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port, const std::string& trace) {
   if (!clitool::checkPortDevice(port)) return false;
   fnStSetErrorReporter(nullptr, [](void*, const char* text, const char*) { printError(oneLine(text)); });
+  if (!linkra::LinkHost::setTrace(trace)) {
+    printError("cannot write a trace to " + linkra::LinkHost::openFailure());
+    return false;
+  }
   if (port.isDevice() ? host.openDevice(port.device) : host.open(port.number)) return true;
   const std::string why = linkra::LinkHost::openFailure();
   printError("cannot open " + (why.empty() ? port.displayName() : why));
@@ -56,6 +61,7 @@ void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports) {
                  "seconds to wait for each answer of the receiver (fractions allowed)")
       ->default_val(LINKRA_REPLY_WAIT_MS / 1000.0)
       ->check(CLI::Range(0.001, 60.0));
+  clitool::addTraceOption(cmd, options.trace);
   if (withReports) {
     cmd.add_flag("--reports", options.reports,
                  "print each report of the link library as \"<wParam> <low 16 bits> <high 16 bits>\" instead of a "

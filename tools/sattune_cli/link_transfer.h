@@ -17,20 +17,22 @@ struct LinkOptions {
   clitool::PortArgument port;
   double timeoutSeconds = LINKRA_REPLY_WAIT_MS / 1000.0;
   bool reports = false;
+  std::string trace;  // the protocol trace's file, "" for none
 
   // How long every wait lasts: each reply of the receiver, each report.
   std::chrono::milliseconds replyWait() const;
 };
 
-// The options every transfer command takes: the required --port, --timeout
-// and, with `withReports`, the --reports flag.
+// The options every transfer command takes: the required --port, --timeout,
+// --trace and, with `withReports`, the --reports flag.
 void addLinkOptions(CLI::App& cmd, LinkOptions& options, bool withReports);
 
-// Opens the port (a COM number or a device path) through the host helper.
-// Until the program ends, the library's serial error reports go to standard
-// error as one line each. Prints the reason and returns false when the port
+// Opens the port (a COM number or a device path) through the host helper,
+// writing a protocol trace to `trace` unless it is "". Until the program
+// ends, the library's serial error reports go to standard error as one line
+// each. Prints the reason and returns false when the port or the trace file
 // cannot be opened: a device path as "<path>: <reason>".
-bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port);
+bool openLinkPort(linkra::LinkHost& host, const clitool::PortArgument& port, const std::string& trace = "");
 
 // Follows the running transfer until it ends: each report as "<wParam> <low
 // 16 bits> <high 16 bits>" on standard output with `printReports`, otherwise

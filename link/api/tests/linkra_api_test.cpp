@@ -22,7 +22,7 @@ TEST(LinkraApiTest, ExportsTheCFunctionsAndHidesTheClasses) {
         "fnDownSatellite", "fnDownTransponder", "fnDownChannel", "fnDownFav", "fnDownFavRec", "fnUpSatellite",
         "fnUpTransponder", "fnUpChannel", "fnUpFav", "fnUpFavRec", "fnSetst", "fnGetst", "fnstGetMessage",
         "fnStGetNavStat", "fnStSetErrorReporter", "fnStGetReceived", "fnStSetReplyWait", "fnStGetTransferKind",
-        "fnStGetOpenFailure", "fnStopenportdevice"})
+        "fnStGetOpenFailure", "fnStopenportdevice", "fnStSetTrace"})
     EXPECT_NE(::dlsym(library, name), nullptr) << name;
   // The C++ inside (here linkra::defaultErrorReporter) stays private.
   EXPECT_EQ(::dlsym(library,
