@@ -168,8 +168,9 @@ void CLoaderDlg::UseTrace(const std::string& path) {
 }
 
 void CLoaderDlg::SyncLists() {
-  for (int i = 0; i < portList_->count(); ++i)
-    portList_->setItemText(i, guicommon::PortEntryText(kPorts[i], i + 1));
+  QStringList ports;
+  for (const char* port : kPorts) ports << port;
+  guicommon::ShowPortEntries(*portList_, ports);
   // Port 0 stands for no selection (a stored COM6 to COM8).
   portList_->setCurrentIndex(controller_->portNumber() - 1);
   speedList_->setCurrentIndex(controller_->speedIndex());

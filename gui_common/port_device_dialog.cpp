@@ -1,5 +1,7 @@
 #include "gui_common/port_device_dialog.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +25,11 @@ QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray:
 QString PortEntryText(const QString& entry, int number) {
   const auto device = platform::portDevice(number);
   return device ? entry + "  (" + FromPath(device->device) + ")" : entry;
+}
+
+void ShowPortEntries(QComboBox& list, const QStringList& entries) {
+  for (int i = 0; i < list.count() && i < entries.size(); ++i) list.setItemText(i, PortEntryText(entries[i], i + 1));
+  list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + 2 * list.view()->frameWidth());
 }
 
 QString PortProblemText(int number) { return FromPath(platform::portProblem(number)); }

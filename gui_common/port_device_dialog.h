@@ -17,10 +17,16 @@ namespace platform {
 class Prompter;
 }
 
+class QComboBox;
+
 namespace guicommon {
 
 // A port list entry with the device it stands for now: "Com1  (/dev/ttyUSB0)".
 QString PortEntryText(const QString& entry, int number);
+// Names each entry of a port list (`entries[i]` stands for COM<i+1>) with
+// its device, and lets the open list be as wide as its longest entry, since
+// a device path does not fit the closed list.
+void ShowPortEntries(QComboBox& list, const QStringList& entries);
 
 // What is wrong with COM<number> before anything is opened ("" when
 // nothing): shown beside the port list.

@@ -14,12 +14,17 @@
 
 namespace sattune {
 
+namespace {
+// The Config dialog's port entries: COM1 to COM4.
+QStringList PortEntries() { return {"Com1", "Com2", "Com3", "Com4"}; }
+}  // namespace
+
 TConfigDlg::TConfigDlg(guicommon::DialogRunner runDialog, platform::Prompter& prompter, QWidget* parent)
     : QDialog(parent), runDialog_(std::move(runDialog)), prompter_(prompter), port_(new QComboBox), note_(new QLabel) {
   setObjectName("ConfigDlg");
   setWindowTitle("Config");
   port_->setObjectName("ComboComPort");
-  port_->addItems({"Com1", "Com2", "Com3", "Com4"});
+  port_->addItems(PortEntries());
   auto* device = new QPushButton("Device...");
   device->setObjectName("ButtonDevice");
   device->setAutoDefault(false);
@@ -51,8 +56,7 @@ TConfigDlg::TConfigDlg(guicommon::DialogRunner runDialog, platform::Prompter& pr
 }
 
 void TConfigDlg::ShowDevices() {
-  for (int i = 0; i < port_->count(); ++i)
-    port_->setItemText(i, guicommon::PortEntryText("Com" + QString::number(i + 1), i + 1));
+  guicommon::ShowPortEntries(*port_, PortEntries());
   note_->setText(guicommon::PortProblemText(Port()));
   note_->setVisible(!note_->text().isEmpty());
 }
