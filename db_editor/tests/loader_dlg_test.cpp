@@ -28,6 +28,7 @@
 #include "db_engine/database_lists.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
+#include "gui_common/test_support/window_test_support.h"
 #include "loader/test_support/loader_fixture.h"
 #include "platform/port_map.h"
 #include "platform/scripted_prompter.h"
@@ -88,19 +89,7 @@ class LoaderDlgTest : public ::testing::Test {
 
   static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-  // Runs the window's thread until a message box shows; its text, or "" when
-  // none came. Woken by the box itself: polling would hold up every reply
-  // of the receiver by the poll's pause.
-  std::string waitForMessage() {
-    const size_t before = prompter.messages().size();
-    QEventLoop loop;
-    prompter.onMessage = [&] { loop.quit(); };
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    prompter.onMessage = nullptr;
-    const auto messages = prompter.messages();
-    return messages.size() > before ? messages.back() : "";
-  }
+  std::string waitForMessage() { return guicommon::testing::WaitForMessage(prompter); }
 
   void press(const char* button) {
     auto* widget = dialog->findChild<QPushButton*>(button);

@@ -52,17 +52,7 @@ class LoaderTraceTest : public ::testing::Test {
     ::setenv("COM3", sim->terminalPath().c_str(), 1);
   }
 
-  // Runs the window's thread until a message box shows; its text.
-  std::string WaitForMessage() {
-    const size_t before = prompter.messages().size();
-    QEventLoop loop;
-    prompter.onMessage = [&] { loop.quit(); };
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    prompter.onMessage = nullptr;
-    const auto messages = prompter.messages();
-    return messages.size() > before ? messages.back() : "";
-  }
+  std::string WaitForMessage() { return guicommon::testing::WaitForMessage(prompter); }
 
   testsupport::TempDir dir;
   platform::MemoryProfile profile;

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gui_common/dialog_runner.h"
+#include "platform/scripted_prompter.h"
 
 namespace guicommon::testing {
 
@@ -37,6 +41,20 @@ inline guicommon::DialogRunner Typing(std::vector<std::pair<const char*, QString
     QTest::keyClick(&dialog, key);
     return dialog.result();
   };
+}
+
+// Runs the window's thread until the next message box shows (at most 30 s);
+// its text, or "" when none came. Woken by the box itself: polling would
+// hold up every reply of a receiver by the poll's pause.
+inline std::string WaitForMessage(platform::ScriptedPrompter& prompter) {
+  const size_t before = prompter.messages().size();
+  QEventLoop loop;
+  prompter.onMessage = [&] { loop.quit(); };
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  prompter.onMessage = nullptr;
+  const auto messages = prompter.messages();
+  return messages.size() > before ? messages.back() : "";
 }
 
 }  // namespace guicommon::testing
