@@ -40,6 +40,7 @@ class TSettingsDoc {
   // the exception goes on. A Perform within a change is part of its step.
   bool Perform(const std::string& name, const std::function<void()>& change);
   QUndoStack& undoStack() { return undoStack_; }
+  const QUndoStack& undoStack() const { return undoStack_; }
   // The store differs from what was last read or written.
   bool modified() const { return !undoStack_.isClean(); }
   // The store as it stands was written to the document's file.

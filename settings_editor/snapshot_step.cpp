@@ -13,10 +13,16 @@ constexpr size_t kCompressFrom = 512;
 
 // The bytes with a flag in front: 1 compressed, 0 plain.
 QByteArray Pack(const uint8_t* data, size_t size) {
-  if (size < kCompressFrom)
-    return QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-  // The fastest level: a step is taken while the user waits for the command.
-  return QByteArray(1, '\1') + qCompress(data, qsizetype(size), 1);
+  QByteArray packed;
+  if (size < kCompressFrom) {
+    packed = QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+  } else {
+    // The fastest level: a step is taken while the user waits for the command.
+    packed = QByteArray(1, '\1') + qCompress(data, qsizetype(size), 1);
+  }
+  // A step is kept for long: no room to grow.
+  packed.squeeze();
+  return packed;
 }
 
 QByteArray Unpack(const QByteArray& packed) {
