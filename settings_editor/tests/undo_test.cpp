@@ -106,8 +106,8 @@ class UndoTest : public ::testing::Test {
   std::vector<uint8_t> snapshot() { return settings::TakeSnapshot(window->store()); }
 
   void selectRows(const char* listName, const std::vector<int>& rows) {
-    QAbstractItemView* view = listName == std::string("ListViewGroup") ? static_cast<QAbstractItemView*>(favourites())
-                                                                        : list(listName);
+    QAbstractItemView* view =
+        listName == std::string("ListViewGroup") ? static_cast<QAbstractItemView*>(favourites()) : list(listName);
     view->clearSelection();
     for (int row : rows) AddRowToSelection(view, row);
   }
@@ -132,8 +132,8 @@ class UndoTest : public ::testing::Test {
     const settings::TGroupItem* current = store.CurrentGroup;
     ASSERT_NE(current, nullptr) << what;
     EXPECT_EQ(current, store.GetGroup(SelectedRows(list("ListViewGroups")).value(0, -1))) << what;
-    EXPECT_EQ(RowCount(favourites()), current->Kind == settings::GroupAll ? store.ChannelCount()
-                                                                            : current->ChannelCount())
+    EXPECT_EQ(RowCount(favourites()),
+              current->Kind == settings::GroupAll ? store.ChannelCount() : current->ChannelCount())
         << what;
   }
 
@@ -365,7 +365,6 @@ TEST_F(UndoTest, TheEditMenuNamesTheStepsAndHasTheirKeys) {
   EXPECT_EQ(action("MenuUndo")->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z")}));
   EXPECT_EQ(action("MenuRedo")->shortcuts(),
             QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
-
 }
 
 TEST_F(UndoTest, ListsKeepTheirRowsWhereTheyStillExist) {
