@@ -4,10 +4,17 @@
 // sizes show that the cost grows linearly; the goal is 100 ms for each at
 // full size.
 //
-// Counters: ns_per_row (rows the lists show), rows.
+// Undo and redo of one step (deleting a transponder) until the lists are
+// drawn again, whose goal is 16 ms each at full size, and the memory that a
+// hundred such steps hold (goal: 64 MiB at full size).
+//
+// Counters: ns_per_row (rows the lists show), rows; for the steps,
+// heap_MiB (what the heap grew by) and held_MiB (what the steps hold).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QTreeView>
 #include <chrono>
@@ -94,7 +101,70 @@ void BM_SelectSatellite(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// Deletes the first transponder of the first satellite: a step that moves
+// every later transponder's position, so most of the store's bytes differ.
+void DeleteFirstTransponder(sattune::TFForm& window, platform::ScriptedPrompter& prompter) {
+  auto* satellites = window.findChild<QAbstractItemView*>("ListViewSat");
+  auto* transponders = window.findChild<QAbstractItemView*>("ListViewTP");
+  satellites->setCurrentIndex(satellites->model()->index(0, 0));
+  transponders->setCurrentIndex(transponders->model()->index(0, 0));
+  prompter.queueAnswer(platform::Answer::Ok);
+  window.DeleteTransponder();
+}
+
+// One step undone (or redone) per iteration; the other direction between
+// iterations is not timed.
+void UndoOrRedo(benchmark::State& state, const char* timed, const char* untimed) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm window(prompter);
+  window.show();
+  window.OpenFile(path);
+  DeleteFirstTransponder(window, prompter);
+  ShowNow(window);
+  auto* measured = window.findChild<QAction*>(timed);
+  auto* other = window.findChild<QAction*>(untimed);
+  if (std::string(timed) == "MenuRedo") other->trigger();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    measured->trigger();
+    ShowNow(window);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    other->trigger();
+    ShowNow(window);
+  }
+  if (window.document().undoStack().count() != 1) state.SkipWithError("the step was not there");
+  std::filesystem::remove(path);
+}
+
+void BM_Undo(benchmark::State& state) { UndoOrRedo(state, "MenuUndo", "MenuRedo"); }
+void BM_Redo(benchmark::State& state) { UndoOrRedo(state, "MenuRedo", "MenuUndo"); }
+
+void BM_HundredSteps(benchmark::State& state) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  for (auto _ : state) {
+    platform::ScriptedPrompter prompter;
+    sattune::TFForm window(prompter);
+    window.show();
+    window.OpenFile(path);
+    ShowNow(window);
+    const size_t heapBefore = mallinfo2().uordblks;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 100; ++i) DeleteFirstTransponder(window, prompter);
+    ShowNow(window);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    const double heap = double(mallinfo2().uordblks) - double(heapBefore);
+    if (window.document().undoStack().count() != 100) state.SkipWithError("not every deletion was a step");
+    state.counters["heap_MiB"] = heap / (1 << 20);
+    state.counters["held_MiB"] = double(window.document().HistoryBytes()) / (1 << 20);
+  }
+  std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_OpenFile)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectSatellite)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredSteps)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

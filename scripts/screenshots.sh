@@ -188,6 +188,30 @@ kill "$rx_pid" 2>/dev/null || true
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 
+# --- the Edit menu after a change: the third channel of the channel list
+# deleted (its question answered with Return), then the menu opened with a
+# click on its title.
+"$bin/sattune" "$file" &
+app_pid=$!
+main="$(window_named "Sattune : $file")"
+sleep 1
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 400 322 click 1
+sleep 0.3
+xdotool key Delete
+question="$(window_named "Sattune")"
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Return
+sleep 0.5
+xdotool mousemove --window "$main" 56 8 click 1
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/sattune-edit-menu.png"
+echo "wrote $out/sattune-edit-menu.png"
+xdotool key Escape
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
 # --- the launcher, started from the program folder as `make run` does.
 (cd "$bin" && exec ./runbay) &
 app_pid=$!

@@ -84,14 +84,13 @@ void TFavouritesCommands::AddGroup() {
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TGroupItem* group = nullptr;
   try {
-    group = doc_.store.AddGroup(dialog.Name(), settings::GroupUser);
+    doc_.Perform("Add Favorite Group", [&] { group = doc_.store.AddGroup(dialog.Name(), settings::GroupUser); });
   } catch (const settings::TSatelliteException& refusal) {
     doc_.Tell(refusal.what());
     return;
   }
   GroupRows()->Refresh();
   SelectRow(lists_.groups, group->Index());  // it becomes the current group
-  doc_.modified = true;
 }
 
 void TFavouritesCommands::DeleteGroup() {
@@ -105,11 +104,12 @@ void TFavouritesCommands::DeleteGroup() {
   if (doc_.prompter.ask(ApplicationTitle, "the group infomation is delete. OK?", platform::Buttons::OkCancel) !=
       platform::Answer::Ok)
     return;
-  if (!doc_.store.DeleteGroupAt(position)) return;
+  bool deleted = false;
+  doc_.Perform("Delete Favorite Group", [&] { deleted = doc_.store.DeleteGroupAt(position); });
+  if (!deleted) return;
   GroupRows()->Reset();
   // The row now at its place, or the last, becomes the current group.
   SelectRowAtOrLast(lists_.groups, position);
-  doc_.modified = true;
 }
 
 void TFavouritesCommands::EditGroup() {
@@ -122,14 +122,13 @@ void TFavouritesCommands::EditGroup() {
   dialog.SetName(group->Name);
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   try {
-    settings::RenameGroup(doc_.store, *group, dialog.Name());
+    doc_.Perform("Edit Favorite Group", [&] { settings::RenameGroup(doc_.store, *group, dialog.Name()); });
   } catch (const settings::TSatelliteException& refusal) {
     doc_.Tell(refusal.what());
     return;
   }
   GroupRows()->RowChanged(position);
   if (group == doc_.store.CurrentGroup) lists_.favourites->ShowTitle(doc_.store);
-  doc_.modified = true;
 }
 
 void TFavouritesCommands::AddFavourites() {
@@ -144,18 +143,18 @@ void TFavouritesCommands::AddFavourites() {
   const std::vector<int> anchor = lists_.favourites->SelectedRows();
   // The anchor stays selected: taken before the add moves the rows.
   const std::vector<settings::TChannelItem*> keepSelected = lists_.favourites->SelectedChannels();
-  const settings::GroupEdit edit = settings::AddChannelsToGroup(
-      *group, channels, anchor.empty() ? std::nullopt : std::optional<int>(anchor.front()));
+  settings::GroupEdit edit;
+  doc_.Perform("Add Favorite Channels", [&] {
+    edit = settings::AddChannelsToGroup(*group, channels,
+                                        anchor.empty() ? std::nullopt : std::optional<int>(anchor.front()));
+  });
   Finish(edit, keepSelected);
 }
 
 void TFavouritesCommands::Finish(const settings::GroupEdit& edit,
                                  const std::vector<settings::TChannelItem*>& keepSelected) {
-  // What was done before a refusal stays, so the document has changed.
-  if (edit.changed > 0) {
-    lists_.favourites->Refill(doc_.store, keepSelected);
-    doc_.modified = true;
-  }
+  // What was done before a refusal stays: the list shows it.
+  if (edit.changed > 0) lists_.favourites->Refill(doc_.store, keepSelected);
   if (edit.refusal) doc_.Tell(*edit.refusal);
 }
 
@@ -168,8 +167,9 @@ void TFavouritesCommands::DeleteFavourites() {
     return;
   BusyCursor busy;
   std::reverse(channels.begin(), channels.end());  // from the last row to the first
-  const bool channelsDeleted = settings::DeleteFavourites(doc_.store, *group, channels);
-  doc_.modified = true;
+  bool channelsDeleted = false;
+  doc_.Perform("Delete Favorite Channels",
+               [&] { channelsDeleted = settings::DeleteFavourites(doc_.store, *group, channels); });
   emit favouritesDeleted(channelsDeleted);
 }
 

@@ -55,13 +55,16 @@ void TFavouritesCommands::Drop(QObject* source, int targetRow) {
     if (!mayDrop(!channels.empty())) return;
     // The favourites selected before the drop stay selected.
     const std::vector<settings::TChannelItem*> keepSelected = lists_.favourites->SelectedChannels();
-    const settings::GroupEdit edit = settings::AddChannelsToGroup(*group, channels, target);
+    settings::GroupEdit edit;
+    doc_.Perform("Drop Favorite Channels", [&] { edit = settings::AddChannelsToGroup(*group, channels, target); });
     Finish(edit, keepSelected);
   } else if (source == lists_.favourites->list()) {
     const std::vector<int> rows = lists_.favourites->SelectedRows();
     if (!mayDrop(!rows.empty())) return;
     // The moved rows are new rows: none of them stays selected.
-    Finish(settings::MoveChannelsInGroup(*group, rows, target), {});
+    settings::GroupEdit edit;
+    doc_.Perform("Move Favorite Channels", [&] { edit = settings::MoveChannelsInGroup(*group, rows, target); });
+    Finish(edit, {});
   }
 }
 

@@ -1,9 +1,13 @@
-// The settings editor's document as its commands see it: the store, whether
-// it changed since it was read or written, the file it belongs to, and how
-// the commands ask the user and run their dialogs.
+// The settings editor's document as its commands see it: the store, the
+// file it belongs to, its undo history (whose clean state is the modified
+// mark), and how the commands ask the user and run their dialogs.
 #pragma once
 
+#include <QUndoStack>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui_common/dialog_runner.h"
 #include "platform/prompter.h"
@@ -23,13 +27,45 @@ class TSettingsDoc {
   platform::Prompter& prompter;
   settings::TSatelliteStore store;
   std::string fileName;
-  bool modified = false;
   // How the commands run their modal dialogs.
   guicommon::DialogRunner runDialog;
 
   // A text of the store or of a command, which may hold names (Latin-1), in
   // a plain box.
   void Tell(const std::string& storeText) const;
+
+  // Runs `change` on the store as one undo step named `name` ("&Undo
+  // <name>"). True when the store changed: only then is there a step. A
+  // change that throws keeps as a step what it did before throwing, then
+  // the exception goes on. A Perform within a change is part of its step.
+  bool Perform(const std::string& name, const std::function<void()>& change);
+  QUndoStack& undoStack() { return undoStack_; }
+  const QUndoStack& undoStack() const { return undoStack_; }
+  // The store differs from what was last read or written.
+  bool modified() const { return !undoStack_.isClean(); }
+  // The store as it stands was written to the document's file.
+  void MarkSaved() { undoStack_.setClean(); }
+  // The store was replaced by another document (New, Open): nothing of the
+  // old one can be undone, and the new one is unmodified.
+  void ForgetHistory();
+  // What the steps hold, in bytes (the store's own snapshot aside).
+  size_t HistoryBytes() const;
+
+  // Undo and redo replace every item of the store: the window lets go of
+  // the items it holds before (by position), and shows the store after.
+  std::function<void()> beforeRestore;
+  std::function<void()> afterRestore;
+
+ private:
+  friend class TSnapshotStep;
+  // The snapshot of the store as it stands, taken when first needed.
+  const std::vector<uint8_t>& Current();
+  void Restore(std::vector<uint8_t> snapshot);
+
+  QUndoStack undoStack_;
+  std::vector<uint8_t> current_;
+  bool currentKnown_ = false;
+  bool performing_ = false;
 };
 
 }  // namespace sattune

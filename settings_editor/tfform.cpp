@@ -200,6 +200,7 @@ void TFForm::BuildMenus() {
   AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); });
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
+  BuildEditMenu();
 
   // The item commands come with the item dialogs.
   QMenu* satellite = bar->addMenu("&Satellite");

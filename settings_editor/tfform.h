@@ -52,7 +52,8 @@ class TFForm : public QMainWindow {
   settings::TSatelliteStore& store() { return doc_.store; }
   int portNumber() const { return portNumber_; }
   const std::string& fileName() const { return doc_.fileName; }
-  bool modified() const { return doc_.modified; }
+  bool modified() const { return doc_.modified(); }
+  const TSettingsDoc& document() const { return doc_; }
   // Drag and drop's state, kept by the favourites commands.
   bool skipNextDrag() const;
   bool dragStarted() const;
@@ -103,6 +104,12 @@ class TFForm : public QMainWindow {
   void BuildToolBar();
   void ConnectLists();
 
+  // Edit > Undo and Redo (tfform_undo.cpp): the undo and redo entries, and
+  // the lists kept at the rows they showed while the store is replaced.
+  void BuildEditMenu();
+  void RememberRows();
+  void ShowRestoredStore();
+
   // Helpers of the commands (tfform_file.cpp).
   bool AskToSaveChanges();
   void ShowFileError(const settings::SettingsFileError& error);
@@ -148,6 +155,11 @@ class TFForm : public QMainWindow {
   const settings::TChannelItem* shownChannel_ = nullptr;
   // The satellite whose transponders the transponder list shows; -1: none.
   int transponderSatellite_ = -1;
+  // Where the lists stood before an undo or redo replaced the store: the
+  // current row of each list and the shown channel's position (-1: none).
+  struct ShownRows {
+    int satellite = -1, transponder = -1, group = -1, channel = -1, shownChannel = -1;
+  } shownRows_;
 
   QIcon tvPicture_, radioPicture_;
   QTreeView* satellites_ = nullptr;

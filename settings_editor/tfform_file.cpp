@@ -20,9 +20,9 @@ std::string FolderOf(const std::string& path) {
 void TFForm::New() {
   if (!AskToSaveChanges()) return;
   doc_.store.Clear();
+  doc_.ForgetHistory();
   ResetLists();
   doc_.fileName.clear();
-  doc_.modified = false;
   ShowCaption();
 }
 
@@ -38,7 +38,6 @@ void TFForm::Open() {
 
 void TFForm::OpenFile(const std::string& path) {
   BusyCursor busy;
-  doc_.modified = false;
   doc_.store.Clear();
   ResetLists();
   doc_.fileName = path;
@@ -52,6 +51,8 @@ void TFForm::OpenFile(const std::string& path) {
     if (!outcome.error || outcome.error->Kind() != settings::SettingsFileProblem::CannotOpen)
       TellNotReadCompletely(path, outcome.report);
   }
+  // Also a file read in part: what the store holds now is the document.
+  doc_.ForgetHistory();
   ShowStore(ChannelShown::Last);
   ShowCaption();
 }
@@ -71,7 +72,7 @@ bool TFForm::Save() {
     doc_.fileName = path;
     ShowCaption();
   }
-  doc_.modified = false;
+  doc_.MarkSaved();
   return true;
 }
 
@@ -84,7 +85,7 @@ void TFForm::SaveAs() {
   }
   doc_.fileName = *path;
   ShowCaption();
-  doc_.modified = false;
+  doc_.MarkSaved();
 }
 
 void TFForm::Exit() { close(); }
@@ -94,7 +95,7 @@ void TFForm::Exit() { close(); }
 // box) stays. A save that was cancelled or failed stays too. True when the
 // command may go on.
 bool TFForm::AskToSaveChanges() {
-  if (!doc_.modified) return true;
+  if (!doc_.modified()) return true;
   switch (doc_.prompter.ask(ApplicationTitle, "Do you want save?", platform::Buttons::YesNoCancel)) {
     case platform::Answer::Yes:
       return Save();

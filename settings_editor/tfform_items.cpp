@@ -33,15 +33,16 @@ void TFForm::AddSatellite() {
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TSatelliteItem* satellite = nullptr;
   try {
-    satellite = doc_.store.AddSatellite(dialog.Name());
+    doc_.Perform("Add Satellite", [&] {
+      satellite = doc_.store.AddSatellite(dialog.Name());
+      dialog.CopyToSatellite(*satellite);
+    });
   } catch (const settings::TSatelliteException& refusal) {
     doc_.Tell(refusal.what());
     return;
   }
-  dialog.CopyToSatellite(*satellite);
   satelliteRows_->Refresh();
   SelectRow(satellites_, satellite->Index());
-  doc_.modified = true;
 }
 
 void TFForm::EditSatellite() {
@@ -50,9 +51,8 @@ void TFForm::EditSatellite() {
   TSatelliteDlg dialog(doc_.prompter, this);
   dialog.FillFromSatellite(*satellite);
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
-  dialog.CopyToSatellite(*satellite);
+  doc_.Perform("Edit Satellite", [&] { dialog.CopyToSatellite(*satellite); });
   satelliteRows_->RowChanged(satellite->Index());
-  doc_.modified = true;
 }
 
 void TFForm::DeleteSatellite() {
@@ -62,20 +62,21 @@ void TFForm::DeleteSatellite() {
       platform::Answer::Ok)
     return;
   BusyCursor busy;
-  if (satellite->SatGroup) {
-    const int position = satellite->SatGroup->Index();
-    doc_.store.DeleteGroupAt(position);
-    groupRows_->Reset();
-    SelectRowAtOrLast(groups_, position);
-  }
+  const int groupPosition = satellite->SatGroup ? satellite->SatGroup->Index() : -1;
   const int position = satellite->Index();
-  doc_.store.DeleteSatellite(satellite);
+  doc_.Perform("Delete Satellite", [&] {
+    if (groupPosition >= 0) doc_.store.DeleteGroupAt(groupPosition);
+    doc_.store.DeleteSatellite(satellite);
+  });
+  if (groupPosition >= 0) {
+    groupRows_->Reset();
+    SelectRowAtOrLast(groups_, groupPosition);
+  }
   satelliteRows_->Reset();
   SelectRowAtOrLast(satellites_, position);
   if (doc_.store.SatelliteCount() == 0) FillTransponderList(-1);
   RefreshFavourites();
   FillChannelList();
-  doc_.modified = true;
 }
 
 void TFForm::AddTransponder() {
@@ -94,20 +95,20 @@ void TFForm::AddTransponder() {
                        platform::MessageKind::Information);
     return;
   }
-  settings::TTransponderItem* transponder = nullptr;
   try {
-    transponder = doc_.store.AddTransponder(satellite);
+    doc_.Perform("Add Transponder", [&] {
+      settings::TTransponderItem* transponder = doc_.store.AddTransponder(satellite);
+      transponder->Frequency = dialog.Frequency();
+      transponder->SymbolRate = dialog.SymbolRate();
+      transponder->Polarization = dialog.Polarization();
+      transponder->Fec = dialog.Fec();
+    });
   } catch (const settings::TSatelliteException& refusal) {
     doc_.Tell(refusal.what());
     return;
   }
-  transponder->Frequency = dialog.Frequency();
-  transponder->SymbolRate = dialog.SymbolRate();
-  transponder->Polarization = dialog.Polarization();
-  transponder->Fec = dialog.Fec();
   transponderRows_->Refresh();
   SelectRow(transponders_, satellite->TransponderCount() - 1);
-  doc_.modified = true;
 }
 
 void TFForm::EditTransponder() {
@@ -121,12 +122,13 @@ void TFForm::EditTransponder() {
   dialog.Fill(transponder->Satellite->Name, transponder);
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   // Edited values are not checked for duplicates.
-  transponder->Frequency = dialog.Frequency();
-  transponder->SymbolRate = dialog.SymbolRate();
-  transponder->Polarization = dialog.Polarization();
-  transponder->Fec = dialog.Fec();
+  doc_.Perform("Edit Transponder", [&] {
+    transponder->Frequency = dialog.Frequency();
+    transponder->SymbolRate = dialog.SymbolRate();
+    transponder->Polarization = dialog.Polarization();
+    transponder->Fec = dialog.Fec();
+  });
   transponderRows_->RowChanged(transponders_->currentIndex().row());
-  doc_.modified = true;
 }
 
 void TFForm::DeleteTransponder() {
@@ -137,12 +139,11 @@ void TFForm::DeleteTransponder() {
     return;
   BusyCursor busy;
   const int position = transponders_->currentIndex().row();
-  doc_.store.DeleteTransponder(transponder);
+  doc_.Perform("Delete Transponder", [&] { doc_.store.DeleteTransponder(transponder); });
   transponderRows_->Reset();
   SelectRowAtOrLast(transponders_, position);
   RefreshFavourites();
   FillChannelList();
-  doc_.modified = true;
 }
 
 void TFForm::AddChannel() {
@@ -152,14 +153,17 @@ void TFForm::AddChannel() {
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
   settings::TChannelItem* channel = nullptr;
   try {
-    channel = doc_.store.AddChannel(dialog.Name(), dialog.Transponder());
+    doc_.Perform("Add Channel", [&] {
+      channel = doc_.store.AddChannel(dialog.Name(), dialog.Transponder());
+      if (!channel) return;  // no transponder chosen
+      dialog.CopyToChannel(*channel);
+      doc_.store.AddChannelToGroups(channel);
+    });
   } catch (const settings::TSatelliteException& refusal) {
     doc_.Tell(refusal.what());
     return;
   }
-  if (!channel) return;  // no transponder chosen
-  dialog.CopyToChannel(*channel);
-  doc_.store.AddChannelToGroups(channel);
+  if (!channel) return;
   channelRows_->Refresh();
   SelectRow(channels_, channel->Index());
   // The first channel of a satellite brings its group.
@@ -167,7 +171,6 @@ void TFForm::AddChannel() {
   // The favourites panel may show one of the channel's groups (All stands
   // for every channel).
   FillFavourites();
-  doc_.modified = true;
 }
 
 void TFForm::EditChannel() {
@@ -185,22 +188,25 @@ void TFForm::EditChannelItem(settings::TChannelItem* channel) {
   TChannelDialog dialog(doc_.prompter, this);
   dialog.FillFromChannel(doc_.store, *channel);
   if (doc_.runDialog(dialog) != QDialog::Accepted) return;
-  dialog.CopyToChannel(*channel);
+  // The TV or Radio group may refuse it (full): the channel keeps its new
+  // type and the user is told.
+  std::optional<std::string> refusal;
+  doc_.Perform("Edit Channel", [&] {
+    dialog.CopyToChannel(*channel);
+    try {
+      settings::FollowServiceType(doc_.store, *channel, oldType);
+    } catch (const settings::TSatelliteException& refused) {
+      refusal = refused.what();
+    }
+  });
   channelRows_->RowChanged(channel->Index());
   ShowChannel(channel);
   FillFavourites();
+  if (refusal) doc_.Tell(*refusal);
   if (channel->ServiceType != oldType) {
-    // The TV or Radio group may refuse it (full): the channel keeps its new
-    // type and the user is told.
-    try {
-      settings::FollowServiceType(doc_.store, *channel, oldType);
-    } catch (const settings::TSatelliteException& refusal) {
-      doc_.Tell(refusal.what());
-    }
     const settings::TGroupItem* current = doc_.store.CurrentGroup;
     if (current && (current->Kind == settings::GroupTv || current->Kind == settings::GroupRadio)) RefreshFavourites();
   }
-  doc_.modified = true;
   favouriteCommands_->CancelPendingDrags();
 }
 
@@ -214,10 +220,9 @@ void TFForm::DeleteChannel() {
   BusyCursor busy;
   std::vector<settings::TChannelItem*> doomed;
   for (const QModelIndex& row : rows) doomed.push_back(doc_.store.GetChannel(row.row()));
-  doc_.store.DeleteChannels(doomed);
+  doc_.Perform("Delete Channel", [&] { doc_.store.DeleteChannels(doomed); });
   RefreshFavourites();
   FillChannelList();
-  doc_.modified = true;
 }
 
 bool TFForm::eventFilter(QObject* watched, QEvent* event) {

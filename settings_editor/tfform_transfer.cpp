@@ -27,13 +27,13 @@ void TFForm::Upload() {
   // as before any other command that replaces the document.
   if (!AskToSaveChanges() || !StartTrace()) return;
   TDownloadDlg dialog(doc_.prompter, this);
-  dialog.Execute(portNumber_, doc_.store, false, doc_.runDialog);
+  // The receiver's store replaces the document's as one step: undoing it
+  // brings the document back.
+  doc_.Perform("Upload", [&] { dialog.Execute(portNumber_, doc_.store, false, doc_.runDialog); });
   // Also after a refused record left the dialog open and the user cancelled
   // it: the lists must show the store the receiver sent, from its start.
   if (!dialog.storeReplaced()) return;
   ShowStore(ChannelShown::First);
-  // The store no longer matches the file: closing must ask before losing it.
-  doc_.modified = true;
 }
 
 }  // namespace sattune

@@ -59,6 +59,8 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuSave",
                                             "MenuSaveAs",
                                             "MenuExit",
+                                            "MenuUndo",
+                                            "MenuRedo",
                                             "MenuAddSatellite",
                                             "MenuDeleteSatellite",
                                             "MenuEditSatellite",
@@ -478,7 +480,8 @@ class SattuneWindow : public uidriver::Window {
       if (const std::string where = FirstRecordDifference(window_->store(), receiverStore); !where.empty())
         transferProblems_.push_back("upload-differs: the uploaded store holds other records than the receiver's (" +
                                     where + ")");
-      if (!window_->modified())
+      // The receiver's store may be the document's own: then nothing changed.
+      if (!window_->modified() && after != before)
         transferProblems_.push_back("upload-unmarked: an uploaded store is not marked as changed");
     } else if (!uploadReplaced_ && after != before) {
       transferProblems_.push_back("upload-failed-changed: an upload that did not end well changed the store");

@@ -265,7 +265,9 @@ TEST_F(Latin1NamesTest, EditingEveryItemWithoutAChangeSavesTheFileByteForByte) {
   EXPECT_GT(dialogs, 40);
   EXPECT_EQ(accepted, dialogs) << "every dialog took its name back as it was";
   EXPECT_TRUE(prompter.messages().empty());
-  ASSERT_TRUE(window->modified());
+  // Nothing changed, so no step was taken and the document is not modified.
+  EXPECT_FALSE(window->modified());
+  EXPECT_FALSE(find<QAction>("MenuUndo")->isEnabled());
   trigger("MenuSave");
   EXPECT_EQ(window->fileName(), path);
   EXPECT_EQ(testsupport::readBytes(path), original);

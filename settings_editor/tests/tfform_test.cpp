@@ -204,6 +204,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     QStringList entries;
   } menus[] = {
       {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"MenuEdit", {"&Undo", "&Redo"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
       {"MenuChannel", {"&Add Channel", "&Delete Channel", "&Edit Channel"}},
@@ -221,7 +222,8 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
 
   QStringList bar;
   for (const QAction* action : window->menuBar()->actions()) bar << action->text();
-  EXPECT_EQ(bar, QStringList({"&File", "&Satellite", "&Transponder", "&Channel", "&Group", "C&ommunicate", "&Help"}));
+  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Satellite", "&Transponder", "&Channel", "&Group", "C&ommunicate",
+                              "&Help"}));
 }
 
 TEST_F(TFFormTest, OpenShowsTheFileWithTheFirstSatelliteLastChannelAndAllGroup) {

@@ -3,6 +3,7 @@
 // watch the reports until the dialog closes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
@@ -30,6 +31,7 @@
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
+#include "settings_store/store_snapshot.h"
 
 using namespace sattune::testing;
 
@@ -264,6 +266,7 @@ TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {
   WriteStore(storeFile);
   auto rxsim = StartReceiver({"--load", storeFile, "--once"});
   RunTransfers();
+  const std::vector<uint8_t> before = settings::TakeSnapshot(window->store());
   window->Upload();
   ASSERT_EQ(results, std::vector<int>{QDialog::Accepted});
   EXPECT_EQ(rxsim->nextLine(5s), "upload finished");  // the library's last Ack went out before the port closed
@@ -279,6 +282,19 @@ TEST_F(TransferDialogTest, AnUploadReplacesTheStoreAndTheLists) {
   ASSERT_TRUE(settings::LoadSettingsFile(receivers, storeFile).Complete());
   EXPECT_EQ(LinkBytes(window->store()), LinkBytes(receivers));
   EXPECT_EQ(texts.back(), "Favorite Channels 100% 100%");
+
+  // One step, undone and redone like any command.
+  auto* undo = window->findChild<QAction*>("MenuUndo");
+  EXPECT_EQ(undo->text(), "&Undo Upload");
+  const std::vector<uint8_t> uploaded = settings::TakeSnapshot(window->store());
+  undo->trigger();
+  EXPECT_EQ(settings::TakeSnapshot(window->store()), before);
+  EXPECT_FALSE(window->modified());
+  EXPECT_EQ(SatelliteRows(), QStringList());
+  window->findChild<QAction*>("MenuRedo")->trigger();
+  EXPECT_EQ(settings::TakeSnapshot(window->store()), uploaded);
+  EXPECT_TRUE(window->modified());
+  EXPECT_EQ(SatelliteRows(), (QStringList{"Astra 19.2E", "Hotbird 13E", "Eutelsat 7E"}));
 }
 
 TEST_F(TransferDialogTest, AnUploadFirstOffersToSaveUnsavedChanges) {
