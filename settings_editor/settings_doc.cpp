@@ -13,4 +13,10 @@ void TSettingsDoc::Tell(const std::string& storeText) const {
   prompter.tell(ApplicationTitle, guicommon::FromLatin1(storeText).toStdString(), platform::MessageKind::Information);
 }
 
+bool TSettingsDoc::Perform(const std::string&, const std::function<void()>& change) {
+  change();
+  modified = true;
+  return true;
+}
+
 }  // namespace sattune

@@ -3,6 +3,7 @@
 // the commands ask the user and run their dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gui_common/dialog_runner.h"
@@ -30,6 +31,11 @@ class TSettingsDoc {
   // A text of the store or of a command, which may hold names (Latin-1), in
   // a plain box.
   void Tell(const std::string& storeText) const;
+
+  // Runs `change` as one undo step named `name` and marks the document
+  // modified; true when it was run. (A stand-in until the undo history
+  // lands.)
+  bool Perform(const std::string& name, const std::function<void()>& change);
 };
 
 }  // namespace sattune
