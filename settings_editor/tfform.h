@@ -34,6 +34,7 @@ class TraceChoice;
 
 namespace sattune {
 
+class TClipboardCommands;
 class TFavouritesCommands;
 class TFavouritesPanel;
 class TStoreListModel;
@@ -56,6 +57,7 @@ class TFForm : public QMainWindow {
   // Drag and drop's state, kept by the favourites commands.
   bool skipNextDrag() const;
   bool dragStarted() const;
+  TClipboardCommands& clipboardCommands() { return *clipboard_; }
 
   // --- file commands
   void New();
@@ -172,6 +174,7 @@ class TFForm : public QMainWindow {
   QMenu* transponderPopup_ = nullptr;
   QMenu* channelPopup_ = nullptr;
   TFavouritesCommands* favouriteCommands_ = nullptr;
+  TClipboardCommands* clipboard_ = nullptr;
 };
 
 }  // namespace sattune
