@@ -81,7 +81,7 @@ AddOutcome addChannels(const std::vector<common::channels::Channel>& channels, i
     VRX_SetChannelLock(ch, c.locked ? 1 : 0);
     if (before >= 0 && before < ch && VRX_MoveChannel(ch, before) == 0) ch = before++;
     ++out.count.added;
-    out.slots.push_back(ch);
+    out.addedSlots.push_back(ch);
   }
   return out;
 }

@@ -31,7 +31,7 @@ common::channels::Channel channelOfSlot(int32_t ch);
 
 struct AddOutcome {
   common::channels::PasteCount count;
-  std::vector<int32_t> slots;  // the new channels' slots, in their order
+  std::vector<int32_t> addedSlots;  // the new channels' slots, in their order
 };
 
 // Adds each channel unless its transponder already has a channel with that

@@ -101,7 +101,7 @@ TEST_F(ChannelTransferTest, FindsOrMakesSatelliteAndTransponderAndSkipsDuplicate
     EXPECT_EQ(VRX_GetSatelliteCount(0), c.satellites);
     EXPECT_EQ(VRX_GetChannelCount(), channels + (c.added ? 1 : 0));
     if (!c.added) continue;
-    const int32_t ch = outcome.slots.at(0);
+    const int32_t ch = outcome.addedSlots.at(0);
     EXPECT_EQ(VRX_GetChannelName(ch), c.channel.name);
     EXPECT_EQ(VRX_GetSatelliteName(VRX_GetChannelSatellite(ch)), c.channel.satelliteName);
     int transponders = 0;
@@ -122,7 +122,7 @@ TEST_F(ChannelTransferTest, NewChannelsStandTogetherBeforeTheGivenSlot) {
       transfer::addChannels({Pasted("new1", 10), Pasted("old1 again", 1), Pasted("new2", 11)}, 1);
   EXPECT_EQ(outcome.count.added, 2);
   EXPECT_EQ(outcome.count.skipped, 1);
-  EXPECT_EQ(outcome.slots, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(outcome.addedSlots, (std::vector<int32_t>{1, 2}));
   std::vector<std::string> names;
   for (int ch = 0; ch < VRX_GetChannelCount(); ++ch) names.push_back(VRX_GetChannelName(ch));
   EXPECT_EQ(names, (std::vector<std::string>{"old1", "new1", "new2", "old2", "old3"}));
