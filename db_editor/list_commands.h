@@ -46,6 +46,9 @@ class CListCommands : public QObject {
   // its old name.
   void OnRename(ListKind kind, int row, const QString& name);
 
+  // The channel list's Delete on its selected rows (also Cut's second half).
+  void DeleteSelectedChannels(CColourListCtrl& list) { OnDeleteChannels(list); }
+
   // Rebuilds one channel row from the engine: a new, unselected row at the
   // same place.
   static void RebuildChannelRow(CColourListCtrl& list, int row);

@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include "db_editor/channel_drag.h"
+#include "db_editor/clipboard_commands.h"
+#include "db_editor/undo_history.h"
 #include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
@@ -225,6 +227,18 @@ void CMainFrame::BuildListCommands() {
   listMenus_ = new CListMenus(*view_, *listCommands_, this);
   channelDrag_ = new CChannelDrag(*view_, document_, this);
   importExport_ = new CImportExport(*view_, document_, prompter_, profile_, *statusBar(), this);
+  history_ = new CUndoHistory(document_, this);
+  clipboard_ = new CClipboardCommands(*view_, *listCommands_, *history_, prompter_, *statusBar(), this);
+  connect(Command(cmd::ID_EDIT_CUT), &QAction::triggered, clipboard_, &CClipboardCommands::Cut);
+  connect(Command(cmd::ID_EDIT_COPY), &QAction::triggered, clipboard_, &CClipboardCommands::Copy);
+  connect(Command(cmd::ID_EDIT_PASTE), &QAction::triggered, clipboard_, &CClipboardCommands::Paste);
+  const auto enable = [this] {
+    Command(cmd::ID_EDIT_CUT)->setEnabled(clipboard_->CanCopy());
+    Command(cmd::ID_EDIT_COPY)->setEnabled(clipboard_->CanCopy());
+    Command(cmd::ID_EDIT_PASTE)->setEnabled(clipboard_->CanPaste());
+  };
+  connect(clipboard_, &CClipboardCommands::stateChanged, this, enable);
+  enable();
 }
 
 void CMainFrame::BuildStatusBar() {

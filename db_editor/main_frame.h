@@ -38,6 +38,8 @@ class CImportExport;
 class CListCommands;
 class CListMenus;
 class CChannelDrag;
+class CClipboardCommands;
+class CUndoHistory;
 class CLoaderDlg;
 
 // What the firmware loader window does with the path it is handed.
@@ -117,6 +119,8 @@ class CMainFrame : public QMainWindow {
   CListMenus& listMenus() const { return *listMenus_; }
   CChannelDrag& channelDrag() const { return *channelDrag_; }
   CImportExport& importExport() const { return *importExport_; }
+  CUndoHistory& history() const { return *history_; }
+  CClipboardCommands& clipboardCommands() const { return *clipboard_; }
 
   // "<document title> - Tornel".
   void UpdateTitle();
@@ -157,6 +161,8 @@ class CMainFrame : public QMainWindow {
   CListMenus* listMenus_ = nullptr;
   CChannelDrag* channelDrag_ = nullptr;
   CImportExport* importExport_ = nullptr;
+  CUndoHistory* history_ = nullptr;
+  CClipboardCommands* clipboard_ = nullptr;
 
   QMenu* fileMenu_ = nullptr;
   QAction* recentPlaceholder_ = nullptr;

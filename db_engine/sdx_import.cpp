@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "db_engine/channel_transfer.h"
 #include "db_engine/sdx_reader.h"
 #include "db_engine/vrx_edit.h"
 
@@ -24,14 +25,12 @@ Reject importRecord(std::span<const uint8_t, kRecordSize> bytes, NameConversion*
   Record record;
   if (const Reject reason = parseRecord(bytes, record); reason != Reject::None) return reason;
 
-  const int32_t sat = VRX_FindOrAddSatellite(record.orbit, record.satelliteName.c_str());
-  if (sat < 0) return Reject::TableFull;
-  const int32_t tp = VRX_MatchOrInsertTransponder(
-      {sat, uint32_t(record.frequency), record.polarisation, record.symbolRate, 0});
-  if (tp < 0) return Reject::TableFull;
+  const std::optional<transfer::Place> place = transfer::findOrAddPlace(
+      record.orbit, record.satelliteName.c_str(), uint32_t(record.frequency), record.polarisation, record.symbolRate);
+  if (!place) return Reject::TableFull;
   const int32_t added =
-      VRX_AddChannel(sat, tp, record.channelName.c_str(), record.videoPid, record.audioPid, record.pcrPid,
-                     record.serviceType, record.serviceId, record.scrambled ? 1 : 0, record.casMask, kImportNetwork,
+      VRX_AddChannel(place->satellite, place->transponder, record.channelName.c_str(), record.videoPid,
+                     record.audioPid, record.pcrPid, record.serviceType, record.serviceId, record.scrambled ? 1 : 0, record.casMask, kImportNetwork,
                      kModeMaskTv);
   if (added < 0) return Reject::TableFull;
   if (names) *names += record.names;

@@ -21,6 +21,7 @@
 #include "gui_common/popup_menu.h"
 #include "gui_common/trace_choice.h"
 #include "settings_editor/drag_source.h"
+#include "settings_editor/clipboard_commands.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/menu_command.h"
@@ -87,6 +88,11 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   statusBar()->setObjectName("StatusBar");
   statusBar()->addWidget(statusPanel_);
   favouriteCommands_ = new TFavouritesCommands(doc_, {groups_, channels_, favourites_, statusPanel_}, this);
+  clipboard_ = new TClipboardCommands(doc_, channels_, favourites_, statusPanel_, [this] {
+    FillChannelList();
+    groupRows_->Refresh();
+    RefreshFavourites();
+  }, this);
   connect(favouriteCommands_, &TFavouritesCommands::editRequested, this,
           [this](settings::TChannelItem* channel) { EditChannelItem(channel); });
   connect(favouriteCommands_, &TFavouritesCommands::favouritesDeleted, this, [this](bool channelsDeleted) {
@@ -200,7 +206,9 @@ void TFForm::BuildMenus() {
   AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); });
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
-  BuildEditMenu();
+  QMenu* edit = BuildEditMenu();
+  edit->addSeparator();
+  clipboard_->AddClipboardItems(edit);
 
   // The item commands come with the item dialogs.
   QMenu* satellite = bar->addMenu("&Satellite");

@@ -34,6 +34,7 @@ class TraceChoice;
 
 namespace sattune {
 
+class TClipboardCommands;
 class TFavouritesCommands;
 class TFavouritesPanel;
 class TStoreListModel;
@@ -57,6 +58,7 @@ class TFForm : public QMainWindow {
   // Drag and drop's state, kept by the favourites commands.
   bool skipNextDrag() const;
   bool dragStarted() const;
+  TClipboardCommands& clipboardCommands() { return *clipboard_; }
 
   // --- file commands
   void New();
@@ -106,7 +108,7 @@ class TFForm : public QMainWindow {
 
   // Edit > Undo and Redo (tfform_undo.cpp): the undo and redo entries, and
   // the lists kept at the rows they showed while the store is replaced.
-  void BuildEditMenu();
+  QMenu* BuildEditMenu();
   void RememberRows();
   void ShowRestoredStore();
 
@@ -184,6 +186,7 @@ class TFForm : public QMainWindow {
   QMenu* transponderPopup_ = nullptr;
   QMenu* channelPopup_ = nullptr;
   TFavouritesCommands* favouriteCommands_ = nullptr;
+  TClipboardCommands* clipboard_ = nullptr;
 };
 
 }  // namespace sattune

@@ -21,7 +21,7 @@ int ShownRow(const QAbstractItemView* list) {
 
 }  // namespace
 
-void TFForm::BuildEditMenu() {
+QMenu* TFForm::BuildEditMenu() {
   QMenu* edit = menuBar()->addMenu("&Edit");
   edit->setObjectName("MenuEdit");
   QUndoStack& steps = doc_.undoStack();
@@ -36,6 +36,7 @@ void TFForm::BuildEditMenu() {
   edit->addAction(redo);
   doc_.beforeRestore = [this] { RememberRows(); };
   doc_.afterRestore = [this] { ShowRestoredStore(); };
+  return edit;
 }
 
 // Positions only: every item is about to be replaced.

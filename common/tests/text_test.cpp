@@ -33,4 +33,15 @@ TEST(Text, Latin1NamesForJsonAndTerminals) {
   }
 }
 
+// Every Latin-1 byte survives the trip through UTF-8; what Latin-1 cannot
+// hold or is not UTF-8 at all comes back as nothing.
+TEST(Text, Utf8ToLatin1TakesExactlyLatin1) {
+  std::string every;
+  for (int c = 0; c < 256; ++c) every += char(c);
+  EXPECT_EQ(common::text::utf8ToLatin1(common::text::latin1ToUtf8(every)), every);
+  for (const std::string bad : {"\xC4\x80" /* U+0100 */, "\xE2\x82\xAC" /* euro sign */, "\xC3" /* cut short */,
+                                "\xC3(" /* no continuation */, "\xC1\x81" /* overlong 'A' */, "\xE9" /* Latin-1 */})
+    EXPECT_EQ(common::text::utf8ToLatin1(bad), std::nullopt) << common::text::terminalText(bad);
+}
+
 }  // namespace

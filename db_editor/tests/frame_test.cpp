@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -107,6 +109,9 @@ TEST_F(FrameTest, StartingWithoutAFileShowsANewModifiedDatabase) {
 }
 
 TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditAndPrintCommandsStayDisabled) {
+  // Cut, Copy and Paste wait for a selected channel or channels on the
+  // clipboard (another test may have left some there).
+  QGuiApplication::clipboard()->clear();
   ASSERT_TRUE(Start());
   const struct {
     int id;

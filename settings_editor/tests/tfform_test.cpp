@@ -204,7 +204,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     QStringList entries;
   } menus[] = {
       {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
-      {"MenuEdit", {"&Undo", "&Redo"}},
+      {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
       {"MenuChannel", {"&Add Channel", "&Delete Channel", "&Edit Channel"}},

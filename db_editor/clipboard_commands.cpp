@@ -1,0 +1,105 @@
+#include "db_editor/clipboard_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "db_editor/colour_list_ctrl.h"
+#include "db_editor/dabra_view.h"
+#include "db_editor/list_commands.h"
+#include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
+#include "db_engine/channel_transfer.h"
+#include "gui_common/channel_mime.h"
+#include "platform/prompter.h"
+
+namespace dabra {
+
+namespace {
+
+std::vector<int> SelectedRows(const CColourListCtrl& list) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+CClipboardCommands::CClipboardCommands(CDabraView& view, CListCommands& listCommands, CUndoHistory& history,
+                                       platform::Prompter& prompter, QStatusBar& status, QObject* parent)
+    : QObject(parent),
+      view_(view),
+      listCommands_(listCommands),
+      history_(history),
+      prompter_(prompter),
+      status_(status) {
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
+    CColourListCtrl& list = view_.List(kind);
+    connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CClipboardCommands::stateChanged);
+    // A refill may give the list a new selection model.
+    connect(list.model(), &QAbstractItemModel::modelReset, this, &CClipboardCommands::stateChanged);
+  }
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    for (ListKind kind : {ListKind::Tv, ListKind::Radio})
+      if (now == &view_.List(kind)) focused_ = &view_.List(kind);
+    emit stateChanged();
+  });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CClipboardCommands::stateChanged);
+}
+
+CColourListCtrl* CClipboardCommands::ActiveList() const {
+  if (focused_) return focused_;
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio})
+    if (view_.List(kind).FirstSelectedRow() >= 0) return &view_.List(kind);
+  return nullptr;
+}
+
+bool CClipboardCommands::CanCopy() const {
+  const CColourListCtrl* list = ActiveList();
+  return list && list->FirstSelectedRow() >= 0;
+}
+
+bool CClipboardCommands::CanPaste() const {
+  return guicommon::MimeMayHoldChannels(QGuiApplication::clipboard()->mimeData());
+}
+
+void CClipboardCommands::Copy() {
+  CColourListCtrl* list = ActiveList();
+  if (!list) return;
+  std::vector<common::channels::Channel> channels;
+  for (int row : SelectedRows(*list)) channels.push_back(vrx::transfer::channelOfSlot(list->Model().ItemData(row)));
+  if (channels.empty()) return;
+  guicommon::CopyChannelsToClipboard(channels);
+  status_.showMessage(QString("%1 channel(s) copied").arg(channels.size()));
+}
+
+void CClipboardCommands::Cut() {
+  CColourListCtrl* list = ActiveList();
+  if (!CanCopy()) return;
+  Copy();
+  history_.Perform("Cut", [&] { listCommands_.DeleteSelectedChannels(*list); });
+}
+
+void CClipboardCommands::Paste() {
+  const common::channels::Decoded decoded = guicommon::ChannelsFromMime(QGuiApplication::clipboard()->mimeData());
+  if (!decoded.ok()) {
+    prompter_.tell(kApplicationTitle, decoded.error, platform::MessageKind::Error);
+    return;
+  }
+  int32_t before = -1;
+  if (const CColourListCtrl* list = ActiveList()) {
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid()) before = list->Model().ItemData(current.row()) + 1;
+  }
+  vrx::transfer::AddOutcome outcome;
+  history_.Perform("Paste", [&] {
+    outcome = vrx::transfer::addChannels(decoded.channels, before);
+    view_.RefreshAll();
+  });
+  status_.showMessage(QString::fromStdString(common::channels::pasteSummary(outcome.count)));
+}
+
+}  // namespace dabra
