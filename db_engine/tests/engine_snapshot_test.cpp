@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "db_engine/database_file.h"
-#include "db_engine/file_conversion.h"
 #include "db_engine/test_support/engine_fixture.h"
 
 namespace vrx::test {
 namespace {
 
-// What a save would write, built the way the save builds it.
-std::vector<uint8_t> savedBytes() {
-  VRX_CopyTablesToFlash();
-  std::vector<uint8_t> out;
-  for (const auto& area : dbfile::fileLayout()) {
-    std::vector<uint8_t> piece(area.size);
-    dbfile::areaToFile(area, VRX_GetFlashImage(), VRX_GetEepromImage(), piece.data());
-    out.insert(out.end(), piece.begin(), piece.end());
-  }
-  return out;
-}
+std::vector<uint8_t> savedBytes() { return savedImage(); }
 
 std::vector<uint16_t> serviceList() {
   const auto list = VRX_ServiceList();
