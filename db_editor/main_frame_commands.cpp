@@ -167,8 +167,9 @@ void CMainFrame::OnResetDatabase() {
   using vrx::dblists::ListKind;
   using vrx::dblists::rowSlots;
   const int channels = int(rowSlots(ListKind::Tv).size() + rowSlots(ListKind::Radio).size());
-  history_->Perform("Reset Database", [this] { view_->OnResetDatabase(); });
-  statusBar()->showMessage(ResetStatusText(channels));
+  // A database that was the factory one already gives no step to undo.
+  if (history_->Perform("Reset Database", [this] { view_->OnResetDatabase(); }))
+    statusBar()->showMessage(ResetStatusText(channels));
 }
 
 void CMainFrame::UpdateEditCommands() {

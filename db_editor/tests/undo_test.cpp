@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include "common/test_support/test_support.h"
 #include "db_editor/channel_drag.h"
@@ -331,6 +332,18 @@ TEST_F(UndoTest, ResetSaysHowManyChannelsWentAndUndoBringsThemBack) {
   trigger(cmd::ID_EDIT_UNDO);
   EXPECT_EQ(texts(ListKind::Tv), QStringList({"TvWest", "TvEast", "TvEast2"}));
   EXPECT_EQ(texts(ListKind::Radio), QStringList({"RadioEast", "RadioWest"}));
+
+  // Reset of the factory database changes nothing: no step, no mark, no
+  // promise of an undo.
+  trigger(cmd::ID_EDIT_REDO);
+  prompter.queueFile(dir.file("factory.bin"));
+  ASSERT_TRUE(frame->OnFileSaveAs());
+  frame->statusBar()->clearMessage();
+  const int steps = frame->history().stack().count();
+  trigger(cmd::ID_RESET_DATABASE);
+  EXPECT_EQ(frame->history().stack().count(), steps);
+  EXPECT_FALSE(document.IsModified());
+  EXPECT_FALSE(frame->statusMessage().contains("Ctrl+Z"));
 }
 
 TEST_F(UndoTest, UndoAndRedoKeepTheCurrentRowWhereItStillExists) {
