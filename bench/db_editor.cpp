@@ -7,7 +7,13 @@
 // - ShowRelated for a click on a satellite that owns 500 transponders and
 //   2000 channels, alone (paint:0) and with the view painted once (paint:1).
 //
-// Time per iteration is one refresh or one click; per_row is the refresh
+// - Undo and redo of one step on the full database until the lists are
+//   painted again: a step that locks one channel (step:0) and Reset Database
+//   (step:1), with the bytes the step keeps (step_bytes);
+// - the memory 100 steps keep (history_bytes): each locking one channel
+//   (step:0) or deleting 49 channels (step:1).
+//
+// Time per iteration is one refresh, one click, one undo or one redo; per_row is the refresh
 // time divided by the rows of all eight lists (CPU time, in seconds).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +24,8 @@
 
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
+#include "db_editor/undo_history.h"
+#include "db_engine/database_file.h"
 #include "db_engine/test_support/engine_setup.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
@@ -125,5 +133,77 @@ void BM_ShowRelatedSatellite(benchmark::State& state) {
   state.counters["related_channels"] = 2000;
 }
 BENCHMARK(BM_ShowRelatedSatellite)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One step on the full database: a lock of one channel or Reset Database.
+void PerformStep(dabra::CUndoHistory& history, int kind, int n) {
+  if (kind == 0) {
+    check(history.Perform("Lock", [n] { vrx::VRX_SetChannelLock(n % 4915, 1); }), "lock changed nothing");
+  } else {
+    check(history.Perform("Reset Database", [] { vrx::DatabaseFile::resetDatabase(); }), "reset changed nothing");
+  }
+}
+
+// `undo` true times the undo (the redo between is not timed), else the redo.
+void UndoRedo(benchmark::State& state, bool undo) {
+  buildDatabase(4915);
+  Editor editor;
+  dabra::CUndoHistory history(editor.document);
+  QObject::connect(&history, &dabra::CUndoHistory::restored, &editor.view, &dabra::CDabraView::RefreshKeepingCurrent);
+  PerformStep(history, int(state.range(0)), 0);
+  editor.view.RefreshAll();
+  editor.paint();
+  for (auto _ : state) {
+    if (!undo) {
+      state.PauseTiming();
+      history.Undo();
+      editor.paint();
+      state.ResumeTiming();
+    }
+    undo ? history.Undo() : history.Redo();
+    editor.paint();
+    if (undo) {
+      state.PauseTiming();
+      history.Redo();
+      editor.paint();
+      state.ResumeTiming();
+    }
+  }
+  check(editor.view.List(ListKind::Tv).Model().rowCount() > 0 || state.range(0) == 1, "lists empty");
+  state.counters["step_bytes"] = double(history.MemoryBytes());
+}
+
+void BM_UndoOneStep(benchmark::State& state) { UndoRedo(state, true); }
+void BM_RedoOneStep(benchmark::State& state) { UndoRedo(state, false); }
+BENCHMARK(BM_UndoOneStep)->ArgName("step")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoOneStep)->ArgName("step")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The memory is the figure; the time is that of the 100 steps themselves.
+void BM_HundredSteps(benchmark::State& state) {
+  const bool deletes = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildDatabase(4915);
+    dabra::CDabraDoc document;
+    dabra::CUndoHistory history(document);
+    state.ResumeTiming();
+    for (int step = 0; step < 100; ++step) {
+      if (deletes) {
+        check(history.Perform("Delete Channel",
+                              [step] {
+                                for (int k = 0; k < 49; ++k) vrx::VRX_DeleteChannel(step * 49 + k, 0);
+                              }),
+              "delete changed nothing");
+      } else {
+        PerformStep(history, 0, step * 37);
+      }
+    }
+    bytes = history.MemoryBytes();
+    check(history.stack().count() == 100, "not 100 steps");
+  }
+  state.counters["history_bytes"] = double(bytes);
+  state.counters["history_MiB"] = double(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_HundredSteps)->ArgName("step")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "db_editor/colour_list_ctrl.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 
@@ -26,8 +27,8 @@ const QColor kMaskColour(0x00, 0xFF, 0x00);
 
 }  // namespace
 
-CChannelDrag::CChannelDrag(CDabraView& view, CDabraDoc& document, QObject* parent)
-    : QObject(parent), view_(view), document_(document) {
+CChannelDrag::CChannelDrag(CDabraView& view, CUndoHistory& history, QObject* parent)
+    : QObject(parent), view_(view), history_(history) {
   widgetAt_ = [](const QPoint& globalPos) { return QApplication::widgetAt(globalPos); };
   scrollUp_.setInterval(kScrollIntervalMs);
   scrollDown_.setInterval(kScrollIntervalMs);
@@ -194,17 +195,19 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
   const bool autoScroll = list.hasAutoScroll();
   list.setAutoScroll(false);
   int moved = 0;
-  for (int source = list.FirstSelectedRow(); source >= 0 && target < model.rowCount();
-       source = list.FirstSelectedRow()) {
-    const int32_t channel = model.ItemData(source);
-    const int32_t before = model.ItemData(target);
-    model.InsertRow(target, channel);
-    model.RemoveRow(source >= target ? source + 1 : source);
-    VRX_MoveChannel(channel, before);
-    RenumberChannelLists();
-    if (source >= target) ++target;
-    ++moved;
-  }
+  history_.Perform("Move Channels", [&] {
+    for (int source = list.FirstSelectedRow(); source >= 0 && target < model.rowCount();
+         source = list.FirstSelectedRow()) {
+      const int32_t channel = model.ItemData(source);
+      const int32_t before = model.ItemData(target);
+      model.InsertRow(target, channel);
+      model.RemoveRow(source >= target ? source + 1 : source);
+      VRX_MoveChannel(channel, before);
+      RenumberChannelLists();
+      if (source >= target) ++target;
+      ++moved;
+    }
+  });
   if (moved > 0) {
     const int first = target - moved;
     const QItemSelection block(model.index(first), model.index(first + moved - 1));
@@ -213,7 +216,6 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
     if (top.isValid()) list.ScrollToRow(std::max(0, first - targetOnScreen));
   }
   list.setAutoScroll(autoScroll);
-  document_.SetModifiedFlag(true);
 }
 
 // Each row names the k-th used channel of its kind, in slot order.

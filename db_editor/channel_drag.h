@@ -18,14 +18,14 @@ class QWidget;
 namespace dabra {
 
 class CColourListCtrl;
-class CDabraDoc;
+class CUndoHistory;
 class CDabraView;
 
 class CChannelDrag : public QObject {
   Q_OBJECT
 
  public:
-  CChannelDrag(CDabraView& view, CDabraDoc& document, QObject* parent = nullptr);
+  CChannelDrag(CDabraView& view, CUndoHistory& history, QObject* parent = nullptr);
   ~CChannelDrag() override;
 
   // Starts dragging the selected rows of a channel list; false (and no
@@ -41,7 +41,7 @@ class CChannelDrag : public QObject {
   void CancelDrag();
 
   // Moves the selected rows of a channel list to row `target` and the
-  // channels in the engine with them.
+  // channels in the engine with them, as one undo step.
   void MoveSelectedTo(CColourListCtrl& list, int target);
 
   // Which widget is under a point of the screen (the application's by
@@ -64,7 +64,7 @@ class CChannelDrag : public QObject {
   void EndDrag();
 
   CDabraView& view_;
-  CDabraDoc& document_;
+  CUndoHistory& history_;
   WidgetFinder widgetAt_;
   CColourListCtrl* source_ = nullptr;
   QPointer<QWidget> candidate_;

@@ -320,6 +320,18 @@ void CDabraView::MarkChannelLists(const vrx::dblists::Relation& relation) {
   }
 }
 
+void CDabraView::RefreshKeepingCurrent() {
+  std::array<int, std::tuple_size_v<decltype(lists_)>> current{};
+  for (ListKind kind : kAllLists) current[size_t(kind)] = List(kind).currentIndex().row();
+  RefreshAll();
+  for (ListKind kind : kAllLists) {
+    CColourListCtrl& list = List(kind);
+    const int row = current[size_t(kind)];
+    if (row < 0 || row >= list.Model().rowCount()) continue;
+    list.selectionModel()->setCurrentIndex(list.Model().index(row), QItemSelectionModel::NoUpdate);
+  }
+}
+
 void CDabraView::OnResetDatabase() {
   document_.ResetDatabase();
   RefreshAll();

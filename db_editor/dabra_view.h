@@ -47,6 +47,9 @@ class CDabraView : public QWidget {
   void OnInitialUpdate();
   // Rebuilds every list from the database and forgets the last click.
   void RefreshAll();
+  // RefreshAll after an undo or redo: each list's current row stays where
+  // the list still has that row.
+  void RefreshKeepingCurrent();
   // Colours the rows related to the last clicked item.
   void ShowRelated();
   // Default order <-> orbit order of the satellite list.

@@ -9,6 +9,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/header_export.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -68,11 +69,12 @@ std::string ImportCompletedText(const vrx::sdx::ImportSummary& summary) {
   return text;
 }
 
-CImportExport::CImportExport(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter,
+CImportExport::CImportExport(CDabraView& view, CUndoHistory& history, platform::Prompter& prompter,
                              platform::Profile& profile, QStatusBar& statusBar, QObject* parent)
     : QObject(parent),
       view_(view),
-      document_(document),
+      history_(history),
+      document_(history.document()),
       prompter_(prompter),
       profile_(profile),
       statusBar_(statusBar) {}
@@ -91,12 +93,13 @@ void CImportExport::OnImportSdx() {
     return;
   }
   ImportProgress progress(statusBar_);
-  const vrx::sdx::ImportSummary summary =
-      vrx::sdx::importList(list, [&progress](size_t done, size_t total) { progress.Step(done, total); });
+  vrx::sdx::ImportSummary summary;
+  history_.Perform("Import SDX File", [&] {
+    summary = vrx::sdx::importList(list, [&progress](size_t done, size_t total) { progress.Step(done, total); });
+  });
   progressMaximum_ = progress.maximum();
   list = {};
   view_.RefreshAll();
-  document_.SetModifiedFlag(true);
   prompter_.tell(kApplicationTitle, ImportCompletedText(summary), platform::MessageKind::Information);
 }
 

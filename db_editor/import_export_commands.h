@@ -22,6 +22,7 @@ namespace dabra {
 
 class CDabraDoc;
 class CDabraView;
+class CUndoHistory;
 
 inline constexpr const char* kSdxFileFilter = "SatCoDx Files (*.sdx)|*.sdx|All File (*.*)|*.*||";
 inline constexpr const char* kHeaderFileFilter = "Header Files (*.h)|*.h|All File (*.*)|*.*||";
@@ -30,7 +31,7 @@ class CImportExport : public QObject {
   Q_OBJECT
 
  public:
-  CImportExport(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, platform::Profile& profile,
+  CImportExport(CDabraView& view, CUndoHistory& history, platform::Prompter& prompter, platform::Profile& profile,
                 QStatusBar& statusBar, QObject* parent = nullptr);
 
   void OnImportSdx();
@@ -45,6 +46,7 @@ class CImportExport : public QObject {
   void ShowFileError(const common::Result& failure);
 
   CDabraView& view_;
+  CUndoHistory& history_;
   CDabraDoc& document_;
   platform::Prompter& prompter_;
   platform::Profile& profile_;

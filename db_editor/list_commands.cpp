@@ -10,6 +10,7 @@
 #include "db_editor/edit_dialogs.h"
 #include "db_editor/list_command_ids.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
@@ -33,8 +34,8 @@ bool HasSelection(const CColourListCtrl& list) { return list.FirstSelectedRow() 
 // The dialogs have refused every name Latin-1 cannot hold.
 std::string EngineName(const QString& checked) { return guicommon::ToLatin1(checked).value_or(std::string()); }
 
-CListCommands::CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent)
-    : QObject(parent), view_(view), document_(document), prompter_(prompter) {
+CListCommands::CListCommands(CDabraView& view, CUndoHistory& history, platform::Prompter& prompter, QObject* parent)
+    : QObject(parent), view_(view), history_(history), prompter_(prompter) {
   connect(&view_, &CDabraView::renameRequested, this, &CListCommands::OnRename);
   connect(&List(ListKind::Networks), &CColourListCtrl::editEnded, this, &CListCommands::DropUnnamedNetworkRows);
   connect(&view_, &CDabraView::editRequested, this, [this](ListKind kind, int row, int tvSource) {
@@ -54,7 +55,9 @@ CListCommands::CListCommands(CDabraView& view, CDabraDoc& document, platform::Pr
 
 CColourListCtrl& CListCommands::List(ListKind kind) const { return view_.List(kind); }
 
-void CListCommands::Modified() { document_.SetModifiedFlag(true); }
+bool CListCommands::Perform(const std::string& name, const std::function<void()>& change) {
+  return history_.Perform(name, change);
+}
 
 int CListCommands::RunDialog(QDialog& dialog) { return view_.dialogRunner()(dialog); }
 
@@ -161,9 +164,8 @@ void CListCommands::OnAddSatellite() {
   dialog.SetName("Untitled");
   dialog.SetOrbit(VRX_SatelliteOrbitAt(ContextSatellitePosition()));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_AddSatellite(dialog.Orbit(), EngineName(dialog.Name()).c_str());
+  Perform("Add Satellite", [&] { VRX_AddSatellite(dialog.Orbit(), EngineName(dialog.Name()).c_str()); });
   view_.RefreshAll();
-  Modified();
 }
 
 void CListCommands::OnEditSatellite() {
@@ -172,15 +174,16 @@ void CListCommands::OnEditSatellite() {
   dialog.SetName(guicommon::FromLatin1(VRX_SatelliteNameAt(position)));
   dialog.SetOrbit(VRX_SatelliteOrbitAt(position));
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), EngineName(dialog.Name()).c_str());
+  Perform("Edit Satellite", [&] {
+    VRX_EditSatellite(VRX_SatelliteAt(position), dialog.Orbit(), EngineName(dialog.Name()).c_str());
+  });
   List(ListKind::Satellites).Model().RedrawRow(contextRow_);
-  Modified();
 }
 
 void CListCommands::OnDeleteSatellite(int whole) {
-  VRX_DeleteSatellite(VRX_SatelliteAt(ContextSatellitePosition()), whole);
+  Perform(whole ? "Delete Satellite" : "Delete All Satellite Channels",
+          [&] { VRX_DeleteSatellite(VRX_SatelliteAt(ContextSatellitePosition()), whole); });
   view_.RefreshAll();
-  Modified();
 }
 
 void CListCommands::OnAddTransponderToSatellite() {
@@ -192,9 +195,10 @@ void CListCommands::OnAddTransponderToSatellite() {
   dialog.SetSymbolRate(kNewTransponderSymbolRate);
   dialog.SetPolarisation(kHorizontal);
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  VRX_AddTransponder({satellite, uint32_t(dialog.Frequency()) * 1000, dialog.Polarisation(), dialog.SymbolRate(), 0});
+  Perform("Add Transponder", [&] {
+    VRX_AddTransponder({satellite, uint32_t(dialog.Frequency()) * 1000, dialog.Polarisation(), dialog.SymbolRate(), 0});
+  });
   view_.RefreshAll();
-  Modified();
 }
 
 // ---- transponders -----------------------------------------------------------------------
@@ -212,37 +216,39 @@ void CListCommands::OnEditTransponder(bool add) {
   dialog.SetPolarisation(VRX_GetTransponderPolar(tp) == kHorizontal ? 1 : 0);
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const uint32_t frequency = uint32_t(dialog.Frequency()) * 1000;
-  if (add)
-    VRX_AddTransponder({satellite, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0});
-  else
-    VRX_EditTransponder(tp, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0);
+  Perform(add ? "Add Transponder" : "Edit Transponder", [&] {
+    if (add)
+      VRX_AddTransponder({satellite, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0});
+    else
+      VRX_EditTransponder(tp, frequency, dialog.Polarisation(), dialog.SymbolRate(), 0);
+  });
   view_.RefreshAll();
-  Modified();
 }
 
 void CListCommands::OnDeleteTransponders() {
   CColourListCtrl& list = List(ListKind::Transponders);
-  for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
-    VRX_DeleteTransponderServices(list.Model().ItemData(row), 0);
-    list.Model().RemoveRow(row);
-  }
+  Perform("Delete Transponder", [&] {
+    for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
+      VRX_DeleteTransponderServices(list.Model().ItemData(row), 0);
+      list.Model().RemoveRow(row);
+    }
+  });
   view_.RefreshAll();
-  Modified();
 }
 
 void CListCommands::OnDeleteTransponderChannels() {
   CColourListCtrl& list = List(ListKind::Transponders);
-  for (const QModelIndex& index : list.selectionModel()->selectedRows())
-    VRX_DeleteTransponderServices(list.Model().ItemData(index.row()), 1);
+  Perform("Delete All Transponder Channels", [&] {
+    for (const QModelIndex& index : list.selectionModel()->selectedRows())
+      VRX_DeleteTransponderServices(list.Model().ItemData(index.row()), 1);
+  });
   view_.RefreshAll();
-  Modified();
 }
 
 // The satellite's green balls stay as they are until the next refresh.
 void CListCommands::OnSetDefaultTransponder() {
   const int32_t tp = List(ListKind::Transponders).Model().ItemData(contextRow_);
-  VRX_SetDefaultTransponder(tp, VRX_GetTransponderSatByte(tp));
-  Modified();
+  Perform("Set To Default Transponder", [&] { VRX_SetDefaultTransponder(tp, VRX_GetTransponderSatByte(tp)); });
 }
 
 // ---- networks and favourite groups ------------------------------------------------------
@@ -260,7 +266,7 @@ void CListCommands::OnAddNetwork() {
   model.SetShownText(model.rowCount() - 1, "Untitled");
   list.setCurrentIndex(model.index(model.rowCount() - 1));
   list.edit(model.index(model.rowCount() - 1));
-  Modified();
+  history_.MarkModified();
 }
 
 // An added row whose edit ended without a name the engine took (Esc, an
@@ -286,23 +292,23 @@ void CListCommands::OnRename(ListKind kind, int row, const QString& name) {
   const std::string stored = bytes->substr(0, size_t(limit));
   if (kind == ListKind::Networks) {
     // The engine keeps the old name for an empty one or one that another
-    // network has: the list shows what it holds, not what was typed.
-    VRX_RenameNetwork(row, stored.c_str());
+    // network has: the list shows what it holds, not what was typed. A name
+    // typed on the row Add Network made brings the network into being.
+    Perform(row < VRX_GetNetworkCount() ? "Rename Network" : "Add Network",
+            [&] { VRX_RenameNetwork(row, stored.c_str()); });
     if (row < VRX_GetNetworkCount())
       list.Model().SetShownText(row, guicommon::FromLatin1(VRX_GetNetworkName(row)));
   } else if (kind == ListKind::TvFavourites || kind == ListKind::RadioFavourites) {
     list.Model().SetShownText(row, name.left(limit));
     const bool tv = kind == ListKind::TvFavourites;
-    VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row, stored.c_str());
+    Perform("Rename Favorate",
+            [&] { VRX_RenameFavouriteGroup(tv ? kFavouriteKindTv : kFavouriteKindRadio, row, stored.c_str()); });
     CColourListCtrl& channels = List(tv ? ListKind::Tv : ListKind::Radio);
     const int32_t group = tv ? view_.linkedTvGroup() : view_.linkedRadioGroup();
     channels.filterKind = tv ? FilterKind::TvFavourite : FilterKind::RadioFavourite;
     channels.FilterSuffix =
         QString(" [%1]").arg(guicommon::FromLatin1(favouriteGroupName(tv ? kFavouriteKindTv : kFavouriteKindRadio, group)));
-  } else {
-    return;
   }
-  Modified();
 }
 
 }  // namespace dabra

@@ -6,13 +6,15 @@
 // Every command reads and changes the database through the engine's
 // operations only. A command that changes the table structure rebuilds all
 // lists; one that changes single channels rebuilds just their rows. Each
-// change marks the document modified.
+// change is one undo step of the history, which marks the document.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "db_engine/database_lists.h"
 
@@ -27,13 +29,14 @@ namespace dabra {
 class CColourListCtrl;
 class CDabraDoc;
 class CDabraView;
+class CUndoHistory;
 using vrx::dblists::ListKind;
 
 class CListCommands : public QObject {
   Q_OBJECT
 
  public:
-  CListCommands(CDabraView& view, CDabraDoc& document, platform::Prompter& prompter, QObject* parent = nullptr);
+  CListCommands(CDabraView& view, CUndoHistory& history, platform::Prompter& prompter, QObject* parent = nullptr);
 
   // A command of a list's context menu or a double click: `contextItem` is
   // the row under the pointer at the right click (or the row double
@@ -56,7 +59,8 @@ class CListCommands : public QObject {
  private:
   CColourListCtrl& List(ListKind kind) const;
   void DropUnnamedNetworkRows();
-  void Modified();
+  // Runs the engine change as one undo step.
+  bool Perform(const std::string& name, const std::function<void()>& change);
   int RunDialog(QDialog& dialog);
 
   // Satellites and transponders (list_commands.cpp).
@@ -75,8 +79,10 @@ class CListCommands : public QObject {
   // Channels (list_commands_channels.cpp).
   CColourListCtrl* SourceList(int tvSource) const;
   void OnChannelFlags(int command, CColourListCtrl& list);
+  void SetChannelFlags(int command, CColourListCtrl& list, const std::vector<int>& rows);
   void OnDeleteChannels(CColourListCtrl& list);
   void OnMembership(int command, CColourListCtrl& list);
+  void SetMembership(int command, CColourListCtrl& list, int32_t casBit, int32_t groupBit);
   void OnEditChannel(CColourListCtrl& list, int contextItem);
   void OnAddChannelLike(CColourListCtrl& list, int contextItem);
   struct NewChannel;
@@ -84,7 +90,7 @@ class CListCommands : public QObject {
   void OnFindChannel(int contextItem, int tvSource);
 
   CDabraView& view_;
-  CDabraDoc& document_;
+  CUndoHistory& history_;
   platform::Prompter& prompter_;
   // The satellite or transponder row the current command acts on.
   int contextRow_ = -1;

@@ -11,6 +11,7 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/default_tables.h"
 #include "db_engine/vrx_edit.h"
@@ -84,6 +85,16 @@ void CListCommands::OnChannelFlags(int command, CColourListCtrl& list) {
   std::vector<int> rows;
   for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
+  const char* name = command == cmd::ID_LOCK     ? "Lock"
+                     : command == cmd::ID_UNLOCK ? "Unlock"
+                     : command == cmd::ID_SKIP   ? "Skip"
+                     : command == cmd::ID_SHOW   ? "Show"
+                     : command == cmd::ID_PAY    ? "Pay Channel"
+                                                 : "Free Channel";
+  Perform(name, [&] { SetChannelFlags(command, list, rows); });
+}
+
+void CListCommands::SetChannelFlags(int command, CColourListCtrl& list, const std::vector<int>& rows) {
   for (int row : rows) {
     const int32_t ch = list.Model().ItemData(row);
     switch (command) {
@@ -101,23 +112,33 @@ void CListCommands::OnChannelFlags(int command, CColourListCtrl& list) {
     }
     RebuildChannelRow(list, row);
   }
-  Modified();
 }
 
 // Only the selected rows go; the other lists stay as they are.
 void CListCommands::OnDeleteChannels(CColourListCtrl& list) {
-  for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
-    const int32_t ch = list.Model().ItemData(row);
-    list.Model().RemoveRow(row);
-    VRX_DeleteChannel(ch, 0);
-  }
-  Modified();
+  Perform("Delete Channel", [&] {
+    for (int row = list.FirstSelectedRow(); row >= 0; row = list.FirstSelectedRow()) {
+      const int32_t ch = list.Model().ItemData(row);
+      list.Model().RemoveRow(row);
+      VRX_DeleteChannel(ch, 0);
+    }
+  });
 }
 
 void CListCommands::OnMembership(int command, CColourListCtrl& list) {
   const bool tv = &list == &List(ListKind::Tv);
   const int32_t casBit = CasBit(view_.linkedCas());
   const int32_t groupBit = 1 << (tv ? view_.linkedTvGroup() : view_.linkedRadioGroup());
+  const char* name = command == cmd::ID_ADD_TO_NETWORK        ? "Add to Network"
+                     : command == cmd::ID_DELETE_FROM_NETWORK ? "Delete from Network"
+                     : command == cmd::ID_ADD_TO_CAS          ? "Add to CAS"
+                     : command == cmd::ID_DELETE_FROM_CAS     ? "Delete from CAS"
+                     : command == cmd::ID_ADD_TO_FAV          ? "Add to Favorate"
+                                                              : "Delete from Favorate";
+  Perform(name, [&] { SetMembership(command, list, casBit, groupBit); });
+}
+
+void CListCommands::SetMembership(int command, CColourListCtrl& list, int32_t casBit, int32_t groupBit) {
   for (const QModelIndex& index : list.selectionModel()->selectedRows()) {
     const int row = index.row();
     const int32_t ch = list.Model().ItemData(row);
@@ -147,7 +168,6 @@ void CListCommands::OnMembership(int command, CColourListCtrl& list) {
         command == cmd::ID_ADD_TO_NETWORK || command == cmd::ID_ADD_TO_CAS || command == cmd::ID_ADD_TO_FAV;
     list.Model().SetRelatedBit(row, !added);
   }
-  Modified();
 }
 
 // ---- the channel dialog -----------------------------------------------------------------
@@ -168,9 +188,10 @@ void CListCommands::OnEditChannel(CColourListCtrl& list, int contextItem) {
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const CEditChannelDlg::Values& edited = dialog.values();
   // The service id identifies the channel on its transponder and stays.
-  VRX_SetChannelNamePids(ch, EngineName(edited.name).c_str(), edited.videoPid, edited.audioPid, edited.pcrPid);
+  Perform("Edit Channel", [&] {
+    VRX_SetChannelNamePids(ch, EngineName(edited.name).c_str(), edited.videoPid, edited.audioPid, edited.pcrPid);
+  });
   RebuildChannelRow(list, contextItem);
-  Modified();
 }
 
 void CListCommands::OnAddChannelLike(CColourListCtrl& list, int contextItem) {
@@ -213,8 +234,11 @@ void CListCommands::OnAddChannelToTransponder() {
 void CListCommands::AddChannel(const NewChannel& channel) {
   const CEditChannelDlg::Values& v = channel.values;
   const size_t networks = dblists::rowSlots(ListKind::Networks).size();
-  const int32_t result = VRX_AddChannel(channel.satellite, channel.transponder, EngineName(v.name).c_str(), v.videoPid,
-                                        v.audioPid, v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
+  int32_t result = 0;
+  Perform("Add Channel", [&] {
+    result = VRX_AddChannel(channel.satellite, channel.transponder, EngineName(v.name).c_str(), v.videoPid, v.audioPid,
+                            v.pcrPid, kServiceTypeTv, v.serviceId, 0, 0, kNoNetwork, kModeMask);
+  });
   // The new channel belongs to the network "None"; when the user has renamed
   // that one, the engine makes a new "None", which the networks list shows.
   if (dblists::rowSlots(ListKind::Networks).size() != networks) List(ListKind::Networks).Model().Refill();
@@ -231,7 +255,6 @@ void CListCommands::AddChannel(const NewChannel& channel) {
   } else {
     List(result != 0 ? ListKind::Tv : ListKind::Radio).Model().AppendRow(ch);
   }
-  Modified();
 }
 
 // ---- find -------------------------------------------------------------------------------
@@ -254,7 +277,7 @@ void CListCommands::OnFindChannel(int contextItem, int tvSource) {
     list.clearSelection();
     list.selectionModel()->select(model.index(found), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  Modified();
+  history_.MarkModified();
 }
 
 }  // namespace dabra

@@ -24,6 +24,7 @@
 #include "db_editor/list_menus.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/pictures.h"
+#include "db_editor/undo_history.h"
 #include "gui_common/trace_choice.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -62,12 +63,16 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
     OpenLoaderWindow(request.upload ? LoaderDirection::Upload : LoaderDirection::Download,
                      request.fileGiven ? request.path : std::string());
   };
+  history_ = new CUndoHistory(document_, this);
   view_ = new CDabraView(document_, profile_, this, runDialog_);
   setCentralWidget(view_);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
   BuildListCommands();
+  connect(history_, &CUndoHistory::restored, view_, &CDabraView::RefreshKeepingCurrent);
+  connect(history_, &CUndoHistory::stateChanged, this, &CMainFrame::UpdateEditCommands);
+  UpdateEditCommands();
   recentFiles_.Load();
   RefreshRecentMenus();
   UpdateTitle();
@@ -126,8 +131,13 @@ void CMainFrame::BuildMenus() {
 
   QMenu* edit = bar->addMenu("&Edit");
   edit->setObjectName("MenuEdit");
-  QAction* undo = AddCommand(edit, cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", {}, "Undo the last action\nUndo");
+  QAction* undo = AddCommand(
+      edit, cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z", [this] { OnEditUndo(); }, "Undo the last action\nUndo");
   undo->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  QAction* redo = AddCommand(
+      edit, cmd::ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y", [this] { OnEditRedo(); },
+      "Redo the previously undone action\nRedo");
+  redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   edit->addSeparator();
   QAction* cut = AddCommand(edit, cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X", {},
                             "Cut the selection and put it on the Clipboard\nCut");
@@ -150,7 +160,7 @@ void CMainFrame::BuildMenus() {
   tool->setObjectName("MenuTool");
   AddCommand(tool, cmd::ID_DOWNLOAD, "&Download to Receiver", nullptr, [this] { OnDownload(); });
   AddCommand(tool, cmd::ID_UPLOAD, "&Upload From Receiver", nullptr, [this] { OnUpload(); });
-  AddCommand(tool, cmd::ID_RESET_DATABASE, "&Reset Database", nullptr, [this] { view_->OnResetDatabase(); });
+  AddCommand(tool, cmd::ID_RESET_DATABASE, "&Reset Database", nullptr, [this] { OnResetDatabase(); });
   AddCommand(tool, cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", nullptr,
              [this] { view_->OnColourConfiguration(); });
   // The firmware table exports.
@@ -223,11 +233,10 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildListCommands() {
-  listCommands_ = new CListCommands(*view_, document_, prompter_, this);
+  listCommands_ = new CListCommands(*view_, *history_, prompter_, this);
   listMenus_ = new CListMenus(*view_, *listCommands_, this);
-  channelDrag_ = new CChannelDrag(*view_, document_, this);
-  importExport_ = new CImportExport(*view_, document_, prompter_, profile_, *statusBar(), this);
-  history_ = new CUndoHistory(document_, this);
+  channelDrag_ = new CChannelDrag(*view_, *history_, this);
+  importExport_ = new CImportExport(*view_, *history_, prompter_, profile_, *statusBar(), this);
   clipboard_ = new CClipboardCommands(*view_, *listCommands_, *history_, prompter_, *statusBar(), this);
   connect(Command(cmd::ID_EDIT_CUT), &QAction::triggered, clipboard_, &CClipboardCommands::Cut);
   connect(Command(cmd::ID_EDIT_COPY), &QAction::triggered, clipboard_, &CClipboardCommands::Copy);

@@ -41,11 +41,15 @@ class CChannelDrag;
 class CClipboardCommands;
 class CUndoHistory;
 class CLoaderDlg;
+class CUndoHistory;
 
 // What the firmware loader window does with the path it is handed.
 enum class LoaderDirection { Download, Upload };
 
 inline constexpr const char* kApplicationTitle = "Tornel";
+// The status bar after Reset Database, for the `channels` the database held.
+QString ResetStatusText(int channels);
+
 inline constexpr const char* kDatabaseFileFilter = "Database Files (*.bin)|*.bin|All Files (*.*)|*||";
 
 class CMainFrame : public QMainWindow {
@@ -59,6 +63,8 @@ class CMainFrame : public QMainWindow {
 
   CDabraView& view() const { return *view_; }
   CDabraDoc& document() const { return document_; }
+  // Undo and redo: every command that changes the document is a step.
+  CUndoHistory& history() const { return *history_; }
   RecentFileList& recentFiles() { return recentFiles_; }
   // The action of a command number; nullptr for none.
   QAction* Command(int id) const;
@@ -79,6 +85,13 @@ class CMainFrame : public QMainWindow {
   // The question before the document is replaced or closed; false when the
   // user cancelled (or a save that was asked for did not happen).
   bool SaveModified();
+
+  // --- Edit and Tool commands that change the document
+  void OnEditUndo();
+  void OnEditRedo();
+  // Reset Database asks nothing, since it can be undone; the status bar
+  // says so.
+  void OnResetDatabase();
 
   // --- frame and application commands
   void OnHelpTopics();
@@ -119,7 +132,6 @@ class CMainFrame : public QMainWindow {
   CListMenus& listMenus() const { return *listMenus_; }
   CChannelDrag& channelDrag() const { return *channelDrag_; }
   CImportExport& importExport() const { return *importExport_; }
-  CUndoHistory& history() const { return *history_; }
   CClipboardCommands& clipboardCommands() const { return *clipboard_; }
 
   // "<document title> - Tornel".
@@ -146,10 +158,13 @@ class CMainFrame : public QMainWindow {
   void AfterNewOrOpen();
   void ShowError(const std::string& text);
   void TellOpenNotes();
+  // The Undo and Redo commands' texts and states follow the history.
+  void UpdateEditCommands();
 
   CDabraDoc& document_;
   platform::Profile& profile_;
   platform::Prompter& prompter_;
+  CUndoHistory* history_ = nullptr;
   CDabraView* view_ = nullptr;
   RecentFileList recentFiles_;
   QString helpFile_;
@@ -161,7 +176,6 @@ class CMainFrame : public QMainWindow {
   CListMenus* listMenus_ = nullptr;
   CChannelDrag* channelDrag_ = nullptr;
   CImportExport* importExport_ = nullptr;
-  CUndoHistory* history_ = nullptr;
   CClipboardCommands* clipboard_ = nullptr;
 
   QMenu* fileMenu_ = nullptr;

@@ -5,13 +5,17 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
 #include "db_editor/pictures.h"
+#include "db_editor/undo_history.h"
+#include "db_engine/database_lists.h"
 #include "platform/prompter.h"
 
 namespace dabra {
@@ -97,8 +101,12 @@ void CMainFrame::OnRecentFile(size_t index) {
 bool CMainFrame::OnFileSave() {
   if (document_.GetPathName().empty()) return OnFileSaveAs();
   const common::Result saved = document_.OnSaveDocument(document_.GetPathName());
-  if (!saved) ShowError(saved.error);
-  return bool(saved);
+  if (!saved) {
+    ShowError(saved.error);
+    return false;
+  }
+  history_->MarkSaved();
+  return true;
 }
 
 bool CMainFrame::OnFileSaveAs() {
@@ -112,6 +120,7 @@ bool CMainFrame::OnFileSaveAs() {
     ShowError(saved.error);
     return false;
   }
+  history_->MarkSaved();
   recentFiles_.Add(document_.GetPathName());
   RefreshRecentMenus();
   UpdateTitle();
@@ -139,7 +148,38 @@ void CMainFrame::AfterNewOrOpen() {
     resize(width() - std::max(0, extra.width()), height() - std::max(0, extra.height()));
   }
   view_->OnInitialUpdate();
+  // Nothing before New or Open can be gone back to; the document's mark
+  // tells whether it starts as its file (the program's own first database
+  // and an altered file do not).
+  history_->Clear(!document_.IsModified());
   UpdateTitle();
+}
+
+void CMainFrame::OnEditUndo() { history_->Undo(); }
+
+void CMainFrame::OnEditRedo() { history_->Redo(); }
+
+QString ResetStatusText(int channels) {
+  return QString("Reset: %1 channels removed \u2014 Ctrl+Z to undo").arg(channels);
+}
+
+void CMainFrame::OnResetDatabase() {
+  using vrx::dblists::ListKind;
+  using vrx::dblists::rowSlots;
+  const int channels = int(rowSlots(ListKind::Tv).size() + rowSlots(ListKind::Radio).size());
+  // A database that was the factory one already gives no step to undo.
+  if (history_->Perform("Reset Database", [this] { view_->OnResetDatabase(); }))
+    statusBar()->showMessage(ResetStatusText(channels));
+}
+
+void CMainFrame::UpdateEditCommands() {
+  QAction* undo = Command(cmd::ID_EDIT_UNDO);
+  QAction* redo = Command(cmd::ID_EDIT_REDO);
+  if (!undo || !redo) return;
+  undo->setText(history_->UndoMenuText());
+  undo->setEnabled(history_->CanUndo());
+  redo->setText(history_->RedoMenuText());
+  redo->setEnabled(history_->CanRedo());
 }
 
 void CMainFrame::ShowError(const std::string& text) {

@@ -1,9 +1,13 @@
-// The database editor's undo history. A stand-in until the real history
-// lands: it runs each change and marks the document modified.
+// Undo and redo of the database editor. Every command that changes the
+// document runs its change through Perform, which keeps what the engine
+// needs to go back exactly: the bytes in which the engine's state before and
+// after differ. The modified mark follows the stack's clean state.
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,14 +19,54 @@ class CUndoHistory : public QObject {
   Q_OBJECT
 
  public:
-  CUndoHistory(CDabraDoc& document, QObject* parent = nullptr);
+  explicit CUndoHistory(CDabraDoc& document, QObject* parent = nullptr);
+  ~CUndoHistory() override;
 
-  // Runs `change` as one step named `name`; true when it was run.
+  // Runs `change` as one undo step named `name` (Edit shows "&Undo <name>").
+  // True when the database changed and a step was pushed; a change that
+  // left the engine as it was (a cancelled dialog, a refused name) is no
+  // step and leaves the modified mark alone.
   bool Perform(const std::string& name, const std::function<void()>& change);
+
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return stack_.canUndo(); }
+  bool CanRedo() const { return stack_.canRedo(); }
+
+  // New, Open or a reload: nothing before the document can be gone back
+  // to. `matchesFile` false for a document that differs from any file from
+  // the start (the program's own first database, a file altered on opening):
+  // no undo then reaches an unmodified state.
+  void Clear(bool matchesFile = true);
+  // After a save: the current step is the one the file holds.
+  void MarkSaved();
+  // A command the receiver's editor always counted as a change although it
+  // leaves the database alone (Find Channel, a network row waiting for its
+  // name): the document stays marked until saved, with no step to undo.
+  void MarkModified();
+
+  CDabraDoc& document() const { return document_; }
+
+  // The Edit menu's texts: "&Undo <name>\tCtrl+Z", "&Undo\tCtrl+Z" when
+  // there is nothing to undo; Redo alike with Ctrl+Y.
+  QString UndoMenuText() const;
+  QString RedoMenuText() const;
+
+  // Heap bytes the steps keep (the benchmark's memory figure).
+  size_t MemoryBytes() const;
 
   QUndoStack& stack() { return stack_; }
 
+ signals:
+  // An undo or redo put the engine back: the lists are out of date.
+  void restored();
+  // The Edit menu's texts or states may have changed.
+  void stateChanged();
+
  private:
+  class Step;
+  void FollowCleanState();
+
   CDabraDoc& document_;
   QUndoStack stack_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -480,6 +481,43 @@ int serviceChannelNumber(int32_t ch) {
 }
 
 void resetServiceList() { serviceList() = ServiceListState(); }
+
+namespace {
+
+// Each member on its own, so that no padding byte enters the state.
+template <typename Visit>
+void forEachMember(ServiceListState& sl, Visit visit) {
+  visit(sl.list.data(), sizeof sl.list);
+  visit(&sl.length, sizeof sl.length);
+  visit(sl.groups.data(), sizeof sl.groups);
+  visit(&sl.groupCount, sizeof sl.groupCount);
+  visit(&sl.sortType, sizeof sl.sortType);
+  visit(sl.numbers.data(), sizeof sl.numbers);
+  visit(&sl.firstBuild, sizeof sl.firstBuild);
+}
+
+}  // namespace
+
+size_t serviceListStateSize() {
+  size_t size = 0;
+  forEachMember(serviceList(), [&](void*, size_t bytes) { size += bytes; });
+  return size;
+}
+
+void appendServiceListState(std::vector<uint8_t>& out) {
+  forEachMember(serviceList(), [&](void* member, size_t bytes) {
+    const auto* from = static_cast<const uint8_t*>(member);
+    out.insert(out.end(), from, from + bytes);
+  });
+}
+
+void restoreServiceListState(std::span<const uint8_t> bytes) {
+  size_t at = 0;
+  forEachMember(serviceList(), [&](void* member, size_t size) {
+    std::memcpy(member, bytes.data() + at, size);
+    at += size;
+  });
+}
 
 void VRX_BuildServiceList(int32_t ch) {
   ServiceListState& sl = serviceList();

@@ -41,4 +41,12 @@ std::vector<std::size_t> shellSortGaps(std::size_t length);
 // A fresh process: empty list, and the next build is again the first one.
 void resetServiceList();
 
+// The list's working state as bytes of a fixed size, for the engine's
+// snapshots: a rebuild after an undo could differ (a first build clears
+// filters), so the state is kept as it was.
+size_t serviceListStateSize();
+void appendServiceListState(std::vector<uint8_t>& out);
+// `bytes` holds serviceListStateSize() bytes from appendServiceListState.
+void restoreServiceListState(std::span<const uint8_t> bytes);
+
 }  // namespace vrx

@@ -304,3 +304,23 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$channel_dialog")"
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-channel-dialog.png"
 echo "wrote $out/dabra-channel-dialog.png"
+
+# --- the Edit menu after a change (Reset Database), so that Undo names it.
+# The channel dialog goes first; a click on the status bar gives the main
+# window the keyboard again.
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name "^Edit TV Channel\$" >/dev/null 2>&1 && xdotool key Escape && sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" 200 $((HEIGHT - 8)) click 1
+sleep 0.3
+xdotool key --window "$main" alt+t
+sleep 0.3
+xdotool key r
+sleep 0.8
+xdotool key --window "$main" alt+e
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-edit-menu.png"
+echo "wrote $out/dabra-edit-menu.png"
+xdotool key Escape

@@ -5,11 +5,23 @@
 #include "common/test_support/test_support.h"
 #include "db_engine/database_file.h"
 #include "db_engine/default_tables.h"
+#include "db_engine/file_conversion.h"
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_nv.h"
 
 namespace vrx::test {
+
+std::vector<uint8_t> savedImage() {
+  VRX_CopyTablesToFlash();
+  std::vector<uint8_t> out;
+  for (const auto& area : dbfile::fileLayout()) {
+    std::vector<uint8_t> piece(area.size);
+    dbfile::areaToFile(area, VRX_GetFlashImage(), VRX_GetEepromImage(), piece.data());
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  return out;
+}
 
 void eraseImages() {
   std::memset(VRX_GetFlashImage() + vrx::kDatabaseFlashOffset, 0xFF, VRX_DATABASE_SIZE);

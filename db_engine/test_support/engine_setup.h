@@ -3,7 +3,9 @@
 // the real SatCoDx lists of the shared sample folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vrx::test {
 
@@ -18,6 +20,10 @@ void newDatabase();
 // factory settings and list-view records, and the "None" network in slot 0.
 // Call on a fresh engine (vrx::resetEngineState()).
 void blankDatabase();
+
+// The bytes a save would write now, built the way the save builds them,
+// without a file (and without touching any document's mark).
+std::vector<uint8_t> savedImage();
 
 // The real SatCoDx lists in the shared sample folder, by file name.
 inline constexpr const char* kSdxAstra103 = "astra-19.2e-silva-schneider-satcodx103.sdx";

@@ -116,6 +116,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_UPLOAD, 3},           {cmd::ID_EXPORT_TP_TABLE, 2},
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
+    {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
 };
 
 class DabraWindow : public uidriver::Window {
