@@ -55,9 +55,21 @@ CUndoHistory::CUndoHistory(CDabraDoc& document, QObject* parent) : QObject(paren
 CUndoHistory::~CUndoHistory() { QObject::disconnect(&stack_, nullptr, nullptr, nullptr); }
 
 bool CUndoHistory::Perform(const std::string& name, const std::function<void()>& change) {
+  // A command made of others (Cut: a copy and a delete) is one step.
+  if (performing_) {
+    change();
+    return true;
+  }
   const vrx::EngineSnapshot before = vrx::takeSnapshot();
   const bool wasModified = document_.IsModified();
-  change();
+  performing_ = true;
+  try {
+    change();
+  } catch (...) {
+    performing_ = false;
+    throw;
+  }
+  performing_ = false;
   vrx::SnapshotDelta delta = vrx::SnapshotDelta::between(before, vrx::takeSnapshot());
   if (delta.empty()) {
     // Whatever the change marked, the document is as it was.

@@ -25,7 +25,8 @@ class CUndoHistory : public QObject {
   // Runs `change` as one undo step named `name` (Edit shows "&Undo <name>").
   // True when the database changed and a step was pushed; a change that
   // left the engine as it was (a cancelled dialog, a refused name) is no
-  // step and leaves the modified mark alone.
+  // step and leaves the modified mark alone. A Perform within a change is
+  // part of its step.
   bool Perform(const std::string& name, const std::function<void()>& change);
 
   void Undo();
@@ -69,6 +70,8 @@ class CUndoHistory : public QObject {
 
   CDabraDoc& document_;
   QUndoStack stack_;
+  // A Perform runs: one inside its change is part of its step.
+  bool performing_ = false;
 };
 
 }  // namespace dabra

@@ -17,6 +17,7 @@
 #include "db_engine/channel_transfer.h"
 #include "db_engine/test_support/engine_fixture.h"
 #include "gui_common/channel_mime.h"
+#include "db_editor/undo_history.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
 
@@ -175,10 +176,20 @@ TEST_F(ClipboardTest, CutCopiesThenDeletesTheSelectedChannels) {
   ASSERT_EQ(cut.channels.size(), 2u);
   EXPECT_EQ(cut.channels[0].name, "TvOne");
   EXPECT_EQ(cut.channels[1].name, "TvThree");
-  // Pasted back, they are new again.
+  // The cut is one step: undone, both channels are back where they were.
+  QUndoStack& steps = frame->history().stack();
+  EXPECT_EQ(steps.count(), 1);
+  EXPECT_EQ(steps.undoText(), "Cut");
+  steps.undo();
+  EXPECT_EQ(texts(ListKind::Tv), (QStringList{"TvOne", "TvTwo", "TvThree"}));
+  EXPECT_FALSE(document.IsModified());
+  steps.redo();
+  // Pasted back, they are new again: the paste is a step of its own.
   select(ListKind::Tv, {0});
   trigger(cmd::ID_EDIT_PASTE);
   EXPECT_EQ(texts(ListKind::Tv), (QStringList{"TvTwo", "TvOne", "TvThree"}));
+  EXPECT_EQ(steps.count(), 2);
+  EXPECT_EQ(steps.undoText(), "Paste");
 }
 
 }  // namespace

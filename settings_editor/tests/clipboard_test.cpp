@@ -3,10 +3,13 @@
 // transponder made, duplicates skipped; the Edit menu's place.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include "gui_common/channel_mime.h"
 #include "platform/scripted_prompter.h"
@@ -73,6 +76,36 @@ TEST(SettingsClipboard, MalformedClipboardIsRefusedWithAMessage) {
   EXPECT_NE(prompter.messages()[0].find("no column \"Polarisation\""), std::string::npos);
   EXPECT_EQ(form.store().ChannelCount(), 0);
   EXPECT_FALSE(form.modified());
+}
+
+TEST(SettingsClipboard, CutIsOneStepThatUndoesAndItsChannelsPasteBack) {
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm form(prompter);
+  QGuiApplication::clipboard()->setMimeData(
+      guicommon::ChannelsToMime({FromDatabaseEditor("Radio 1", 7), FromDatabaseEditor("Radio 2", 8)}).release());
+  form.clipboardCommands().Paste();
+  ASSERT_EQ(form.store().ChannelCount(), 2);
+  auto* channels = form.findChild<QAbstractItemView*>("ListViewChannel");
+  ASSERT_NE(channels, nullptr);
+  channels->setFocus();
+  channels->selectionModel()->select(channels->model()->index(1, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  form.clipboardCommands().Cut();
+  ASSERT_EQ(form.store().ChannelCount(), 1);
+  EXPECT_EQ(form.store().GetChannel(0)->Name, "Radio 1");
+  const auto cut = guicommon::ChannelsFromMime(QGuiApplication::clipboard()->mimeData());
+  ASSERT_EQ(cut.channels.size(), 1u);
+  EXPECT_EQ(cut.channels[0].name, "Radio 2");
+
+  const QUndoStack& steps = form.document().undoStack();
+  EXPECT_EQ(steps.count(), 2);
+  EXPECT_EQ(steps.undoText(), "Cut");
+  form.findChild<QAction*>("MenuUndo")->trigger();
+  EXPECT_EQ(form.store().ChannelCount(), 2);
+  form.findChild<QAction*>("MenuRedo")->trigger();
+  form.clipboardCommands().Paste();
+  ASSERT_EQ(form.store().ChannelCount(), 2);
+  EXPECT_EQ(form.store().GetChannel(1)->Name, "Radio 2");
 }
 
 }  // namespace
