@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "db_editor/colour_list_ctrl.h"
@@ -42,10 +43,14 @@ CClipboardCommands::CClipboardCommands(CDabraView& view, CListCommands& listComm
     // A refill may give the list a new selection model.
     connect(list.model(), &QAbstractItemModel::modelReset, this, &CClipboardCommands::stateChanged);
   }
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    for (ListKind kind : {ListKind::Tv, ListKind::Radio})
-      if (now == &view_.List(kind)) focused_ = &view_.List(kind);
-    emit stateChanged();
+  // Focus moves also while widgets are being destroyed (a closing dialog's
+  // last control): the lists are known from here, and the commands' state is
+  // looked at once the event loop is back, never in the middle of that.
+  CColourListCtrl* const lists[] = {&view_.List(ListKind::Tv), &view_.List(ListKind::Radio)};
+  connect(qApp, &QApplication::focusChanged, this, [this, lists](QWidget*, QWidget* now) {
+    for (CColourListCtrl* list : lists)
+      if (now == list) focused_ = list;
+    QTimer::singleShot(0, this, &CClipboardCommands::stateChanged);
   });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CClipboardCommands::stateChanged);
 }

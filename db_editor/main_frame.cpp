@@ -80,7 +80,11 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
   resize(sizeHint());
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The clipboard commands follow the lists' selections and the focus, which
+  // change while the window's widgets go: they go first.
+  delete clipboard_;
+}
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int id, const char* text, const char* shortcut,
                                 std::function<void()> handler, const char* prompt) {

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
@@ -26,10 +27,13 @@ TClipboardCommands::TClipboardCommands(TSettingsDoc& doc, QTreeView* channels, T
       favourites_(favourites),
       status_(status),
       refresh_(std::move(refresh)) {
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  // Focus moves also while widgets are being destroyed: the lists are known
+  // from here, and the items' state is looked at once the event loop is back.
+  QWidget* const favouritesList = favourites_->list();
+  connect(qApp, &QApplication::focusChanged, this, [this, favouritesList](QWidget*, QWidget* now) {
     if (now == channels_) favouritesFocused_ = false;
-    if (now == favourites_->list()) favouritesFocused_ = true;
-    UpdateActions();
+    if (now == favouritesList) favouritesFocused_ = true;
+    QTimer::singleShot(0, this, &TClipboardCommands::UpdateActions);
   });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TClipboardCommands::UpdateActions);
 }

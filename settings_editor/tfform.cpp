@@ -111,6 +111,8 @@ TFForm::~TFForm() {
   // The lists read the document whenever Qt lays them out, and closing the
   // window (which the widget base does, after this object's members are
   // gone) lays them out once more: the lists go while the document is here.
+  // The clipboard commands, which follow the lists' focus, go before them.
+  delete clipboard_;
   delete centralWidget();
 }
 
