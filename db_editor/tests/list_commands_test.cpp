@@ -32,21 +32,10 @@ namespace cmd = dabra::cmd;
 using dabra::CColourListCtrl;
 using dabra::ListKind;
 
-class ListCommandsTest : public vrx::test::BlankEngineTest {
+class ListCommandsTest : public vrx::test::WestEastTest {
  protected:
   void SetUp() override {
-    BlankEngineTest::SetUp();
-    west = addSatellite(3300, "West");
-    east = addSatellite(192, "East");
-    westTp = addTransponder(west, 11000000);
-    eastTp = addTransponder(east, 12000000);
-    // TV slots 0..2, radio slots 3..4.
-    addTv(west, westTp, "TvWest", 1);
-    addTv(east, eastTp, "TvEast", 2);
-    addTv(east, eastTp, "TvEast2", 3);
-    addRadio(east, eastTp, "RadioEast", 4);
-    addRadio(west, westTp, "RadioWest", 5);
-    net = VRX_FindOrAddNetwork("Net A");
+    WestEastTest::SetUp();  // TV slots 0..2, radio slots 3..4
     frame = std::make_unique<dabra::CMainFrame>(document, profile, prompter);
     frame->setDialogRunner([this](QDialog& dialog) {
       dialogs.push_back(dialog.windowTitle());
@@ -99,7 +88,6 @@ class ListCommandsTest : public vrx::test::BlankEngineTest {
   std::unique_ptr<dabra::CMainFrame> frame;
   std::function<bool(QDialog&)> fill;
   QStringList dialogs;
-  int west = 0, east = 0, westTp = 0, eastTp = 0, net = 0;
 };
 
 // ---- menus ------------------------------------------------------------------------------

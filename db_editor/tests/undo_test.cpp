@@ -30,21 +30,10 @@ using namespace vrx;
 namespace cmd = dabra::cmd;
 using dabra::ListKind;
 
-class UndoTest : public vrx::test::BlankEngineTest {
+class UndoTest : public vrx::test::WestEastTest {
  protected:
   void SetUp() override {
-    BlankEngineTest::SetUp();
-    west = addSatellite(3300, "West");
-    east = addSatellite(192, "East");
-    westTp = addTransponder(west, 11000000);
-    eastTp = addTransponder(east, 12000000);
-    // TV slots 0..2, radio slots 3..4.
-    addTv(west, westTp, "TvWest", 1);
-    addTv(east, eastTp, "TvEast", 2);
-    addTv(east, eastTp, "TvEast2", 3);
-    addRadio(east, eastTp, "RadioEast", 4);
-    addRadio(west, westTp, "RadioWest", 5);
-    VRX_FindOrAddNetwork("Net A");
+    WestEastTest::SetUp();  // TV slots 0..2, radio slots 3..4
     frame = std::make_unique<dabra::CMainFrame>(document, profile, prompter);
     frame->setDialogRunner([this](QDialog& dialog) {
       if (!fill || !fill(dialog)) return int(QDialog::Rejected);
@@ -104,7 +93,6 @@ class UndoTest : public vrx::test::BlankEngineTest {
   platform::ScriptedPrompter prompter;
   std::unique_ptr<dabra::CMainFrame> frame;
   std::function<bool(QDialog&)> fill;
-  int west = 0, east = 0, westTp = 0, eastTp = 0;
 };
 
 // For each kind of command: do, undo, redo, save, undo, redo. Undo gives

@@ -58,4 +58,26 @@ class BlankEngineTest : public EngineTest {
   }
 };
 
+// A blank database with the small world the list-command tests work in:
+// West (30.0 W) and East (19.2 E) with a transponder each, TV slots 0..2,
+// radio slots 3..4, and the network "Net A".
+class WestEastTest : public BlankEngineTest {
+ protected:
+  void SetUp() override {
+    BlankEngineTest::SetUp();
+    west = addSatellite(3300, "West");
+    east = addSatellite(192, "East");
+    westTp = addTransponder(west, 11000000);
+    eastTp = addTransponder(east, 12000000);
+    addTv(west, westTp, "TvWest", 1);
+    addTv(east, eastTp, "TvEast", 2);
+    addTv(east, eastTp, "TvEast2", 3);
+    addRadio(east, eastTp, "RadioEast", 4);
+    addRadio(west, westTp, "RadioWest", 5);
+    net = VRX_FindOrAddNetwork("Net A");
+  }
+
+  int west = 0, east = 0, westTp = 0, eastTp = 0, net = 0;
+};
+
 }  // namespace vrx::test

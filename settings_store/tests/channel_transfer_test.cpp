@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support/channel_sample.h"
 #include "settings_store/tests/store_fixture.h"
 
 namespace settings::testing {
@@ -11,20 +12,7 @@ namespace {
 
 using common::channels::Channel;
 
-Channel Pasted(const std::string& name, int serviceId) {
-  Channel c;
-  c.name = name;
-  c.satelliteName = "Astra";
-  c.orbit = 192;
-  c.frequency = 11778000;
-  c.horizontal = true;
-  c.symbolRate = 27500;
-  c.serviceId = serviceId;
-  c.videoPid = 101;
-  c.audioPid = 102;
-  c.pcrPid = 103;
-  return c;
-}
+Channel Pasted(const std::string& name, int serviceId) { return testsupport::AstraChannel(name, serviceId); }
 
 class ChannelTransferTest : public StoreTest {
  protected:
