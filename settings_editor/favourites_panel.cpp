@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gui_common/latin1_text.h"
+#include "gui_common/quick_size_delegate.h"
 #include "settings_editor/store_list_model.h"
 #include "settings_store/satellite_store.h"
 
@@ -52,6 +53,9 @@ TFavouritesPanel::TFavouritesPanel(const settings::TSatelliteStore& store, QIcon
   setObjectName("GroupBoxFavorites");
   list_->setObjectName("ListViewGroup");
   list_->setModel(rows_);
+  // A full group is thousands of names, all measured for the columns on
+  // every change.
+  list_->setItemDelegate(new guicommon::TQuickSizeDelegate(list_));
   // Names flow down, then into the next column.
   list_->setViewMode(QListView::ListMode);
   list_->setFlow(QListView::TopToBottom);

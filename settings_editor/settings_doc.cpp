@@ -6,9 +6,21 @@
 
 namespace sattune {
 
+namespace {
+
+constexpr int TidyAfterMs = 300;
+
+}  // namespace
+
 TSettingsDoc::TSettingsDoc(platform::Prompter& prompter, guicommon::DialogRunner runDialog)
     : prompter(prompter), runDialog(std::move(runDialog)) {
   store.SetMessageReporter([this](const std::string& text) { Tell(text); });
+  tidyTimer_.setSingleShot(true);
+  tidyTimer_.setInterval(TidyAfterMs);
+  QObject::connect(&tidyTimer_, &QTimer::timeout, [this] { TidySteps(); });
+  // Only the tidying unpacks steps: undoing many without a pause reads the
+  // compressed ones as they are.
+  QObject::connect(&undoStack_, &QUndoStack::indexChanged, [this] { tidyTimer_.start(); });
 }
 
 void TSettingsDoc::Tell(const std::string& storeText) const {
@@ -32,6 +44,9 @@ bool TSettingsDoc::Perform(const std::string& name, const std::function<void()>&
     current_ = std::move(after);
     currentKnown_ = true;
     undoStack_.push(step);
+    // The step before is no longer next: compress it while the command's
+    // own work is still being shown.
+    TidySteps();
     return true;
   };
   try {
@@ -41,6 +56,18 @@ bool TSettingsDoc::Perform(const std::string& name, const std::function<void()>&
     throw;
   }
   return record();
+}
+
+void TSettingsDoc::TidySteps() {
+  tidyTimer_.stop();
+  const int next = undoStack_.index();
+  for (int i = 0; i < undoStack_.count(); ++i) {
+    const auto* step = static_cast<const TSnapshotStep*>(undoStack_.command(i));
+    if (i == next - 1 || i == next)
+      step->Unpack();
+    else
+      step->Pack();
+  }
 }
 
 void TSettingsDoc::ForgetHistory() {

@@ -3,6 +3,7 @@
 // mark), and how the commands ask the user and run their dialogs.
 #pragma once
 
+#include <QTimer>
 #include <QUndoStack>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,9 @@ class TSettingsDoc {
   void ForgetHistory();
   // What the steps hold, in bytes (the store's own snapshot aside).
   size_t HistoryBytes() const;
+  // Keeps the steps next to be undone and redone uncompressed and the
+  // others compressed; done after each new step and once undoing pauses.
+  void TidySteps();
 
   // Undo and redo replace every item of the store: the window lets go of
   // the items it holds before (by position), and shows the store after.
@@ -62,6 +66,10 @@ class TSettingsDoc {
   const std::vector<uint8_t>& Current();
   void Restore(std::vector<uint8_t> snapshot);
 
+  // Tidies the steps once undoing and redoing pause, not while the user
+  // waits for the lists. Before the stack: clearing it on the way out
+  // still starts the timer.
+  QTimer tidyTimer_;
   QUndoStack undoStack_;
   std::vector<uint8_t> current_;
   bool currentKnown_ = false;

@@ -11,23 +11,23 @@ namespace {
 // Below this a middle is kept as it is: compressing would gain little.
 constexpr size_t kCompressFrom = 512;
 
+QByteArray Plain(const uint8_t* data, size_t size) {
+  return QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
 // The bytes with a flag in front: 1 compressed, 0 plain.
-QByteArray Pack(const uint8_t* data, size_t size) {
-  QByteArray packed;
-  if (size < kCompressFrom) {
-    packed = QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-  } else {
-    // The fastest level: a step is taken while the user waits for the command.
-    packed = QByteArray(1, '\1') + qCompress(data, qsizetype(size), 1);
-  }
+QByteArray Compressed(const QByteArray& held) {
+  if (held.at(0) == '\1' || held.size() - 1 < qsizetype(kCompressFrom)) return held;
+  // The fastest level: the next command may be waiting.
+  QByteArray packed = QByteArray(1, '\1') + qCompress(reinterpret_cast<const uchar*>(held.constData() + 1), held.size() - 1, 1);
   // A step is kept for long: no room to grow.
   packed.squeeze();
   return packed;
 }
 
-QByteArray Unpack(const QByteArray& packed) {
-  const QByteArray body = packed.mid(1);
-  return packed.at(0) == '\1' ? qUncompress(body) : body;
+QByteArray Middle(const QByteArray& held) {
+  const QByteArray body = held.mid(1);
+  return held.at(0) == '\1' ? qUncompress(body) : body;
 }
 
 }  // namespace
@@ -41,8 +41,22 @@ TSnapshotStep::TSnapshotStep(TSettingsDoc& doc, const QString& name, const std::
     ++suffix_;
   beforeLength_ = before.size() - prefix_ - suffix_;
   afterLength_ = after.size() - prefix_ - suffix_;
-  before_ = Pack(before.data() + prefix_, beforeLength_);
-  after_ = Pack(after.data() + prefix_, afterLength_);
+  before_ = Plain(before.data() + prefix_, beforeLength_);
+  after_ = Plain(after.data() + prefix_, afterLength_);
+}
+
+void TSnapshotStep::Pack() const {
+  if (packed_) return;
+  before_ = Compressed(before_);
+  after_ = Compressed(after_);
+  packed_ = true;
+}
+
+void TSnapshotStep::Unpack() const {
+  if (!packed_) return;
+  before_ = QByteArray(1, '\0') + Middle(before_);
+  after_ = QByteArray(1, '\0') + Middle(after_);
+  packed_ = false;
 }
 
 void TSnapshotStep::redo() {
@@ -61,7 +75,7 @@ std::vector<uint8_t> TSnapshotStep::Splice(const std::vector<uint8_t>& current, 
   // this step left it or found it.
   Q_ASSERT(current.size() == prefix_ + fromLength + suffix_);
   (void)fromLength;
-  const QByteArray middle = Unpack(to);
+  const QByteArray middle = Middle(to);
   std::vector<uint8_t> out;
   out.reserve(prefix_ + size_t(middle.size()) + suffix_);
   out.insert(out.end(), current.begin(), current.begin() + qsizetype(prefix_));

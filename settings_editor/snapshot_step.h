@@ -1,8 +1,9 @@
 // One undo step of the settings editor: the store's snapshot before and
 // after a command. Only the bytes between the two snapshots' common start
-// and common end are kept, compressed when they are many, so that a
-// hundred steps on a full store stay small; the whole snapshot is put
-// together again from the document's current one.
+// and common end are kept; the document has them compressed once the step
+// is no longer next to be undone or redone, so that a hundred steps on a
+// full store stay small while the next undo need not wait for inflating.
+// The whole snapshot is put together again from the document's current one.
 #pragma once
 
 #include <QByteArray>
@@ -24,6 +25,10 @@ class TSnapshotStep : public QUndoCommand {
   void undo() override;
 
   size_t HeldBytes() const { return size_t(before_.size() + after_.size()); }
+  // How the middles are held; neither changes what the step does.
+  bool Packed() const { return packed_; }
+  void Pack() const;
+  void Unpack() const;
 
  private:
   // `current` (whose middle is `fromLength` bytes) with its middle replaced
@@ -34,8 +39,10 @@ class TSnapshotStep : public QUndoCommand {
   bool pushed_ = false;
   size_t prefix_ = 0, suffix_ = 0;
   size_t beforeLength_ = 0, afterLength_ = 0;
-  // The middles, each behind a byte that says whether it is compressed.
-  QByteArray before_, after_;
+  // The middles, each behind a byte that says whether it is compressed
+  // (small ones never are).
+  mutable QByteArray before_, after_;
+  mutable bool packed_ = false;
 };
 
 }  // namespace sattune

@@ -24,6 +24,8 @@
 #include "platform/scripted_prompter.h"
 #include "settings_editor/favourites_commands.h"
 #include "settings_editor/favourites_panel.h"
+#include "settings_editor/settings_doc.h"
+#include "settings_editor/snapshot_step.h"
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
 #include "settings_store/settings_file.h"
@@ -423,6 +425,43 @@ TEST_F(UndoTest, NewAndOpenLeaveNothingToUndo) {
     EXPECT_FALSE(window->modified());
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
     EXPECT_FALSE(action("MenuRedo")->isEnabled());
+  }
+}
+
+// Steps of a large store are held compressed once they are no longer next
+// to be undone or redone; undoing and redoing through compressed steps, with
+// and without the tidying between, gives back each store byte for byte.
+TEST(SettingsDocStepsTest, CompressedStepsGiveBackTheSameStores) {
+  ScriptedPrompter prompter;
+  sattune::TSettingsDoc doc(prompter, guicommon::DialogRunner());
+  doc.store.Clear();
+  settings::TTransponderItem* transponder = doc.store.AddTransponder(doc.store.AddSatellite("Astra"));
+  for (int i = 0; i < 300; ++i) doc.store.AddChannelToGroups(doc.store.AddChannel("C" + std::to_string(i), transponder));
+  std::vector<std::vector<uint8_t>> stores{settings::TakeSnapshot(doc.store)};
+  // Each deletion moves every later channel: most of the bytes differ.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(doc.Perform("Delete", [&] { doc.store.DeleteChannelAt(0); }));
+    stores.push_back(settings::TakeSnapshot(doc.store));
+  }
+  const QUndoStack& steps = doc.undoStack();
+  const auto packed = [&](int i) { return static_cast<const sattune::TSnapshotStep*>(steps.command(i))->Packed(); };
+  EXPECT_TRUE(packed(0));
+  EXPECT_TRUE(packed(2));
+  EXPECT_FALSE(packed(3));
+  for (bool tidyBetween : {false, true}) {
+    for (int i = 3; i >= 0; --i) {
+      doc.undoStack().undo();
+      EXPECT_EQ(settings::TakeSnapshot(doc.store), stores[size_t(i)]) << "undo to " << i << " tidy " << tidyBetween;
+      if (tidyBetween) doc.TidySteps();
+    }
+    if (tidyBetween) {
+      EXPECT_TRUE(packed(3));
+    }
+    for (int i = 1; i <= 4; ++i) {
+      doc.undoStack().redo();
+      EXPECT_EQ(settings::TakeSnapshot(doc.store), stores[size_t(i)]) << "redo to " << i << " tidy " << tidyBetween;
+      if (tidyBetween) doc.TidySteps();
+    }
   }
 }
 
