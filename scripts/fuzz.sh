@@ -9,7 +9,9 @@
 # A driver starts from a new seed each time (printed in its summary); the
 # actions it ran are in <build>/fuzz-findings/<driver>/actions.log, and a
 # failing run leaves failing-actions.txt (and its shortest form, .min)
-# there: `<build>/bin/<driver> --replay <file>` runs them again.
+# there: `<build>/bin/<driver> --replay <file>` runs them again. A fixed
+# finding's shortest action list goes to fuzz/ui/replays/<driver>/, replayed
+# before every run of its driver.
 #
 # The corpus lives in <build>/fuzz-corpus/<harness> and grows from run to
 # run; the seeds are written by fuzz_seeds and copied from the shared sample
@@ -72,10 +74,24 @@ run_one() {
 }
 
 # A window driver: Qt keeps some memory to the end on purpose, so leak
-# reports are off; every other ASan/UBSan report ends the run.
+# reports are off; every other ASan/UBSan report ends the run. The action
+# lists of earlier findings (fuzz/ui/replays/<driver>/) are replayed first.
 run_driver() {
   local d=$1 log="$build/fuzz-$1.log" summary="$build/fuzz-$1.summary" out="$findings/$1"
   echo "== $d for ${seconds}s" >"$summary"
+  local replay
+  for replay in "$root"/fuzz/ui/replays/"$d"/*.txt; do
+    [ -e "$replay" ] || continue
+    if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+         QT_QPA_PLATFORM=offscreen "$build/bin/$d" --replay "$replay" --no-reduce --out "$out/failing-replay.txt" \
+         --work "$build/fuzz-work-$d" >"$log" 2>&1; then
+      echo "replayed $(basename "$replay"): every check held" >>"$summary"
+    else
+      touch "$build/fuzz-$d.failed"
+      { echo "fuzz: $d broke again on $replay. End of its log:"; tail -n 40 "$log"; } >>"$summary"
+      return
+    fi
+  done
   if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
        QT_QPA_PLATFORM=offscreen "$build/bin/$d" --seconds "$seconds" --log "$out/actions.log" \
        --out "$out/failing-actions.txt" --work "$build/fuzz-work-$d" --tolerate "$ui_tolerate" >"$log" 2>&1; then
