@@ -36,6 +36,15 @@ TClipboardCommands::TClipboardCommands(TSettingsDoc& doc, QTreeView* channels, T
     QTimer::singleShot(0, this, &TClipboardCommands::UpdateActions);
   });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TClipboardCommands::UpdateActions);
+  // The keys act only while their items are enabled, so the items follow
+  // the selections (and the group shown, which decides whether a paste
+  // into the favourites applies) as they change.
+  connect(channels_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TClipboardCommands::UpdateActions);
+  QAbstractItemView* const favouriteRows = favourites_->list();
+  connect(favouriteRows->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TClipboardCommands::UpdateActions);
+  connect(favouriteRows->model(), &QAbstractItemModel::modelReset, this, &TClipboardCommands::UpdateActions);
 }
 
 void TClipboardCommands::AddClipboardItems(QMenu* menu) {

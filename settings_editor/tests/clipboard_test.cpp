@@ -14,11 +14,16 @@
 #include "gui_common/channel_mime.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/clipboard_commands.h"
+#include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
+#include "settings_store/group_item.h"
+#include "settings_store/settings_file.h"
+#include "common/test_support/test_support.h"
 
 namespace {
 
 using common::channels::Channel;
+using namespace sattune::testing;
 
 Channel FromDatabaseEditor(const char* name, int serviceId) {
   Channel c;
@@ -106,6 +111,67 @@ TEST(SettingsClipboard, CutIsOneStepThatUndoesAndItsChannelsPasteBack) {
   form.clipboardCommands().Paste();
   ASSERT_EQ(form.store().ChannelCount(), 2);
   EXPECT_EQ(form.store().GetChannel(1)->Name, "Radio 2");
+}
+
+// The items follow the selections as they change (a key acts only while
+// its item is enabled), and a paste into the favourites applies to a group
+// of the user's own, where it adds the channels as members.
+TEST(SettingsClipboard, ItemsFollowTheSelectionAndAPasteIntoAUserGroupAddsMembers) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("mine.tcd");
+  {
+    settings::TSatelliteStore store;
+    store.Clear();
+    settings::TTransponderItem* tp = store.AddTransponder(store.AddSatellite("Hot Bird"));
+    tp->Frequency = 11034;
+    int serviceId = 0;
+    for (const char* name : {"One", "Two"}) {
+      settings::TChannelItem* channel = store.AddChannel(name, tp);
+      channel->ServiceId = ++serviceId;
+      store.AddChannelToGroups(channel);
+    }
+    store.AddGroup("Mine", settings::GroupUser);
+    ASSERT_FALSE(settings::SaveSettingsFile(store, path));
+  }
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm form(prompter);
+  form.OpenFile(path);
+  form.show();
+  form.activateWindow();
+  QAction* copy = form.findChild<QAction*>("MenuCopy");
+  QAction* paste = form.findChild<QAction*>("MenuPaste");
+  auto* channels = form.findChild<QAbstractItemView*>("ListViewChannel");
+  channels->setFocus();
+  QCoreApplication::processEvents();
+  channels->clearSelection();
+  EXPECT_FALSE(copy->isEnabled());
+  ChooseRow(channels, 1);
+  EXPECT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(guicommon::ChannelsFromMime(QGuiApplication::clipboard()->mimeData()).channels.at(0).name, "Two");
+  channels->clearSelection();
+  EXPECT_FALSE(copy->isEnabled());
+
+  // The favourites of a group the receiver makes take no paste; those of
+  // the user's group do.
+  auto* groups = form.findChild<QAbstractItemView*>("ListViewGroups");
+  auto* favourites = form.findChild<QAbstractItemView*>("ListViewGroup");
+  const int mine = RowCount(groups) - 1;
+  ASSERT_EQ(RowText(groups, mine), "Mine");
+  ChooseRow(groups, 0);
+  favourites->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(paste->isEnabled());
+  ChooseRow(groups, mine);
+  favourites->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(paste->isEnabled());
+  paste->trigger();
+  const settings::TGroupItem* group = form.store().GetGroup(mine);
+  ASSERT_EQ(group->ChannelCount(), 1);
+  EXPECT_EQ(group->Channels()[0]->Name, "Two");
+  EXPECT_EQ(form.store().ChannelCount(), 2);
+  EXPECT_EQ(RowCount(favourites), 1);
 }
 
 }  // namespace
