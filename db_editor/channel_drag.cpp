@@ -218,6 +218,41 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
   list.setAutoScroll(autoScroll);
 }
 
+// Each selected row changes places with its neighbour on that side, the
+// rows nearest that end first, so a block of rows moves as one and the
+// neighbour ends up on its other side.
+void CChannelDrag::MoveSelectedBy(CColourListCtrl& list, int direction) {
+  RecordListModel& model = list.Model();
+  std::vector<int> rows;
+  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(list.ModelRow(index));
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty() || rows.front() < 0) return;
+  if (direction < 0 ? rows.front() == 0 : rows.back() == model.rowCount() - 1) return;
+  if (direction > 0) std::reverse(rows.begin(), rows.end());
+  const int current = list.ModelRow(list.currentIndex());
+  history_.Perform(direction < 0 ? "Move Up" : "Move Down", [&] {
+    for (int row : rows) {
+      // The upper of the two rows goes below the lower one.
+      const int upper = direction < 0 ? row - 1 : row;
+      const int32_t channel = model.ItemData(upper + 1);
+      const int32_t before = model.ItemData(upper);
+      model.InsertRow(upper, channel);
+      model.RemoveRow(upper + 2);
+      VRX_MoveChannel(channel, before);
+      RenumberChannelLists();
+    }
+  });
+  QItemSelection moved;
+  for (int row : rows) {
+    const QModelIndex index = list.ViewIndex(row + direction);
+    moved.select(index, index);
+  }
+  list.selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (current >= 0)
+    list.selectionModel()->setCurrentIndex(list.ViewIndex(current + direction), QItemSelectionModel::NoUpdate);
+  list.scrollTo(list.ViewIndex(rows.front() + direction));
+}
+
 // Each row names the k-th used channel of its kind, in slot order.
 void CChannelDrag::RenumberChannelLists() {
   for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {

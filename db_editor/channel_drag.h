@@ -43,6 +43,9 @@ class CChannelDrag : public QObject {
   // Moves the selected rows of a channel list to row `target` and the
   // channels in the engine with them, as one undo step.
   void MoveSelectedTo(CColourListCtrl& list, int target);
+  // Moves each selected channel one row up (-1) or down (1), as one step;
+  // nothing when a selected row is already at that end.
+  void MoveSelectedBy(CColourListCtrl& list, int direction);
 
   // Which widget is under a point of the screen (the application's by
   // default); tests point at the widget they mean.

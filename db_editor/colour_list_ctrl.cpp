@@ -1,5 +1,6 @@
 #include "db_editor/colour_list_ctrl.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -91,6 +92,18 @@ int CColourListCtrl::FirstSelectedRow() const {
     if (first < 0 || index.row() < first) first = index.row();
   }
   return first;
+}
+
+int CColourListCtrl::ModelRow(const QModelIndex& shown) const {
+  if (!shown.isValid()) return -1;
+  if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model())) return proxy->mapToSource(shown).row();
+  return shown.row();
+}
+
+QModelIndex CColourListCtrl::ViewIndex(int modelRow) const {
+  const QModelIndex source = model_->index(modelRow, 0);
+  if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model())) return proxy->mapFromSource(source);
+  return source;
 }
 
 void CColourListCtrl::ScrollToRow(int row) {

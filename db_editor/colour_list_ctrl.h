@@ -50,6 +50,11 @@ class CColourListCtrl : public QTreeView {
 
   // The first selected row, -1 for none.
   int FirstSelectedRow() const;
+  // Between the rows the list shows and the model's rows, which differ
+  // while a proxy stands between them: -1 and an invalid index where the
+  // other side has no such row.
+  int ModelRow(const QModelIndex& shown) const;
+  QModelIndex ViewIndex(int modelRow) const;
   // Makes the row the one visible at the top (or as near as the list allows).
   void ScrollToRow(int row);
 

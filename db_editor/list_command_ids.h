@@ -39,6 +39,12 @@ inline constexpr int ID_ADD_NETWORK = 32818;
 inline constexpr int ID_RENAME_NETWORK = 32810;
 inline constexpr int ID_RENAME_FAVOURITE = 32817;
 inline constexpr int ID_MOVE_FAVOURITE = 32819;
+// The keys of the channel lists, also in the Edit menu.
+inline constexpr int ID_FIND_NEXT = 32830;
+inline constexpr int ID_FIND_PREVIOUS = 32831;
+inline constexpr int ID_GOTO_CHANNEL = 32832;
+inline constexpr int ID_MOVE_UP = 32833;
+inline constexpr int ID_MOVE_DOWN = 32834;
 // The firmware table exports (Tool menu, "Export").
 inline constexpr int ID_EXPORT_TP_TABLE = 32823;
 inline constexpr int ID_EXPORT_PID_TABLE = 32825;

@@ -266,7 +266,6 @@ void CListCommands::OnAddNetwork() {
   model.SetShownText(model.rowCount() - 1, "Untitled");
   list.setCurrentIndex(model.index(model.rowCount() - 1));
   list.edit(model.index(model.rowCount() - 1));
-  history_.MarkModified();
 }
 
 // An added row whose edit ended without a name the engine took (Esc, an

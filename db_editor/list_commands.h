@@ -1,7 +1,7 @@
 // The commands that change the database from the view's lists: the
 // context menu commands and the double clicks of the satellite,
 // transponder and channel lists, the membership commands, renaming
-// networks and favourite groups in place, and Find Channel.
+// networks and favourite groups in place, Find Channel and Go to Channel.
 //
 // Every command reads and changes the database through the engine's
 // operations only. A command that changes the table structure rebuilds all
@@ -52,6 +52,17 @@ class CListCommands : public QObject {
   // The channel list's Delete on its selected rows (also Cut's second half).
   void DeleteSelectedChannels(CColourListCtrl& list) { OnDeleteChannels(list); }
 
+  // The next (1) or previous (-1) channel whose name starts with the text
+  // of the last Find Channel, after or before the current row, round the
+  // end; without a search yet, Find Channel.
+  void FindAgain(int direction);
+  // The TV or radio list with the focus, else the one searched last.
+  CColourListCtrl& FocusedChannelList() const { return List(FocusedChannelKind()); }
+  // Asks for a channel number and makes that row current.
+  void GoToChannel();
+  // The channel dialog on the first selected row.
+  void EditSelectedChannel(CColourListCtrl& list);
+
   // Rebuilds one channel row from the engine: a new, unselected row at the
   // same place.
   static void RebuildChannelRow(CColourListCtrl& list, int row);
@@ -88,12 +99,17 @@ class CListCommands : public QObject {
   struct NewChannel;
   void AddChannel(const NewChannel& channel);
   void OnFindChannel(int contextItem, int tvSource);
+  ListKind FocusedChannelKind() const;
+  void FindFrom(CColourListCtrl& list, int direction);
 
   CDabraView& view_;
   CUndoHistory& history_;
   platform::Prompter& prompter_;
   // The satellite or transponder row the current command acts on.
   int contextRow_ = -1;
+  // The last search: its text and the list it went through.
+  QString findText_;
+  ListKind findKind_ = ListKind::Tv;
 };
 
 // The bytes of a name that a dialog has checked.

@@ -1,7 +1,8 @@
 // The list commands on TV and radio channels: the flags, deleting, the
-// memberships of the network, CAS and favourite lists, the channel dialog
-// and Find Channel.
+// memberships of the network, CAS and favourite lists, the channel dialog,
+// Find Channel with its next and previous, and Go to Channel.
 #include <QDialog>
+#include <QInputDialog>
 
 #include "db_editor/colour_list_ctrl.h"
 #include "db_editor/dabra_doc.h"
@@ -259,25 +260,77 @@ void CListCommands::AddChannel(const NewChannel& channel) {
 
 // ---- find -------------------------------------------------------------------------------
 
+// Find Channel searches the list it was asked from; the next searches go
+// on in whichever channel list has the focus. A search changes nothing.
 void CListCommands::OnFindChannel(int contextItem, int tvSource) {
   if (contextItem == -1) return;
   CFindChannelDlg dialog(prompter_, &view_);
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  CColourListCtrl& list = List(tvSource == 1 ? ListKind::Tv : ListKind::Radio);
-  RecordListModel& model = list.Model();
-  int found = -1;
-  for (int row = 0; row < model.rowCount() && found < 0; ++row) {
-    if (model.data(model.index(row), Qt::DisplayRole).toString().startsWith(dialog.Text(), Qt::CaseInsensitive))
-      found = row;
+  findText_ = dialog.Text();
+  findKind_ = tvSource == 1 ? ListKind::Tv : ListKind::Radio;
+  FindFrom(List(findKind_), 1);
+}
+
+ListKind CListCommands::FocusedChannelKind() const {
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio})
+    if (List(kind).hasFocus()) return kind;
+  return findKind_;
+}
+
+void CListCommands::FindAgain(int direction) {
+  const ListKind kind = FocusedChannelKind();
+  // Nothing searched yet: the next search starts with its text.
+  if (findText_.isEmpty()) return OnFindChannel(0, kind == ListKind::Tv ? 1 : 0);
+  findKind_ = kind;
+  FindFrom(List(kind), direction);
+}
+
+// The rows the list shows, from the one after the current row (before it,
+// going back) round to the current row itself.
+void CListCommands::FindFrom(CColourListCtrl& list, int direction) {
+  const QAbstractItemModel* shown = list.model();
+  const int rows = shown->rowCount();
+  const QModelIndex current = list.currentIndex();
+  const int start = current.isValid() ? current.row() : (direction > 0 ? -1 : rows);
+  for (int step = 1; step <= rows; ++step) {
+    const int row = ((start + direction * step) % rows + rows) % rows;
+    const QModelIndex index = shown->index(row, 0);
+    if (!shown->data(index, Qt::DisplayRole).toString().startsWith(findText_, Qt::CaseInsensitive)) continue;
+    list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.scrollTo(index, QAbstractItemView::EnsureVisible);
+    return;
   }
-  if (found < 0) {
-    prompter_.tell(kApplicationTitle, "Not found", platform::MessageKind::Information);
-  } else {
-    list.scrollTo(model.index(found), QAbstractItemView::EnsureVisible);
-    list.clearSelection();
-    list.selectionModel()->select(model.index(found), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  prompter_.tell(kApplicationTitle, "Not found", platform::MessageKind::Information);
+}
+
+void CListCommands::GoToChannel() {
+  CColourListCtrl& list = List(FocusedChannelKind());
+  const int rows = list.Model().rowCount();
+  if (rows == 0) return;
+  QInputDialog dialog(&view_);
+  dialog.setObjectName("GoToChannelDlg");
+  dialog.setWindowTitle("Go to Channel");
+  dialog.setInputMode(QInputDialog::IntInput);
+  dialog.setLabelText(QString("Channel number (1 to %1):").arg(rows));
+  dialog.setIntRange(1, rows);
+  const QModelIndex current = list.currentIndex();
+  dialog.setIntValue(current.isValid() ? list.ModelRow(current) + 1 : 1);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const QModelIndex index = list.ViewIndex(dialog.intValue() - 1);
+  if (!index.isValid()) {
+    prompter_.tell(kApplicationTitle, "Channel " + std::to_string(dialog.intValue()) + " is not among the rows shown.",
+                   platform::MessageKind::Information);
+    return;
   }
-  history_.MarkModified();
+  list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list.scrollTo(index, QAbstractItemView::PositionAtCenter);
+  list.setFocus();
+}
+
+void CListCommands::EditSelectedChannel(CColourListCtrl& list) {
+  const int first = list.FirstSelectedRow();
+  if (first < 0) return;
+  OnListCommand(cmd::ID_EDIT_CHANNEL, first, &list == &List(ListKind::Tv) ? 1 : 0);
 }
 
 }  // namespace dabra

@@ -79,9 +79,10 @@ void AddMembershipItems(QMenu& menu, const CColourListCtrl& list) {
 }
 
 void BuildChannelMenu(QMenu& menu, const CColourListCtrl& list) {
-  AddItem(menu, cmd::ID_EDIT_CHANNEL, "Edit Channel");
+  // The lists' own keys for two of them are shown beside them.
+  AddItem(menu, cmd::ID_EDIT_CHANNEL, "Edit Channel")->setShortcut(QKeySequence(Qt::Key_F2));
   AddItem(menu, cmd::ID_ADD_CHANNEL_LIKE, "Add Channel");
-  AddItem(menu, cmd::ID_DELETE_CHANNELS, "Delete Channel");
+  AddItem(menu, cmd::ID_DELETE_CHANNELS, "Delete Channel")->setShortcut(QKeySequence(Qt::Key_Delete));
   AddPopup(menu, "Lock", kPictureLock, cmd::ID_UNLOCK, "Unlock", cmd::ID_LOCK, "Lock");
   AddPopup(menu, "Skip", kPictureSkip, cmd::ID_SHOW, "Show", cmd::ID_SKIP, "Skip");
   AddPopup(menu, "Scramble", kPictureScramble, cmd::ID_FREE, "Free Channel", cmd::ID_PAY, "Pay Channel");

@@ -14,6 +14,7 @@
 
 #include "db_editor/channel_drag.h"
 #include "db_editor/clipboard_commands.h"
+#include "db_editor/colour_list_ctrl.h"
 #include "db_editor/undo_history.h"
 #include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
@@ -152,6 +153,26 @@ void CMainFrame::BuildMenus() {
   QAction* paste =
       AddCommand(edit, cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V", {}, "Insert Clipboard contents\nPaste");
   paste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+  // The channel lists' keys; they act on the channel list with the focus
+  // (the last one searched or moved in otherwise).
+  edit->addSeparator();
+  AddCommand(
+      edit, cmd::ID_FIND_NEXT, "Find &Next\tF3", "F3", [this] { listCommands_->FindAgain(1); },
+      "Find the next channel whose name starts with the text searched for\nFind Next");
+  AddCommand(
+      edit, cmd::ID_FIND_PREVIOUS, "Find Pre&vious\tShift+F3", "Shift+F3", [this] { listCommands_->FindAgain(-1); },
+      "Find the previous channel whose name starts with the text searched for\nFind Previous");
+  AddCommand(
+      edit, cmd::ID_GOTO_CHANNEL, "&Go to Channel...\tCtrl+G", "Ctrl+G", [this] { listCommands_->GoToChannel(); },
+      "Go to a channel by its number\nGo to Channel");
+  AddCommand(
+      edit, cmd::ID_MOVE_UP, "Move &Up\tCtrl+Up", "Ctrl+Up",
+      [this] { channelDrag_->MoveSelectedBy(listCommands_->FocusedChannelList(), -1); },
+      "Move the selected channels one row up\nMove Up");
+  AddCommand(
+      edit, cmd::ID_MOVE_DOWN, "Move Do&wn\tCtrl+Down", "Ctrl+Down",
+      [this] { channelDrag_->MoveSelectedBy(listCommands_->FocusedChannelList(), 1); },
+      "Move the selected channels one row down\nMove Down");
 
   QMenu* viewMenu = bar->addMenu("&View");
   viewMenu->setObjectName("MenuView");
@@ -252,6 +273,23 @@ void CMainFrame::BuildListCommands() {
   };
   connect(clipboard_, &CClipboardCommands::stateChanged, this, enable);
   enable();
+
+  // Keys of the channel lists alone, shown beside their items in the lists'
+  // pop-up menus.
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
+    CColourListCtrl* list = &view_->List(kind);
+    const auto addKey = [list](const char* name, QList<QKeySequence> keys, std::function<void()> handler) {
+      auto* action = new QAction(list);
+      action->setObjectName(name);
+      action->setShortcuts(keys);
+      action->setShortcutContext(Qt::WidgetShortcut);
+      connect(action, &QAction::triggered, list, handler);
+      list->addAction(action);
+    };
+    addKey("DeleteKey", {QKeySequence(Qt::Key_Delete)}, [this, list] { listCommands_->DeleteSelectedChannels(*list); });
+    addKey("EditKey", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+           [this, list] { listCommands_->EditSelectedChannel(*list); });
+  }
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -100,11 +100,6 @@ void CUndoHistory::MarkSaved() {
   FollowCleanState();
 }
 
-void CUndoHistory::MarkModified() {
-  stack_.resetClean();
-  FollowCleanState();
-}
-
 void CUndoHistory::FollowCleanState() { document_.SetModifiedFlag(!stack_.isClean()); }
 
 QString CUndoHistory::UndoMenuText() const {

@@ -41,11 +41,6 @@ class CUndoHistory : public QObject {
   void Clear(bool matchesFile = true);
   // After a save: the current step is the one the file holds.
   void MarkSaved();
-  // A command the receiver's editor always counted as a change although it
-  // leaves the database alone (Find Channel, a network row waiting for its
-  // name): the document stays marked until saved, with no step to undo.
-  void MarkModified();
-
   CDabraDoc& document() const { return document_; }
 
   // The Edit menu's texts: "&Undo <name>\tCtrl+Z", "&Undo\tCtrl+Z" when

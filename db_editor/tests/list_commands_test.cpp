@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -19,7 +20,9 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/list_menus.h"
+#include "db_editor/commands.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/test_support/engine_fixture.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
@@ -115,7 +118,7 @@ TEST_F(ListCommandsTest, EveryListOffersItsMenuAndTheCasListNone) {
        {"Edit Transponder", "Add Transponder", "Delete Transponder", "Add Channel", "Delete All Transponder Channels",
         "Set To Default Transponder"}},
       {ListKind::Tv,
-       {"Edit Channel", "Add Channel", "Delete Channel", "Lock >", "Skip >", "Scramble >", "-",
+       {"Edit Channel\tF2", "Add Channel", "Delete Channel\tDel", "Lock >", "Skip >", "Scramble >", "-",
         "Add to Network (disabled)", "Delete from Network (disabled)", "Add to CAS (disabled)",
         "Delete from CAS (disabled)", "Add to Favorate (disabled)", "Delete from Favorate (disabled)", "Find Channel"}},
       {ListKind::Networks, {"Add Network", "Rename Network...\tF2"}},
@@ -560,7 +563,8 @@ TEST_F(ListCommandsTest, AddNetworkKeepsItsRowOnlyForANameTheEngineTakes) {
     SCOPED_TRACE(c.how);
     QLineEdit* editor = addNetwork();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(document.IsModified());
+    // The row is no network yet.
+    EXPECT_FALSE(document.IsModified());
     if (c.typed) {
       editor->setText(c.typed);
       QTest::keyClick(editor, Qt::Key_Return);
@@ -773,8 +777,132 @@ TEST_F(ListCommandsTest, FindSelectsTheFirstRowStartingWithTheText) {
     }
     const std::vector<std::string> shown = prompter.messages();
     EXPECT_EQ(std::vector<std::string>(shown.begin() + std::ptrdiff_t(shownBefore), shown.end()), c.messages);
-    EXPECT_EQ(document.IsModified(), c.typed != nullptr);
+    EXPECT_FALSE(document.IsModified());
   }
+}
+
+std::vector<std::string> TvNamesInSlotOrder();
+
+// Find Next and Find Previous go on from the current row round the list's
+// end, in the channel list with the focus; without a search yet they ask
+// for the text. A search never marks the document.
+TEST_F(ListCommandsTest, FindNextAndPreviousGoRoundTheListWithoutMarkingTheDocument) {
+  frame->show();
+  frame->activateWindow();
+  fill = [&](QDialog& dialog) {
+    field<QLineEdit>(dialog, "EditFindName")->setText("tveast");
+    return true;
+  };
+  CColourListCtrl& tv = list(ListKind::Tv);  // TvWest, TvEast, TvEast2
+  select(ListKind::Tv, {0});
+  tv.setFocus();
+  QCoreApplication::processEvents();
+  const struct {
+    int command;
+    int row;
+  } steps[] = {
+      {cmd::ID_FIND_NEXT, 1},      // no search yet: asks, then finds after row 0
+      {cmd::ID_FIND_NEXT, 2},      //
+      {cmd::ID_FIND_NEXT, 1},      // round the end
+      {cmd::ID_FIND_PREVIOUS, 2},  // back past TvWest, round the start
+      {cmd::ID_FIND_PREVIOUS, 1},
+  };
+  for (const auto& step : steps) {
+    frame->Command(step.command)->trigger();
+    EXPECT_EQ(tv.currentIndex().row(), step.row);
+    EXPECT_EQ(tv.selectionModel()->selectedRows().size(), 1);
+  }
+  EXPECT_EQ(dialogs, QStringList{"Find Channel"});
+  EXPECT_FALSE(document.IsModified());
+  // The radio list, with the focus, is searched for the same text.
+  list(ListKind::Radio).setFocus();
+  QCoreApplication::processEvents();
+  frame->Command(cmd::ID_FIND_NEXT)->trigger();
+  EXPECT_EQ(prompter.messages(), std::vector<std::string>{"Not found"});
+  EXPECT_EQ(frame->Command(cmd::ID_FIND_NEXT)->shortcut(), QKeySequence(Qt::Key_F3));
+  EXPECT_EQ(frame->Command(cmd::ID_FIND_PREVIOUS)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+}
+
+// The channel lists' keys, through the commands they stand for: Delete is
+// one undo step, F2 and Enter open the channel dialog, Ctrl+Up and
+// Ctrl+Down move the selected channels a row (a block moves as one, each is
+// one step), Ctrl+G makes a channel number current.
+TEST_F(ListCommandsTest, TheChannelListsKeysDoWhatTheirCommandsDo) {
+  frame->show();
+  frame->activateWindow();
+  CColourListCtrl& tv = list(ListKind::Tv);  // TvWest, TvEast, TvEast2
+  tv.setFocus();
+  QCoreApplication::processEvents();
+  const QStringList all{"TvWest", "TvEast", "TvEast2"};
+
+  for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+    select(ListKind::Tv, {1});
+    dialogs.clear();
+    QTest::keyClick(&tv, key);
+    EXPECT_EQ(dialogs, QStringList{"Edit TV Channel"}) << key;
+  }
+
+  const struct {
+    std::initializer_list<int> selected;
+    Qt::Key key;
+    QStringList after;
+    QList<int> selectedAfter;
+  } moves[] = {
+      {{0, 1}, Qt::Key_Down, {"TvEast2", "TvWest", "TvEast"}, {1, 2}},
+      {{1, 2}, Qt::Key_Up, {"TvEast", "TvEast2", "TvWest"}, {0, 1}},
+      {{0, 2}, Qt::Key_Down, {"TvWest", "TvEast", "TvEast2"}, {0, 2}},  // the last row cannot go down: nothing
+      {{2}, Qt::Key_Up, {"TvWest", "TvEast2", "TvEast"}, {1}},
+  };
+  for (const auto& m : moves) {
+    SetUp();
+    frame->show();
+    frame->activateWindow();
+    CColourListCtrl& channels = list(ListKind::Tv);
+    channels.setFocus();
+    QCoreApplication::processEvents();
+    select(ListKind::Tv, m.selected);
+    const int steps = frame->history().stack().count();
+    QTest::keyClick(&channels, m.key, Qt::ControlModifier);
+    EXPECT_EQ(texts(ListKind::Tv), m.after);
+    std::vector<std::string> inSlots;
+    for (const QString& name : m.after) inSlots.push_back(name.toStdString());
+    EXPECT_EQ(TvNamesInSlotOrder(), inSlots);
+    QList<int> selected;
+    for (const QModelIndex& index : channels.selectionModel()->selectedRows()) selected << index.row();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, m.selectedAfter);
+    const bool moved = m.after != all;
+    EXPECT_EQ(frame->history().stack().count(), steps + (moved ? 1 : 0));
+    if (moved) {
+      frame->Command(cmd::ID_EDIT_UNDO)->trigger();
+      EXPECT_EQ(texts(ListKind::Tv), all);
+    }
+  }
+
+  SetUp();
+  frame->show();
+  frame->activateWindow();
+  CColourListCtrl& channels = list(ListKind::Tv);
+  channels.setFocus();
+  QCoreApplication::processEvents();
+  select(ListKind::Tv, {0, 2});
+  QTest::keyClick(&channels, Qt::Key_Delete);
+  EXPECT_EQ(texts(ListKind::Tv), QStringList{"TvEast"});
+  EXPECT_EQ(frame->history().stack().undoText(), "Delete Channel");
+  frame->Command(cmd::ID_EDIT_UNDO)->trigger();
+  EXPECT_EQ(texts(ListKind::Tv), all);
+
+  fill = [&](QDialog& dialog) {
+    auto* box = qobject_cast<QInputDialog*>(&dialog);
+    EXPECT_NE(box, nullptr);
+    if (box) box->setIntValue(3);
+    return true;
+  };
+  select(ListKind::Tv, {0});
+  QTest::keyClick(&channels, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.back(), "Go to Channel");
+  EXPECT_EQ(channels.currentIndex().row(), 2);
+  EXPECT_FALSE(document.IsModified());
 }
 
 // ---- drag and drop ----------------------------------------------------------------------

@@ -299,16 +299,17 @@ TEST_F(UndoTest, TheEditMenuNamesNothingUntilAStepAndNewOrOpenForgetTheSteps) {
 // Find Channel and a network row waiting for its name mark the document as
 // the receiver's editor always did, with nothing to undo: no undo reaches an
 // unmarked document until it is saved.
-TEST_F(UndoTest, CommandsThatMarkWithoutChangingStayMarkedUntilSaved) {
+// A search and a network row still waiting for its name change nothing:
+// undoing the step before them takes the mark away.
+TEST_F(UndoTest, CommandsThatChangeNothingLeaveTheMarkToTheSteps) {
   select(ListKind::Tv, {0});
   run(cmd::ID_LOCK, 0, 1);
   fill = typing("EditFindName", "TvEast");
   run(cmd::ID_FIND_CHANNEL, 0, 1);
+  select(ListKind::Networks, {0});
+  run(cmd::ID_ADD_NETWORK, 0);
   EXPECT_EQ(command(cmd::ID_EDIT_UNDO)->text(), "&Undo Lock\tCtrl+Z");
   trigger(cmd::ID_EDIT_UNDO);
-  EXPECT_TRUE(document.IsModified());
-  prompter.queueFile(dir.file("saved.bin"));
-  ASSERT_TRUE(frame->OnFileSave());
   EXPECT_FALSE(document.IsModified());
 }
 
