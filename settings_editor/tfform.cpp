@@ -202,10 +202,11 @@ void TFForm::BuildMenus() {
   bar->setObjectName("MainMenu");
   QMenu* file = bar->addMenu("&File");
   file->setObjectName("MenuFile");
-  AddCommand(file, "MenuNew", "&New", [this] { New(); });
-  AddCommand(file, "MenuOpen", "&Open...", [this] { Open(); });
-  AddCommand(file, "MenuSave", "&Save", [this] { Save(); });
-  AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); });
+  AddCommand(file, "MenuNew", "&New", [this] { New(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  AddCommand(file, "MenuOpen", "&Open...", [this] { Open(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  AddCommand(file, "MenuSave", "&Save", [this] { Save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
   QMenu* edit = BuildEditMenu();
@@ -217,28 +218,32 @@ void TFForm::BuildMenus() {
   satellite->setObjectName("MenuSatellite");
   AddCommand(satellite, "MenuAddSatellite", "&Add Satellite", [this] { AddSatellite(); });
   AddCommand(satellite, "MenuDeleteSatellite", "&Delete Satellite", [this] { DeleteSatellite(); });
-  AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite", [this] { EditSatellite(); });
+  // Enter on a list opens its row's dialog, as a double click does.
+  guicommon::ShowEnterKey(AddCommand(satellite, "MenuEditSatellite", "&Edit Satellite", [this] { EditSatellite(); }));
   QMenu* transponder = bar->addMenu("&Transponder");
   transponder->setObjectName("MenuTransponder");
   AddCommand(transponder, "MenuAddTransponder", "&Add Transponder", [this] { AddTransponder(); });
   AddCommand(transponder, "MenuDeleteTransponder", "&Delete Transponder", [this] { DeleteTransponder(); });
-  AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder", [this] { EditTransponder(); });
+  guicommon::ShowEnterKey(
+      AddCommand(transponder, "MenuEditTransponder", "&Edit Transponder", [this] { EditTransponder(); }));
   QMenu* channel = bar->addMenu("&Channel");
   channel->setObjectName("MenuChannel");
   AddCommand(channel, "MenuAddChannel", "&Add Channel", [this] { AddChannel(); });
   AddCommand(channel, "MenuDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
-  AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); });
+  guicommon::ShowEnterKey(AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); }));
   QMenu* group = bar->addMenu("&Group");
   group->setObjectName("MenuGroup");
   TFavouritesCommands* favourites = favouriteCommands_;
   AddCommand(group, "MenuAddGroup", "&Add Favorite Grop", [favourites] { favourites->AddGroup(); });
   AddCommand(group, "MenuDeleteGroup", "&Delete Favorite Group", [favourites] { favourites->DeleteGroup(); });
-  AddCommand(group, "MenuEditGroup", "&Edit Favorite Group", [favourites] { favourites->EditGroup(); });
+  guicommon::ShowEnterKey(
+      AddCommand(group, "MenuEditGroup", "&Edit Favorite Group", [favourites] { favourites->EditGroup(); }));
   group->addSeparator();
   AddCommand(group, "MenuAddFavorites", "Add &Favorite Channels", [favourites] { favourites->AddFavourites(); });
   AddCommand(group, "MenuDeleteFavorites", "Delete Fa&vorite Channels",
              [favourites] { favourites->DeleteFavourites(); });
-  AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels", [favourites] { favourites->EditFavourites(); });
+  guicommon::ShowEnterKey(AddCommand(group, "MenuEditFavorites", "Edit Fav&orite Channels",
+                                     [favourites] { favourites->EditFavourites(); }));
   QMenu* communicate = bar->addMenu("C&ommunicate");
   communicate->setObjectName("MenuCommunicate");
   AddCommand(communicate, "MenuConfig", "&Config...", [this] { Config(); });
@@ -310,6 +315,9 @@ void TFForm::ConnectLists() {
   connect(satellites_, &QAbstractItemView::doubleClicked, this, [this] { EditSatellite(); });
   connect(transponders_, &QAbstractItemView::doubleClicked, this, [this] { EditTransponder(); });
   connect(channels_, &QAbstractItemView::doubleClicked, this, [this] { EditChannel(); });
+  for (QAbstractItemView* list :
+       std::initializer_list<QAbstractItemView*>{satellites_, transponders_, channels_, groups_, favourites_->list()})
+    guicommon::OpenWithEnter(list);
   connect(groups_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QModelIndexList selected = groups_->selectionModel()->selectedRows();
     if (!selected.isEmpty()) SelectGroup(selected.first().row());

@@ -226,6 +226,63 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
                               "&Help"}));
 }
 
+// File's keys, and Enter on a list opening the dialog of its current row
+// as a double click does.
+TEST_F(TFFormTest, KeysForTheFileCommandsAndEnterOpensTheCurrentRowsDialog) {
+  const struct {
+    const char* action;
+    QKeySequence key;
+  } keys[] = {
+      {"MenuNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"MenuOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"MenuSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {"MenuSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+  };
+  for (const auto& k : keys) EXPECT_EQ(find<QAction>(k.action)->shortcut(), k.key) << k.action;
+
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  WriteSampleFile(sample);
+  prompter.queueFile(sample);
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(window->fileName(), sample);
+  const std::string copy = dir.file("copy.tcd");
+  prompter.queueFile(copy);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window->fileName(), copy);
+  EXPECT_EQ(testsupport::readBytes(copy), testsupport::readBytes(sample));
+
+  QStringList opened;
+  window->setDialogRunner([&](QDialog& dialog) {
+    opened << dialog.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  // The first satellite has the transponders; the last group is the user's.
+  const struct {
+    const char* list;
+    bool lastRow;
+  } lists[] = {{"ListViewSat", false},
+               {"ListViewTP", false},
+               {"ListViewChannel", true},
+               {"ListViewGroups", true},
+               {"ListViewGroup", false}};
+  for (const auto& l : lists) {
+    auto* view = find<QAbstractItemView>(l.list);
+    view->setFocus();
+    QCoreApplication::processEvents();
+    ChooseRow(view, l.lastRow ? RowCount(view) - 1 : 0);
+    QTest::keyClick(view, Qt::Key_Return);
+  }
+  EXPECT_EQ(opened, QStringList({"Satellite Information", "Transponder Infomation", "Channel  Information",
+                                 "Favorite Name", "Channel  Information"}))
+      << opened.join("|").toStdString();
+  EXPECT_EQ(find<QAction>("MenuEditChannel")->shortcut(), QKeySequence(Qt::Key_Enter));
+
+  QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(window->fileName(), "");
+}
+
 TEST_F(TFFormTest, OpenShowsTheFileWithTheFirstSatelliteLastChannelAndAllGroup) {
   WriteSampleFile(sample);
   prompter.queueFile(sample);
