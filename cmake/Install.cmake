@@ -1,7 +1,8 @@
 # What `cmake --install` puts where (below the prefix, whichever it is at
 # install time): the programs in bin, liblinkra.so in the library folder,
-# its header in include, the README with the documentation, the manual. The desktop
-# entries, icons, file types and the launcher's folder are in desktop/.
+# its header in include, the README with the documentation, the manual with
+# its pictures. The desktop entries, icons, file types and the launcher's
+# folder are in desktop/.
 # Tests, benchmarks and fuzz harnesses are never installed.
 include(GNUInstallDirs)
 
@@ -20,9 +21,10 @@ set(manual_pictures "")
 foreach(page ${manual_pages})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
   file(READ ${page} text)
-  string(REGEX MATCHALL "\\]\\(\\.\\./screenshots/[^)]+\\)" links "${text}")
+  # Without the link's "]": a bracket in a list item stops CMake splitting the list.
+  string(REGEX MATCHALL "\\(\\.\\./screenshots/[^)]+\\)" links "${text}")
   foreach(link ${links})
-    string(REGEX REPLACE "^\\]\\(\\.\\./screenshots/([^)]+)\\)$" "\\1" picture "${link}")
+    string(REGEX REPLACE "^\\(\\.\\./screenshots/([^)]+)\\)$" "\\1" picture "${link}")
     list(APPEND manual_pictures ${PROJECT_SOURCE_DIR}/docs/screenshots/${picture})
   endforeach()
 endforeach()

@@ -11,7 +11,9 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QToolBar>
 #include <QUrl>
 #include <vector>
@@ -26,6 +28,10 @@ namespace {
 constexpr QSize kStartSize(900, 700);
 // The page's text keeps this much room on either side of a picture.
 constexpr int kPictureMargin = 24;
+// Room around the page and inside a table's cells: the message tables are
+// read cell by cell.
+constexpr int kPageMargin = 12;
+constexpr int kCellPadding = 4;
 
 QString Cleaned(const QString& path) { return QDir::cleanPath(path); }
 
@@ -107,6 +113,17 @@ QString ManualWindow::PageHeading() const {
 void ManualWindow::AfterPageChanged() {
   const QString heading = PageHeading();
   setWindowTitle(heading.isEmpty() ? QString("Manual") : heading + " - Manual");
+  QTextDocument* document = browser_->document();
+  document->setDocumentMargin(kPageMargin);
+  for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+      QTextTableFormat format = table->format();
+      format.setCellPadding(kCellPadding);
+      format.setCellSpacing(0);
+      format.setBorderCollapse(true);
+      table->setFormat(format);
+    }
+  }
   imageSizes_.clear();
   FitImages();
 }
