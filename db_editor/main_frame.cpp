@@ -184,8 +184,7 @@ void CMainFrame::BuildMenus() {
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
   AddCommand(
-      help, cmd::ID_HELP_FINDER, "&Help Topics", "F1", [this] { OnHelpTopics(); },
-      "Open the manual\nHelp Topics");
+      help, cmd::ID_HELP_FINDER, "&Help Topics", "F1", [this] { OnHelpTopics(); }, "Open the manual\nHelp Topics");
   help->addSeparator();
   AddCommand(
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },

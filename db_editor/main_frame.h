@@ -30,7 +30,7 @@ class Prompter;
 namespace guicommon {
 class ManualAccess;
 class TraceChoice;
-}
+}  // namespace guicommon
 
 namespace dabra {
 

@@ -56,7 +56,8 @@ QString FindManual(const QStringList& folders) {
 }
 
 std::string ManualMissingText(const QStringList& folders) {
-  std::string text = "The manual was not found. Its first page, " + std::string(kManualFirstPage) + ", was looked for in:";
+  std::string text =
+      "The manual was not found. Its first page, " + std::string(kManualFirstPage) + ", was looked for in:";
   for (const QString& folder : folders) text += "\n" + QDir::toNativeSeparators(folder).toStdString();
   return text;
 }
@@ -154,9 +155,15 @@ void ManualWindow::FitImages() {
       const QVariant loaded = document->resource(QTextDocument::ImageResource, QUrl(name));
       QSize size;
       switch (loaded.typeId()) {
-        case QMetaType::QImage: size = loaded.value<QImage>().size(); break;
-        case QMetaType::QPixmap: size = loaded.value<QPixmap>().size(); break;
-        default: size = QImage::fromData(loaded.toByteArray()).size(); break;
+        case QMetaType::QImage:
+          size = loaded.value<QImage>().size();
+          break;
+        case QMetaType::QPixmap:
+          size = loaded.value<QPixmap>().size();
+          break;
+        default:
+          size = QImage::fromData(loaded.toByteArray()).size();
+          break;
       }
       imageSizes_.insert(name, size);
     }

@@ -32,7 +32,7 @@ class QTreeView;
 namespace guicommon {
 class ManualAccess;
 class TraceChoice;
-}
+}  // namespace guicommon
 
 namespace sattune {
 

@@ -591,7 +591,8 @@ TEST_F(FrameTest, HelpTopicsOpensOneManualWindowOnItsFirstPageOrSaysWhereItLooke
   EXPECT_EQ(frame()->manual().window(), manual.data());
   EXPECT_TRUE(manual->isVisible());
   int windows = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets()) windows += dynamic_cast<guicommon::ManualWindow*>(widget) != nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    windows += dynamic_cast<guicommon::ManualWindow*>(widget) != nullptr;
   EXPECT_EQ(windows, 1);
   EXPECT_TRUE(prompter.shown().empty());
 

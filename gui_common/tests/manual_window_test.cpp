@@ -42,8 +42,10 @@ std::vector<Target> TargetsOf(const QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
-      if (format.isImageFormat()) targets.push_back({format.toImageFormat().name(), true});
-      else if (format.isAnchor() && !format.anchorHref().isEmpty()) targets.push_back({format.anchorHref(), false});
+      if (format.isImageFormat())
+        targets.push_back({format.toImageFormat().name(), true});
+      else if (format.isAnchor() && !format.anchorHref().isEmpty())
+        targets.push_back({format.anchorHref(), false});
     }
   }
   return targets;
