@@ -33,17 +33,15 @@ constexpr int kPictureMargin = 24;
 constexpr int kPageMargin = 12;
 constexpr int kCellPadding = 4;
 
-QString Cleaned(const QString& path) { return QDir::cleanPath(path); }
-
 }  // namespace
 
 QStringList ManualFolders(const QString& programFolder) {
-  QStringList folders{Cleaned(programFolder + '/' + SUITE_MANUAL_FROM_PROGRAM)};
+  QStringList folders{QDir::cleanPath(programFolder + '/' + SUITE_MANUAL_FROM_PROGRAM)};
   // Only a program built here may read the source tree: an installed one
   // shows the manual installed with it, never a build machine's files.
   const QFileInfo program(programFolder), buildBin(SUITE_BUILD_PROGRAM_DIR);
   if (program.exists() && buildBin.exists() && program.canonicalFilePath() == buildBin.canonicalFilePath())
-    folders << Cleaned(SUITE_SOURCE_MANUAL_DIR);
+    folders << QDir::cleanPath(SUITE_SOURCE_MANUAL_DIR);
   return folders;
 }
 
@@ -58,7 +56,7 @@ QString FindManual(const QStringList& folders) {
 std::string ManualMissingText(const QStringList& folders) {
   std::string text =
       "The manual was not found. Its first page, " + std::string(kManualFirstPage) + ", was looked for in:";
-  for (const QString& folder : folders) text += "\n" + QDir::toNativeSeparators(folder).toStdString();
+  for (const QString& folder : folders) text += "\n" + folder.toStdString();
   return text;
 }
 

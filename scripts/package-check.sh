@@ -111,7 +111,8 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   echo "No single package in ${BUILD:-$root/build}/package: run make package first." >&2
   exit 1
 fi
-deb="${debs[0]}"
+# apt reads a relative path without "./" (BUILD=build) as a package name.
+deb="$(realpath "${debs[0]}")"
 name="$(dpkg-deb -f "$deb" Package)"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
