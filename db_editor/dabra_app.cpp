@@ -1,7 +1,6 @@
 #include "db_editor/dabra_app.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace dabra {
 
@@ -10,16 +9,8 @@ CDabraApp::CDabraApp(platform::Profile& profile, platform::Prompter& prompter)
 
 CDabraApp::~CDabraApp() = default;
 
-QString CDabraApp::HelpFileFor(const QString& executable) {
-  const QFileInfo program(executable);
-  QString name = program.fileName();
-  if (name.endsWith(".exe", Qt::CaseInsensitive)) name.chop(4);
-  return program.absolutePath() + '/' + name + ".chm";
-}
-
-bool CDabraApp::InitInstance(const QString& executable, const QStringList& files, std::ostream& errors) {
+bool CDabraApp::InitInstance(const QString&, const QStringList& files, std::ostream& errors) {
   frame_ = std::make_unique<CMainFrame>(document_, profile_, prompter_);
-  frame_->SetHelpFile(HelpFileFor(executable));
   if (files.isEmpty()) {
     frame_->OnFileNew();
     return true;

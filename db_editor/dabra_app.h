@@ -29,14 +29,12 @@ class CDabraApp {
   // named by `files` (the command line's arguments after the options).
   // False when the program should end: the file could not be opened; the
   // reason then went to `errors` and to a message box naming the file.
-  // `executable` is the program's path as started, for its help file.
+  // `executable` is the program's path as started (the manual is found from
+  // the running program's own folder instead, which links do not hide).
   bool InitInstance(const QString& executable, const QStringList& files, std::ostream& errors);
 
   CMainFrame* frame() const { return frame_.get(); }
   CDabraDoc& document() { return document_; }
-
-  // The help file: the program's name with ".chm", beside the program.
-  static QString HelpFileFor(const QString& executable);
 
  private:
   platform::Profile& profile_;

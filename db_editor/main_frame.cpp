@@ -1,7 +1,6 @@
 #include "db_editor/main_frame.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include "db_editor/channel_drag.h"
 #include "db_editor/clipboard_commands.h"
@@ -26,6 +24,7 @@
 #include "db_editor/loader_dlg.h"
 #include "db_editor/pictures.h"
 #include "db_editor/undo_history.h"
+#include "gui_common/manual_window.h"
 #include "gui_common/trace_choice.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -57,9 +56,9 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
       profile_(profile),
       prompter_(prompter),
       recentFiles_(profile, cmd::kRecentFileCount),
+      manual_(std::make_unique<guicommon::ManualAccess>(prompter, kApplicationTitle)),
       runDialog_(std::move(runDialog)) {
   setObjectName("MainFrame");
-  openHelp_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   openLoader_ = [this](const LoaderRequest& request) {
     OpenLoaderWindow(request.upload ? LoaderDirection::Upload : LoaderDirection::Download,
                      request.fileGiven ? request.path : std::string());
@@ -205,7 +204,8 @@ void CMainFrame::BuildMenus() {
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
-  AddCommand(help, cmd::ID_HELP_FINDER, "&Help Topics", nullptr, [this] { OnHelpTopics(); });
+  AddCommand(
+      help, cmd::ID_HELP_FINDER, "&Help Topics", "F1", [this] { OnHelpTopics(); }, "Open the manual\nHelp Topics");
   help->addSeparator();
   AddCommand(
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },

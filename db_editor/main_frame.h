@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ class Prompter;
 }  // namespace platform
 
 namespace guicommon {
+class ManualAccess;
 class TraceChoice;
-}
+}  // namespace guicommon
 
 namespace dabra {
 
@@ -94,14 +96,10 @@ class CMainFrame : public QMainWindow {
   void OnResetDatabase();
 
   // --- frame and application commands
+  // Help Topics: the manual's window (one for the application).
   void OnHelpTopics();
   void OnAbout();
-  void SetHelpFile(const QString& path) { helpFile_ = path; }
-  const QString& helpFile() const { return helpFile_; }
-  // How help opens its file (the desktop's viewer by default); false when
-  // it could not.
-  using HelpOpener = std::function<bool(const QString& path)>;
-  void setHelpOpener(HelpOpener opener) { openHelp_ = std::move(opener); }
+  guicommon::ManualAccess& manual() const { return *manual_; }
   // Another way to run the dialogs from now on, the view's too.
   void setDialogRunner(guicommon::DialogRunner runner);
 
@@ -167,8 +165,7 @@ class CMainFrame : public QMainWindow {
   CUndoHistory* history_ = nullptr;
   CDabraView* view_ = nullptr;
   RecentFileList recentFiles_;
-  QString helpFile_;
-  HelpOpener openHelp_;
+  std::unique_ptr<guicommon::ManualAccess> manual_;
   guicommon::DialogRunner runDialog_;
   LoaderOpener openLoader_;
   std::string lastFolder_;

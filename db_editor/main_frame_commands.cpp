@@ -16,6 +16,7 @@
 #include "db_editor/pictures.h"
 #include "db_editor/undo_history.h"
 #include "db_engine/database_lists.h"
+#include "gui_common/manual_window.h"
 #include "platform/prompter.h"
 
 namespace dabra {
@@ -197,17 +198,7 @@ void CMainFrame::TellOpenNotes() {
   prompter_.tell(kApplicationTitle, text, platform::MessageKind::Warning);
 }
 
-void CMainFrame::OnHelpTopics() {
-  if (helpFile_.isEmpty() || !QFileInfo::exists(helpFile_)) {
-    prompter_.tell(kApplicationTitle, "The help file " + helpFile_.toStdString() + " does not exist.",
-                   platform::MessageKind::Error);
-    return;
-  }
-  if (!openHelp_(helpFile_)) {
-    prompter_.tell(kApplicationTitle, "No program could show the help file " + helpFile_.toStdString() + ".",
-                   platform::MessageKind::Error);
-  }
-}
+void CMainFrame::OnHelpTopics() { manual_->Show(); }
 
 void CMainFrame::OnAbout() {
   CAboutBox box(this);

@@ -6,9 +6,12 @@
 #   - the launcher's folder starts both editors under the names it uses;
 #   - the menu entries are valid (when desktop-file-validate is at hand) and
 #     the file types are in the MIME database;
+#   - the manual is installed, and every link and picture of its pages leads
+#     to an installed file;
 #   - with xvfb-run and xdotool at hand: each menu entry's command opens its
-#     window on a virtual display, and the launcher, started from another
-#     folder, opens both editors from its buttons.
+#     window on a virtual display, the launcher, started from another
+#     folder, opens both editors from its buttons, and F1 in each editor
+#     opens the installed manual.
 # Needs root (sudo otherwise). Leaves a package of the same name that is
 # installed already alone, and stops.
 set -euo pipefail
@@ -74,6 +77,24 @@ on_display() {
     expect_window "$title" "the launcher starts the $what" || status=1
   done
   close_windows "$launcher"
+
+  # F1 opens the manual's window, which an installed program finds only
+  # where the package put it.
+  for press in "dabra:Tornel$" "sattune:Sattune$"; do
+    IFS=: read -r program title <<<"$press"
+    "$program" &
+    local editor manual
+    editor="$(window_named "$title")"
+    xdotool windowfocus --sync "$editor"
+    xdotool key F1
+    if manual="$(window_named ' - Manual$')" && [ -n "$manual" ]; then
+      echo "ok   F1 in $program opens the installed manual"
+    else
+      echo "FAIL F1 in $program opens the installed manual"
+      status=1
+    fi
+    close_windows "$editor"
+  done
   rmdir "$folder"
   return $status
 }
@@ -90,7 +111,8 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   echo "No single package in ${BUILD:-$root/build}/package: run make package first." >&2
   exit 1
 fi
-deb="${debs[0]}"
+# apt reads a relative path without "./" (BUILD=build) as a package name.
+deb="$(realpath "${debs[0]}")"
 name="$(dpkg-deb -f "$deb" Package)"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -136,6 +158,20 @@ if command -v desktop-file-validate >/dev/null; then
 else
   echo "skip the menu entries' validation: no desktop-file-validate (desktop-file-utils)"
 fi
+# Every relative link and picture of an installed page leads to an
+# installed file (a web address is left alone).
+# shellcheck disable=SC2317 # called through check
+links_resolve() {
+  local page="$1" target
+  while read -r target; do
+    [ -e "$(dirname "$page")/$target" ] || { echo "$page: $target" >&2; return 1; }
+  done < <(grep -o '](\([^)#]*\)' "$page" | sed 's/^](//' | grep -v '://' || true)
+}
+manual="/usr/share/$name/manual"
+check "the manual is installed ($manual/index.md)" test -f "$manual/index.md"
+for page in "$manual"/*.md; do
+  check "every link and picture of the manual's $(basename "$page") resolves" links_resolve "$page"
+done
 check "the MIME database knows .tcd" knows_glob application/x-sattune-settings '\*\.tcd'
 check "the MIME database knows .bin" knows_glob application/x-dabra-database '\*\.bin'
 

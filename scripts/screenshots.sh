@@ -212,6 +212,21 @@ xdotool key Escape
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 
+# --- the manual's window, opened with F1 in the settings editor, on its
+# first page.
+"$bin/sattune" "$file" &
+app_pid=$!
+main="$(window_named "Sattune : $file")"
+sleep 1
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key F1
+manual="$(window_named ".* - Manual")"
+sleep 1
+import -window "$manual" "$out/manual.png"
+echo "wrote $out/manual.png"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
 # --- the launcher, started from the program folder as `make run` does.
 (cd "$bin" && exec ./runbay) &
 app_pid=$!

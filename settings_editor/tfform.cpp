@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "gui_common/manual_window.h"
 #include "gui_common/popup_menu.h"
 #include "gui_common/trace_choice.h"
 #include "settings_editor/drag_source.h"
@@ -79,7 +80,8 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
     : QMainWindow(parent),
       doc_(prompter, std::move(runDialog)),
       tvPicture_(DrawPicture(Picture::Tv)),
-      radioPicture_(DrawPicture(Picture::Radio)) {
+      radioPicture_(DrawPicture(Picture::Radio)),
+      manual_(std::make_unique<guicommon::ManualAccess>(prompter, ApplicationTitle)) {
   setObjectName("FForm");
   BuildLists();
   statusPanel_ = new QLabel;
@@ -255,6 +257,8 @@ void TFForm::BuildMenus() {
   traceChoice_ = new guicommon::TraceChoice(communicate, doc_.prompter, {});
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MenuHelp");
+  AddCommand(help, "MenuManual", "&Manual", [this] { manual_->Show(); })->setShortcut(Qt::Key_F1);
+  help->addSeparator();
   AddCommand(help, "MenuAbout", "&About...", [this] { About(); });
 
   satellitePopup_ = new QMenu(this);

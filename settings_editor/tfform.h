@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,9 @@ class QMenu;
 class QTreeView;
 
 namespace guicommon {
+class ManualAccess;
 class TraceChoice;
-}
+}  // namespace guicommon
 
 namespace sattune {
 
@@ -59,6 +61,8 @@ class TFForm : public QMainWindow {
   bool skipNextDrag() const;
   bool dragStarted() const;
   TClipboardCommands& clipboardCommands() { return *clipboard_; }
+  // Help > Manual: the manual's window, one for the application.
+  guicommon::ManualAccess& manual() { return *manual_; }
 
   // --- file commands
   void New();
@@ -187,6 +191,7 @@ class TFForm : public QMainWindow {
   QMenu* channelPopup_ = nullptr;
   TFavouritesCommands* favouriteCommands_ = nullptr;
   TClipboardCommands* clipboard_ = nullptr;
+  std::unique_ptr<guicommon::ManualAccess> manual_;
 };
 
 }  // namespace sattune

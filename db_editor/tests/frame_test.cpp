@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "db_engine/vrx_database.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
+#include "gui_common/manual_window.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
 
@@ -564,24 +570,41 @@ TEST_F(FrameTest, ARepairedOrCutFileOpensUntitledAndIsNeverWrittenOver) {
   }
 }
 
-TEST_F(FrameTest, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
+// Help Topics opens the manual (there is no help-file viewer to call on
+// this system): one window, on its first page, brought back by the next
+// request; without the manual the user learns where it was looked for.
+TEST_F(FrameTest, HelpTopicsOpensOneManualWindowOnItsFirstPageOrSaysWhereItLooked) {
   ASSERT_TRUE(Start());
-  const QString help = QString::fromStdString(dir.file("dabra.chm"));
-  EXPECT_EQ(frame()->helpFile(), help);
-  EXPECT_EQ(dabra::CDabraApp::HelpFileFor("/opt/x/Loader2.3.exe"), "/opt/x/Loader2.3.chm");
-  QStringList opened;
-  frame()->setHelpOpener([&](const QString& path) {
-    opened << path;
-    return true;
-  });
-  command(cmd::ID_HELP_FINDER)->trigger();
-  EXPECT_TRUE(opened.isEmpty());
-  ASSERT_EQ(prompter.messages().size(), 1u);
-  EXPECT_NE(prompter.messages()[0].find("dabra.chm"), std::string::npos);
+  frame()->show();
+  QApplication::setActiveWindow(frame());
+  EXPECT_EQ(frame()->manual().window(), nullptr);
+  QTest::keyClick(frame(), Qt::Key_F1);
+  QPointer<guicommon::ManualWindow> manual = frame()->manual().window();
+  ASSERT_TRUE(manual) << "F1 opened no manual";
+  EXPECT_TRUE(manual->isVisible());
+  EXPECT_EQ(QFileInfo(manual->browser().source().toLocalFile()).fileName(), "index.md");
+  EXPECT_FALSE(manual->PageHeading().isEmpty());
+  EXPECT_EQ(manual->windowTitle(), manual->PageHeading() + " - Manual");
 
-  testsupport::writeText(dir.file("dabra.chm"), "help");
+  manual->close();
   command(cmd::ID_HELP_FINDER)->trigger();
-  EXPECT_EQ(opened, QStringList{help});
+  EXPECT_EQ(frame()->manual().window(), manual.data());
+  EXPECT_TRUE(manual->isVisible());
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    windows += dynamic_cast<guicommon::ManualWindow*>(widget) != nullptr;
+  EXPECT_EQ(windows, 1);
+  EXPECT_TRUE(prompter.shown().empty());
+
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(manual.isNull()) << "the manual outlived its editor";
+  frame()->manual().setFolders({QString::fromStdString(dir.file("no-manual"))});
+  command(cmd::ID_HELP_FINDER)->trigger();
+  EXPECT_EQ(frame()->manual().window(), nullptr);
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].caption, "Tornel");
+  EXPECT_EQ(prompter.shown()[0].kind, MessageKind::Error);
+  EXPECT_NE(prompter.shown()[0].text.find(dir.file("no-manual")), std::string::npos) << prompter.shown()[0].text;
 }
 
 TEST_F(FrameTest, AboutShowsItsBox) {

@@ -47,6 +47,7 @@
 #include "fuzz/ui/list_driving.h"
 #include "fuzz/ui/loader_driving.h"
 #include "gui_common/latin1_text.h"
+#include "gui_common/manual_window.h"
 #include "platform/profile.h"
 
 namespace {
@@ -147,6 +148,7 @@ class DabraWindow : public uidriver::Window {
   int rows(ListKind kind) const { return list(kind).Model().rowCount(); }
 
   void Command(int id, int which);
+  void CheckManual();
   void Popup(const Action& a);
   void Drag(const Action& a);
   void Rename(CColourListCtrl& l, int row, const Action& a);
@@ -165,6 +167,8 @@ class DabraWindow : public uidriver::Window {
   int menuCommand_ = 0;
   std::vector<uint8_t> factoryImage_;
   std::vector<std::string> loaderProblems_;
+  // Found by an action itself (the manual's window), reported with the checks.
+  std::vector<std::string> otherProblems_;
 
   // What the last action did, for the checks.
   std::string pathBefore_;
@@ -278,10 +282,6 @@ void DabraWindow::Start(const QStringList& files) {
     ++dialogs_;
     return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes());
   });
-  frame().setHelpOpener([this](const QString& path) {
-    prompter_.notes().push_back("help " + path.toStdString());
-    return false;
-  });
   frame().listMenus().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {
     return uidriver::FindCommand(menu, menuCommand_, dabra::CListMenus::CommandOf);
   });
@@ -385,6 +385,25 @@ void DabraWindow::Command(int id, int which) {
   if (!action || !action->isEnabled()) return;
   if (id == cmd::ID_FILE_SAVE) mayWriteDocument_ = true;
   action->trigger();
+  if (id == cmd::ID_HELP_FINDER) CheckManual();
+}
+
+// Help Topics shows the manual's one window on a page; it is closed again,
+// as a user does, so that the editor's window has the keyboard.
+void DabraWindow::CheckManual() {
+  guicommon::ManualWindow* manual = frame().manual().window();
+  if (!manual || !manual->isVisible()) {
+    otherProblems_.push_back("manual-missing: Help Topics showed no manual window");
+    return;
+  }
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    windows += dynamic_cast<guicommon::ManualWindow*>(widget) != nullptr && widget->isVisible();
+  if (windows != 1) otherProblems_.push_back("manual-count: " + std::to_string(windows) + " manual windows shown");
+  if (manual->PageHeading().isEmpty())
+    otherProblems_.push_back("manual-page: the manual shows no page (" + manual->windowTitle().toStdString() + ")");
+  prompter_.notes().push_back("manual " + manual->windowTitle().toStdString());
+  manual->close();
 }
 
 void DabraWindow::Popup(const Action& a) {
@@ -454,6 +473,7 @@ void DabraWindow::perform(const Action& a) {
   opened_ = false;
   loader_.Clear();
   loaderProblems_.clear();
+  otherProblems_.clear();
   const std::string& name = a.name;
   const int id = int(a.num("id"));
   const bool withLoader = name == "loader" || (name == "command" && (id == cmd::ID_DOWNLOAD || id == cmd::ID_UPLOAD));
@@ -684,6 +704,7 @@ std::vector<std::string> DabraWindow::check() {
   const auto doc = CheckDocument();
   problems.insert(problems.end(), doc.begin(), doc.end());
   problems.insert(problems.end(), loaderProblems_.begin(), loaderProblems_.end());
+  problems.insert(problems.end(), otherProblems_.begin(), otherProblems_.end());
   const auto transfer = loader_.Check(frame());
   problems.insert(problems.end(), transfer.begin(), transfer.end());
   if (QApplication::overrideCursor()) problems.push_back("busy-left: the busy cursor stays on with nothing running");

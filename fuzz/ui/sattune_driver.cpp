@@ -36,6 +36,7 @@
 #include "fuzz/ui/file_pool.h"
 #include "fuzz/ui/list_driving.h"
 #include "gui_common/latin1_text.h"
+#include "gui_common/manual_window.h"
 #include "link/include/linkra.h"
 #include "link/mapping/record_mapping.h"
 #include "settings_editor/download_dialog.h"
@@ -78,6 +79,7 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuEditFavorites",
                                             "MenuConfig",
                                             "MenuAbout",
+                                            "MenuManual",
                                             "PopupAddSatellite",
                                             "PopupDeleteSatellite",
                                             "PopupEditSatellite",
@@ -251,6 +253,7 @@ class SattuneWindow : public uidriver::Window {
     } else if (name == "command") {
       QAction* action = window_->findChild<QAction*>(QString::fromStdString(a.get("name")));
       if (action && action->isEnabled()) action->trigger();
+      if (a.get("name") == "MenuManual") CheckManual();
     } else if (name == "key") {
       QAbstractItemView* view = List(a.get("list"));
       view->setFocus();
@@ -277,9 +280,25 @@ class SattuneWindow : public uidriver::Window {
         mayWriteDocument_ = true;
   }
 
+  // Help > Manual shows the manual's one window on a page; it is closed
+  // again, as a user does, so that the editor's window has the keyboard.
+  void CheckManual() {
+    guicommon::ManualWindow* manual = window_->manual().window();
+    if (!manual || !manual->isVisible()) {
+      manualProblems_.push_back("manual-missing: Help > Manual showed no manual window");
+      return;
+    }
+    if (manual->PageHeading().isEmpty())
+      manualProblems_.push_back("manual-page: the manual shows no page (" + manual->windowTitle().toStdString() + ")");
+    prompter_.notes().push_back("manual " + manual->windowTitle().toStdString());
+    manual->close();
+  }
+
   std::vector<std::string> check() override {
     std::vector<std::string> problems = std::move(transferProblems_);
     transferProblems_.clear();
+    problems.insert(problems.end(), manualProblems_.begin(), manualProblems_.end());
+    manualProblems_.clear();
     const auto lists = CheckLists();
     problems.insert(problems.end(), lists.begin(), lists.end());
     const auto file = CheckFile();
@@ -718,6 +737,7 @@ class SattuneWindow : public uidriver::Window {
   int transferResult_ = 0;
   bool uploadReplaced_ = false;
   std::vector<std::string> transferProblems_;
+  std::vector<std::string> manualProblems_;
 };
 
 }  // namespace

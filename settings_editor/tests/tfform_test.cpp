@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeView>
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +31,7 @@
 
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
+#include "gui_common/manual_window.h"
 #include "gui_common/test_support/window_test_support.h"
 #include "platform/port_map.h"
 #include "platform/scripted_prompter.h"
@@ -212,7 +217,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
        {"&Add Favorite Grop", "&Delete Favorite Group", "&Edit Favorite Group", "-", "Add &Favorite Channels",
         "Delete Fa&vorite Channels", "Edit Fav&orite Channels"}},
       {"MenuCommunicate", {"&Config...", "-", "&Download...", "&Upload...", "-", "Write a &trace"}},
-      {"MenuHelp", {"&About..."}},
+      {"MenuHelp", {"&Manual", "-", "&About..."}},
       {"PopupSatellite", {"Add Satellite", "Delete Satellite", "Edit Satellite"}},
       {"PopupTransponder", {"Add Transponder", "Delete Transponder", "Edit Transponder"}},
       {"PopupChannel",
@@ -848,6 +853,31 @@ TEST_F(TFFormTest, ConfigSaysWhenAPortHasNoDeviceUntilOneIsChosen) {
   EXPECT_EQ(platform::portDevice(2)->device, dir.file("adapter"));
   EXPECT_EQ(window->portNumber(), 1);
   ASSERT_TRUE(platform::mapPort(2, ""));
+}
+
+// Help > Manual (F1) opens the manual's one window on its first page, and
+// says where it looked when there is none.
+TEST_F(TFFormTest, ManualOpensOneWindowOnItsFirstPageOrSaysWhereItLooked) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  QPointer<guicommon::ManualWindow> manual = window->manual().window();
+  ASSERT_TRUE(manual) << "F1 opened no manual";
+  EXPECT_TRUE(manual->isVisible());
+  EXPECT_EQ(QFileInfo(manual->browser().source().toLocalFile()).fileName(), "index.md");
+  EXPECT_EQ(manual->windowTitle(), manual->PageHeading() + " - Manual");
+  trigger("MenuManual");
+  EXPECT_EQ(window->manual().window(), manual.data());
+  EXPECT_TRUE(prompter.shown().empty());
+
+  window = std::make_unique<TFForm>(prompter);
+  EXPECT_TRUE(manual.isNull()) << "the manual outlived its editor";
+  window->manual().setFolders({QString::fromStdString(dir.file("no-manual"))});
+  trigger("MenuManual");
+  EXPECT_EQ(window->manual().window(), nullptr);
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].caption, "Sattune");
+  EXPECT_NE(prompter.shown()[0].text.find(dir.file("no-manual")), std::string::npos) << prompter.shown()[0].text;
 }
 
 TEST_F(TFFormTest, AboutShowsTheVersion) {
