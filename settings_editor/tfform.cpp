@@ -90,7 +90,11 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   statusBar()->setObjectName("StatusBar");
   statusBar()->addWidget(statusPanel_);
   favouriteCommands_ = new TFavouritesCommands(doc_, {groups_, channels_, favourites_, statusPanel_}, this);
+  // A paste may add satellites and transponders (at the ends of their
+  // lists) besides channels.
   clipboard_ = new TClipboardCommands(doc_, channels_, favourites_, statusPanel_, [this] {
+    satelliteRows_->Refresh();
+    transponderRows_->Refresh();
     FillChannelList();
     groupRows_->Refresh();
     RefreshFavourites();

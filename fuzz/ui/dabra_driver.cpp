@@ -118,6 +118,10 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
+    {cmd::ID_EDIT_CUT, 2},         {cmd::ID_EDIT_COPY, 3},
+    {cmd::ID_EDIT_PASTE, 3},       {cmd::ID_FIND_NEXT, 1},
+    {cmd::ID_FIND_PREVIOUS, 1},    {cmd::ID_GOTO_CHANNEL, 1},
+    {cmd::ID_MOVE_UP, 2},          {cmd::ID_MOVE_DOWN, 2},
 };
 
 class DabraWindow : public uidriver::Window {

@@ -59,6 +59,7 @@ TEST(SettingsClipboard, ChannelsFromTheDatabaseEditorPasteOnceWithTheirSatellite
   EXPECT_TRUE(form.modified());
   ASSERT_EQ(form.store().SatelliteCount(), 1);
   EXPECT_EQ(form.store().GetSatellite(0)->Name, "Hot Bird");
+  EXPECT_EQ(form.findChild<QAbstractItemView*>("ListViewSat")->model()->rowCount(), 1);
   EXPECT_EQ(form.store().GetSatellite(0)->Longitude, 130);
   ASSERT_EQ(form.store().TransponderCount(), 1);
   EXPECT_EQ(form.store().GetTransponder(0)->Frequency, 11034);
