@@ -228,6 +228,8 @@ void TFForm::BuildMenus() {
   AddCommand(channel, "MenuAddChannel", "&Add Channel", [this] { AddChannel(); });
   AddCommand(channel, "MenuDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
   AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); });
+  channel->addSeparator();
+  AddCommand(channel, "MenuFindDuplicates", "&Find Duplicates...", [this] { FindDuplicates(); });
   QMenu* group = bar->addMenu("&Group");
   group->setObjectName("MenuGroup");
   TFavouritesCommands* favourites = favouriteCommands_;
