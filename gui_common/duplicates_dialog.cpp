@@ -60,14 +60,17 @@ void DuplicatesDialog::Search() {
   // Refilling moves the current item: nothing is chosen by that.
   const QSignalBlocker quiet(tree_);
   tree_->clear();
+  // The items are made outside the tree and handed to it at once: added one
+  // by one, each would move the rows the tree already shows.
+  QList<QTreeWidgetItem*> headings;
+  headings.reserve(qsizetype(groups.size()));
+  QFont bold = tree_->font();
+  bold.setBold(true);
   int channels = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
-    auto* heading = new QTreeWidgetItem(tree_);
-    heading->setText(0, QString("Group %1: %2").arg(g + 1).arg(Text(common::duplicates::reasonText(groups[g].reason))));
-    heading->setFirstColumnSpanned(true);
+    auto* heading = new QTreeWidgetItem(
+        QStringList{QString("Group %1: %2").arg(g + 1).arg(Text(common::duplicates::reasonText(groups[g].reason)))});
     heading->setFlags(Qt::ItemIsEnabled);
-    QFont bold = heading->font(0);
-    bold.setBold(true);
     heading->setFont(0, bold);
     for (size_t m = 0; m < groups[g].channels.size(); ++m) {
       const DuplicateRow& row = groups[g].channels[m];
@@ -75,14 +78,18 @@ void DuplicatesDialog::Search() {
       item->setData(0, kMemberRole, int(m));
       ++channels;
     }
+    headings.push_back(heading);
   }
+  tree_->addTopLevelItems(headings);
+  for (QTreeWidgetItem* heading : headings) heading->setFirstColumnSpanned(true);
   tree_->expandAll();
   for (int column = 0; column < 2; ++column) tree_->resizeColumnToContents(column);
   groupCount_ = int(groups.size());
   keepFirst_->setEnabled(groupCount_ > 0);
   summary_->setText(groupCount_ == 0 ? Text(common::duplicates::kNoneFoundText)
-                                     : QString("%1 group(s), %2 channels. Choose a channel to select it in its list.")
+                                     : QString("%1 %2, %3 channels. Choose a channel to select it in its list.")
                                            .arg(groupCount_)
+                                           .arg(groupCount_ == 1 ? "group" : "groups")
                                            .arg(channels));
 }
 

@@ -94,7 +94,8 @@ TEST_F(FindDuplicatesTest, TheDialogListsTheGroupsAndSelectsTheChosenChannel) {
     ASSERT_EQ(service->childCount(), 2);
     EXPECT_EQ(rowTexts(service->child(0)), (QStringList{"Radio 1", "RadioEast", "East"}));
     EXPECT_EQ(rowTexts(service->child(1)), (QStringList{"Radio 3", "Radio 2", "East"}));
-    EXPECT_EQ(Child<QLabel>(dialog, "LabelDuplicates")->text().left(26), "2 group(s), 4 channels. Ch");
+    EXPECT_EQ(Child<QLabel>(dialog, "LabelDuplicates")->text(),
+              "2 groups, 4 channels. Choose a channel to select it in its list.");
 
     click(tree, service->child(1));
     EXPECT_EQ(selectedRow(ListKind::Radio), 2);
