@@ -117,6 +117,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
+    {cmd::ID_FIND_DUPLICATES, 3},
 };
 
 class DabraWindow : public uidriver::Window {
@@ -276,6 +277,8 @@ void DabraWindow::Start(const QStringList& files) {
   }
   frame().setDialogRunner([this](QDialog& dialog) {
     ++dialogs_;
+    if (dialog.objectName() == "DuplicatesDialog")
+      return uidriver::RunDuplicatesDialog(dialog, dialogRng_, prompter_.notes());
     return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes());
   });
   frame().setHelpOpener([this](const QString& path) {
