@@ -18,7 +18,7 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// Group headings carry no member index.
+// A channel row's place in its group; headings have none.
 constexpr int kMemberRole = Qt::UserRole;
 
 }  // namespace
@@ -84,13 +84,12 @@ void DuplicatesDialog::Search() {
   for (QTreeWidgetItem* heading : headings) heading->setFirstColumnSpanned(true);
   tree_->expandAll();
   for (int column = 0; column < 2; ++column) tree_->resizeColumnToContents(column);
-  groupCount_ = int(groups.size());
-  keepFirst_->setEnabled(groupCount_ > 0);
-  summary_->setText(groupCount_ == 0 ? Text(common::duplicates::kNoneFoundText)
-                                     : QString("%1 %2, %3 channels. Choose a channel to select it in its list.")
-                                           .arg(groupCount_)
-                                           .arg(groupCount_ == 1 ? "group" : "groups")
-                                           .arg(channels));
+  keepFirst_->setEnabled(!groups.empty());
+  summary_->setText(groups.empty() ? Text(common::duplicates::kNoneFoundText)
+                                   : QString("%1 %2, %3 channels. Choose a channel to select it in its list.")
+                                         .arg(groups.size())
+                                         .arg(groups.size() == 1 ? "group" : "groups")
+                                         .arg(channels));
 }
 
 void DuplicatesDialog::Choose() {

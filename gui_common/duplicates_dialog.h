@@ -55,7 +55,6 @@ class DuplicatesDialog : public QDialog {
 
   // Fills the tree from a new search.
   void Search();
-  int GroupCount() const { return groupCount_; }
 
  private:
   void Choose();
@@ -65,7 +64,6 @@ class DuplicatesDialog : public QDialog {
   QLabel* summary_;
   QTreeWidget* tree_;
   QPushButton* keepFirst_;
-  int groupCount_ = 0;
 };
 
 // The Find Duplicates command: the message that there are none, or the
