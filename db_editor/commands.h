@@ -27,6 +27,8 @@ inline constexpr int ID_DOWNLOAD = 32773;
 inline constexpr int ID_UPLOAD = 32775;
 inline constexpr int ID_IMPORT_SDX = 32811;
 inline constexpr int ID_COLOUR_CONFIGURATION = 32813;
+// Added here, numbered after the lists' commands.
+inline constexpr int ID_FIND_DUPLICATES = 32851;
 
 inline constexpr int kRecentFileCount = 6;
 

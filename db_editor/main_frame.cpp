@@ -17,6 +17,7 @@
 #include "db_editor/commands.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
+#include "db_editor/find_duplicates.h"
 #include "db_editor/import_export_commands.h"
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
@@ -185,6 +186,10 @@ void CMainFrame::BuildMenus() {
   AddCommand(tool, cmd::ID_DOWNLOAD, "&Download to Receiver", nullptr, [this] { OnDownload(); });
   AddCommand(tool, cmd::ID_UPLOAD, "&Upload From Receiver", nullptr, [this] { OnUpload(); });
   AddCommand(tool, cmd::ID_RESET_DATABASE, "&Reset Database", nullptr, [this] { OnResetDatabase(); });
+  AddCommand(
+      tool, cmd::ID_FIND_DUPLICATES, "&Find Duplicates...", nullptr,
+      [this] { FindDuplicates(*view_, *history_, prompter_, this); },
+      "List the channels that are there twice and keep the first of each");
   AddCommand(tool, cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", nullptr,
              [this] { view_->OnColourConfiguration(); });
   // The firmware table exports.

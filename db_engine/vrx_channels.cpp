@@ -16,7 +16,6 @@ namespace vrx {
 
 namespace {
 
-constexpr uint32_t kUnmatchedServiceId = 8191;
 constexpr uint16_t kMoveMarker = 0x6912;  // outside the slot range
 constexpr uint32_t kNewChannelNibble = 7;
 constexpr int kSkipCurrentChoice = 0xFF;
@@ -60,7 +59,7 @@ int newChannelSlot() {
 }
 
 int findExistingChannel(int tp, uint32_t serviceId) {
-  if (serviceId == kUnmatchedServiceId) return -1;
+  if (serviceId == uint32_t(kUnmatchedServiceId)) return -1;
   EngineState& s = state();
   for (int ch = 0; ch < s.channelCount; ++ch) {
     const uint8_t* rec = s.channel(ch);

@@ -100,6 +100,10 @@ int32_t VRX_TransponderHasServices(int32_t tp);
 inline constexpr int32_t kNoPid = 0x1FFF;
 inline constexpr int32_t kHighestPid = kNoPid;
 
+// The service id of a channel whose own is not known (a channel added by
+// hand): an add never takes a channel with it for the same service.
+inline constexpr int32_t kUnmatchedServiceId = 8191;
+
 inline constexpr int32_t VRX_CHANNEL_TABLE_FULL = -10;
 inline constexpr int32_t VRX_TRANSPONDER_OUT_OF_RANGE = -11;
 

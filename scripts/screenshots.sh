@@ -320,6 +320,28 @@ eval "$(xdotool getwindowgeometry --shell "$channel_dialog")"
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-channel-dialog.png"
 echo "wrote $out/dabra-channel-dialog.png"
 
+# --- Tool > Find Duplicates over the list (its channels cut to 19
+# characters share their names), with the second channel of the first group
+# chosen, which selects it in the TV list behind. The channel dialog goes
+# first; a click on the status bar gives the main window the keyboard again.
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name "^Edit TV Channel\$" >/dev/null 2>&1 && xdotool key Escape && sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" 200 $((HEIGHT - 8)) click 1
+sleep 0.3
+xdotool key --window "$main" alt+t
+sleep 0.3
+xdotool key f
+duplicates="$(window_named "Find Duplicates")"
+sleep 0.5
+xdotool key Down Down
+sleep 0.5
+import -window "$duplicates" "$out/dabra-duplicates.png"
+echo "wrote $out/dabra-duplicates.png"
+xdotool key Escape
+sleep 0.5
+
 # --- the Edit menu after a change (Reset Database), so that Undo names it.
 # The channel dialog goes first; a click on the status bar gives the main
 # window the keyboard again.

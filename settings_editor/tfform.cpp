@@ -237,6 +237,8 @@ void TFForm::BuildMenus() {
   AddCommand(channel, "MenuAddChannel", "&Add Channel", [this] { AddChannel(); });
   AddCommand(channel, "MenuDeleteChannel", "&Delete Channel", [this] { DeleteChannel(); });
   guicommon::ShowEnterKey(AddCommand(channel, "MenuEditChannel", "&Edit Channel", [this] { EditChannel(); }));
+  channel->addSeparator();
+  AddCommand(channel, "MenuFindDuplicates", "&Find Duplicates...", [this] { FindDuplicates(); });
   QMenu* group = bar->addMenu("&Group");
   group->setObjectName("MenuGroup");
   TFavouritesCommands* favourites = favouriteCommands_;

@@ -96,6 +96,8 @@ class TFForm : public QMainWindow {
   void AddChannel();
   void EditChannel();
   void DeleteChannel();
+  // The duplicates dialog over the channel list (tfform_duplicates.cpp).
+  void FindDuplicates();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

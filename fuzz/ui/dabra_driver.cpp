@@ -122,6 +122,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_EDIT_PASTE, 3},       {cmd::ID_FIND_NEXT, 1},
     {cmd::ID_FIND_PREVIOUS, 1},    {cmd::ID_GOTO_CHANNEL, 1},
     {cmd::ID_MOVE_UP, 2},          {cmd::ID_MOVE_DOWN, 2},
+    {cmd::ID_FIND_DUPLICATES, 3},
 };
 
 class DabraWindow : public uidriver::Window {
@@ -284,6 +285,8 @@ void DabraWindow::Start(const QStringList& files) {
   }
   frame().setDialogRunner([this](QDialog& dialog) {
     ++dialogs_;
+    if (dialog.objectName() == "DuplicatesDialog")
+      return uidriver::RunDuplicatesDialog(dialog, dialogRng_, prompter_.notes());
     return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes());
   });
   frame().listMenus().setMenuRunner([this](QMenu& menu, const QPoint&) -> QAction* {

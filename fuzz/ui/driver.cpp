@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -297,6 +298,30 @@ int FillAndAnswer(QDialog& dialog, Rng& rng, std::vector<std::string>& notes) {
   }
   dialog.reject();
   notes.push_back("  -> Cancel");
+  return QDialog::Rejected;
+}
+
+int RunDuplicatesDialog(QDialog& dialog, Rng& rng, std::vector<std::string>& notes) {
+  notes.push_back("dialog '" + dialog.windowTitle().toStdString() + "'");
+  auto* tree = dialog.findChild<QTreeWidget*>("TreeDuplicates");
+  auto* keep = dialog.findChild<QAbstractButton*>("ButtonKeepFirst");
+  if (!tree || !keep) {
+    notes.push_back("  no groups tree or keep button");
+    dialog.reject();
+    return QDialog::Rejected;
+  }
+  for (int pick = rng.below(4); pick > 0 && tree->topLevelItemCount() > 0; --pick) {
+    QTreeWidgetItem* group = tree->topLevelItem(rng.below(tree->topLevelItemCount()));
+    QTreeWidgetItem* item = group->childCount() > 0 ? group->child(rng.below(group->childCount())) : group;
+    notes.push_back("  chose " + item->text(0).toStdString() + " " + item->text(1).toStdString());
+    tree->setCurrentItem(item);
+  }
+  if (keep->isEnabled() && rng.percent(50)) {
+    notes.push_back("  keep the first of each group");
+    keep->click();
+  }
+  dialog.reject();
+  notes.push_back("  -> Close");
   return QDialog::Rejected;
 }
 

@@ -116,6 +116,11 @@ class DriverPrompter : public platform::Prompter {
 // then cancelled. Returns the dialog's result as exec() would.
 int FillAndAnswer(QDialog& dialog, Rng& rng, std::vector<std::string>& notes);
 
+// The duplicates dialog ("DuplicatesDialog") as a user goes through it: a
+// few channels of its groups chosen, "Keep the first of each group" pressed
+// or not, then closed.
+int RunDuplicatesDialog(QDialog& dialog, Rng& rng, std::vector<std::string>& notes);
+
 // A text a user might type: names of several lengths, digits, blanks,
 // accented Latin-1 letters, characters outside Latin-1, empty.
 std::string RandomText(Rng& rng);

@@ -74,6 +74,7 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuAddChannel",
                                             "MenuDeleteChannel",
                                             "MenuEditChannel",
+                                            "MenuFindDuplicates",
                                             "MenuAddGroup",
                                             "MenuDeleteGroup",
                                             "MenuEditGroup",
@@ -354,6 +355,10 @@ class SattuneWindow : public uidriver::Window {
       }
     }
     store.AddGroup("Mine", settings::GroupUser)->AppendChannel(store.GetChannel(1), true);
+    // The first channel once more, last: Find Duplicates has a group of each
+    // kind to show.
+    settings::TChannelItem* again = store.AddChannel("Kanal 0", store.GetChannel(0)->Transponder);
+    again->ServiceId = store.GetChannel(0)->ServiceId;
     settings::SaveSettingsFile(store, pool_.path("sample.tcd"));
     store.Clear();
     settings::SaveSettingsFile(store, pool_.path("empty-store.tcd"));
@@ -389,6 +394,8 @@ class SattuneWindow : public uidriver::Window {
     window_ = std::make_unique<sattune::TFForm>(prompter_);
     window_->setDialogRunner([this](QDialog& dialog) {
       if (auto* transfer = qobject_cast<sattune::TDownloadDlg*>(&dialog)) return RunTransferDialog(*transfer);
+      if (dialog.objectName() == "DuplicatesDialog")
+        return uidriver::RunDuplicatesDialog(dialog, dialogRng_, prompter_.notes());
       return uidriver::FillAndAnswer(dialog, dialogRng_, prompter_.notes());
     });
     window_->show();

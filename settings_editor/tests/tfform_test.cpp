@@ -212,7 +212,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
-      {"MenuChannel", {"&Add Channel", "&Delete Channel", "&Edit Channel"}},
+      {"MenuChannel", {"&Add Channel", "&Delete Channel", "&Edit Channel", "-", "&Find Duplicates..."}},
       {"MenuGroup",
        {"&Add Favorite Grop", "&Delete Favorite Group", "&Edit Favorite Group", "-", "Add &Favorite Channels",
         "Delete Fa&vorite Channels", "Edit Fav&orite Channels"}},
