@@ -1,6 +1,7 @@
 // Writes the starting inputs of the harnesses that have no sample files:
 // a small settings store as a file and as link records, a new database,
-// a receiver's side of a short upload, and boot loader scripts.
+// a receiver's side of a short upload, boot loader scripts, and channels as
+// the clipboard holds them.
 //
 //   fuzz_seeds <corpus folder>   (one subfolder per harness)
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/channel_transfer.h"
 #include "common/file_io.h"
 #include "db_engine/database_file.h"
 #include "link/link_frames.h"
@@ -119,6 +121,19 @@ int main(int argc, char** argv) {
   write(root / "fuzz_link_receive", "upload.bytes", receiveInput(arrays));
 
   writeLoaderSeeds(root / "fuzz_loader");
+
+  common::channels::Channel channel;
+  channel.name = "One";
+  channel.satelliteName = "East";
+  channel.orbit = 192;
+  channel.frequency = 11836000;
+  channel.serviceId = 28006;
+  channel.casMask = 0x0100;
+  channel.network = "None";
+  const std::string json = common::channels::toJson({channel, channel});
+  const std::string text = common::channels::toText({channel});
+  write(root / "fuzz_channel_transfer", "two.json", Bytes(json.begin(), json.end()));
+  write(root / "fuzz_channel_transfer", "one.tsv", Bytes(text.begin(), text.end()));
 
   vrx::DatabaseFile document;
   document.newDatabase();

@@ -24,7 +24,8 @@ seconds=${2:?seconds per harness}
 shift 2
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader)
+  harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader
+    fuzz_channel_transfer)
   for d in dabra_driver sattune_driver runbay_driver; do
     if [ -x "$build/bin/$d" ]; then harnesses+=("$d"); fi
   done
