@@ -23,6 +23,10 @@ inline constexpr std::string_view kSameNameText = "same name on one satellite";
 inline constexpr std::string_view kNoneFoundText = "No duplicate channels.";
 // The name of the command that deletes all but the first of each group.
 inline constexpr std::string_view kKeepFirstText = "Keep the first of each group";
+// What the search is, in a line (the command-line tools' help).
+inline constexpr const char* kSearchSummary =
+    "List the channels that are there twice: the same transponder and service id, or the same name on one "
+    "satellite; exit code 0 whether or not any are found";
 
 std::string_view reasonText(Reason reason);
 

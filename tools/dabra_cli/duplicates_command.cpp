@@ -64,10 +64,7 @@ void run(const Options& options) {
 
 const clitool::Registration registration(35, [](CLI::App& app) {
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand(
-      "duplicates",
-      "List the channels that are there twice: the same transponder and service id, or the same name on one "
-      "satellite; exit code 0 whether or not any are found");
+  auto* cmd = app.add_subcommand("duplicates", common::duplicates::kSearchSummary);
   cmd->add_option("FILE", options->input, "Database file (.bin; \"-\" reads it from standard input)")->required();
   cmd->add_flag("--json", options->json,
                 "Print a JSON array of groups, each {\"reason\", \"channels\": [{\"slot\", \"number\" (in its TV or "

@@ -52,10 +52,7 @@ struct Options {
 
 const clitool::Registration registration(35, [](CLI::App& app) {
   auto options = std::make_shared<Options>();
-  auto* cmd = app.add_subcommand(
-      "duplicates",
-      "List the channels that are there twice: the same transponder and service id, or the same name on one "
-      "satellite; exit code 0 whether or not any are found");
+  auto* cmd = app.add_subcommand("duplicates", common::duplicates::kSearchSummary);
   cmd->add_option("FILE", options->file, "settings file (.tcd); - reads standard input")->required();
   cmd->add_flag("--json", options->json,
                 "Print a JSON array of groups, each {\"reason\", \"channels\": [{\"position\" (from 0), \"number\" "
