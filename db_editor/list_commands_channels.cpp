@@ -82,9 +82,7 @@ CColourListCtrl* CListCommands::SourceList(int tvSource) const {
 }
 
 void CListCommands::OnChannelFlags(int command, CColourListCtrl& list) {
-  std::vector<int> rows;
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
+  const std::vector<int> rows = list.SelectedRows();
   const char* name = command == cmd::ID_LOCK     ? "Lock"
                      : command == cmd::ID_UNLOCK ? "Unlock"
                      : command == cmd::ID_SKIP   ? "Skip"
@@ -139,8 +137,7 @@ void CListCommands::OnMembership(int command, CColourListCtrl& list) {
 }
 
 void CListCommands::SetMembership(int command, CColourListCtrl& list, int32_t casBit, int32_t groupBit) {
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) {
-    const int row = index.row();
+  for (const int row : list.SelectedRows()) {
     const int32_t ch = list.Model().ItemData(row);
     switch (command) {
       case cmd::ID_ADD_TO_NETWORK:
@@ -273,9 +270,9 @@ void CListCommands::OnFindChannel(int contextItem, int tvSource) {
   if (found < 0) {
     prompter_.tell(kApplicationTitle, "Not found", platform::MessageKind::Information);
   } else {
-    list.scrollTo(model.index(found), QAbstractItemView::EnsureVisible);
+    list.scrollTo(list.ViewIndex(found), QAbstractItemView::EnsureVisible);
     list.clearSelection();
-    list.selectionModel()->select(model.index(found), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.selectionModel()->select(list.ViewIndex(found), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   history_.MarkModified();
 }

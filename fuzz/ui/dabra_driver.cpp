@@ -396,9 +396,9 @@ void DabraWindow::Popup(const Action& a) {
 }
 
 void DabraWindow::Rename(CColourListCtrl& l, int row, const Action& a) {
-  if (row < 0 || row >= l.Model().rowCount()) return;
+  if (row < 0 || row >= l.Model().rowCount() || !l.ViewIndex(row).isValid()) return;
   l.setFocus();
-  l.setCurrentIndex(l.Model().index(row));
+  l.setCurrentIndex(l.ViewIndex(row));
   QTest::keyClick(&l, Qt::Key_F2);
   uidriver::EndEdit(l, QString::fromStdString(a.get("text")), a.get("end"), list(ListKind::Cas));
 }
