@@ -13,6 +13,8 @@ bool ChannelFilterProxy::SetFilterText(const QString& text) {
   const std::optional<std::string> bytes = ToLatin1(text);
   refused_ = !bytes;
   filter_ = common::filter::makeChannelFilter(bytes ? *bytes : std::string());
+  // Rows the filter brings back are sorted in among the others.
+  if (sortColumn() >= 0) EnsureKeys(sortColumn());
   invalidateRowsFilter();
   return !refused_;
 }
@@ -34,12 +36,19 @@ void ChannelFilterProxy::setSourceModel(QAbstractItemModel* model) {
   DropKeys();
   if (model) {
     const auto drop = [this] { DropKeys(); };
+    // Colours and marks change often and order nothing.
+    const auto dropForText = [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+      if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(SortKeyRole)) DropKeys();
+    };
     sourceConnections_ = {
-        connect(model, &QAbstractItemModel::dataChanged, this, drop),
+        connect(model, &QAbstractItemModel::dataChanged, this, dropForText),
         connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, drop),
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, drop),
         connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, drop),
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, drop),
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+          if (sortColumn() >= 0) EnsureKeys(sortColumn());
+        }),
         connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, drop),
         connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, drop),
         connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, drop),
@@ -69,14 +78,20 @@ ChannelFilterProxy::Key ChannelFilterProxy::ReadKey(int sourceRow, int column) c
 }
 
 void ChannelFilterProxy::sort(int column, Qt::SortOrder order) {
-  if (column >= 0 && sourceModel() && keyColumn_ != column) {
-    DropKeys();
-    const int rows = sourceModel()->rowCount();
-    keys_.reserve(size_t(rows));
-    for (int row = 0; row < rows; ++row) keys_.push_back(ReadKey(row, column));
-    keyColumn_ = column;
-  }
+  if (column >= 0) EnsureKeys(column);
   QSortFilterProxyModel::sort(column, order);
+}
+
+// Every row's key at once, before the proxy sorts every row: a sort
+// compares each row many times. A row placed anew after a change reads its
+// few comparisons' keys itself.
+void ChannelFilterProxy::EnsureKeys(int column) const {
+  if (keyColumn_ == column || !sourceModel()) return;
+  DropKeys();
+  const int rows = sourceModel()->rowCount();
+  keys_.reserve(size_t(rows));
+  for (int row = 0; row < rows; ++row) keys_.push_back(ReadKey(row, column));
+  keyColumn_ = column;
 }
 
 // Equal keys keep the source's order (the base sort is stable), so a second

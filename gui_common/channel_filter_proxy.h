@@ -49,6 +49,7 @@ class ChannelFilterProxy : public QSortFilterProxyModel {
     bool isNumber = false;
   };
   Key ReadKey(int sourceRow, int column) const;
+  void EnsureKeys(int column) const;
   void DropKeys() const;
 
   FieldReader fields_;
