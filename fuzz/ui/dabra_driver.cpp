@@ -117,6 +117,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
+    {cmd::ID_VIEW_DETAILS, 2},
 };
 
 class DabraWindow : public uidriver::Window {
@@ -360,7 +361,26 @@ Action DabraWindow::next(Rng& rng) {
       }
     return Action{"command"}.with("id", id).with("which", rng.below(cmd::kRecentFileCount));
   }
-  if (roll < 98) return Action{"heading"};
+  if (roll < 97) return Action{"heading"};
+  if (roll < 98) {
+    // A filter typed over a channel or favourite list: part of a name the
+    // list shows, a number, or nothing; or a click on a Details heading.
+    static const std::vector<std::string> lists = {"tv", "radio", "tv-favourites", "radio-favourites"};
+    const ListKind target = KindOf(rng.pick(lists));
+    if (rng.percent(30)) return Action{"sort"}.with("list", NameOf(rng.percent(50) ? ListKind::Tv : ListKind::Radio))
+                                  .with("column", rng.below(dabra::RecordListModel::DetailColumns));
+    std::string text;
+    const int pick = rng.below(4);
+    if (pick == 1 && rows(target) > 0) {
+      const std::string name = list(target).Model().index(rng.below(rows(target))).data().toString().toStdString();
+      text = name.substr(0, std::min<size_t>(name.size(), 1 + size_t(rng.below(4))));
+    } else if (pick == 2) {
+      text = std::to_string(rng.below(20000));
+    } else if (pick == 3) {
+      text = uidriver::RandomText(rng);
+    }
+    return Action{"filter"}.with("list", NameOf(target)).with("text", text);
+  }
   // Closing the window; the user starts the program again, now and then
   // with a file on the command line.
   // The file by its place in the pool, so that a replay in another
@@ -493,6 +513,10 @@ void DabraWindow::perform(const Action& a) {
     Command(id, int(a.num("which")));
   } else if (name == "loader") {
     loader_.Perform(a, frame(), app_->document().LoaderPath());
+  } else if (name == "filter") {
+    frame().view().SetFilter(KindOf(a.get("list")), QString::fromStdString(a.get("text")));
+  } else if (name == "sort") {
+    list(KindOf(a.get("list"))).SortByColumn(int(a.num("column")));
   } else if (name == "heading") {
     CColourListCtrl& l = list(ListKind::Satellites);
     QTest::mouseClick(l.header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, l.header()->height() / 2));
