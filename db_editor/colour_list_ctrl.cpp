@@ -209,6 +209,7 @@ void CColourListCtrl::ShowProxyIfNeeded() {
   const std::vector<int> selected = SelectedRows();
   const int current = CurrentRow();
   const int top = RowAt(QPoint(1, 1));
+  const int across = horizontalScrollBar()->value();
   std::vector<int> widths;
   for (int column = 0; column < model_->columnCount(); ++column) widths.push_back(columnWidth(column));
   QItemSelectionModel* old = selectionModel();
@@ -238,6 +239,8 @@ void CColourListCtrl::ShowProxyIfNeeded() {
   if (const QModelIndex index = ViewIndex(current); index.isValid())
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   if (const QModelIndex index = ViewIndex(top); index.isValid()) scrollTo(index, QAbstractItemView::PositionAtTop);
+  // Scrolling to the row must not scroll the number column out of view.
+  horizontalScrollBar()->setValue(across);
   emit selectionChangedNow();
 }
 

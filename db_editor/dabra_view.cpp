@@ -392,9 +392,14 @@ void CDabraView::resizeEvent(QResizeEvent* event) {
   if (initialised_) ApplyColumnWidth();
 }
 
+// With Details the channel lists' names keep their starting width, so the
+// number column beside them stays in view.
 void CDabraView::ApplyColumnWidth() {
   const int width = ColumnWidthFor(this->width()) & 0xFFFF;
-  for (ListKind kind : kAllLists) List(kind).setColumnWidth(0, width);
+  for (ListKind kind : kAllLists) {
+    const bool table = details_ && (kind == ListKind::Tv || kind == ListKind::Radio);
+    List(kind).setColumnWidth(0, table ? kStartColumnWidth : width);
+  }
 }
 
 }  // namespace dabra

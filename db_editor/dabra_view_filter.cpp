@@ -70,6 +70,7 @@ QString CDabraView::FilterCountText() const {
 void CDabraView::SetDetails(bool on) {
   details_ = on;
   for (ListKind kind : {ListKind::Tv, ListKind::Radio}) List(kind).SetDetails(on);
+  if (firstUpdateDone_) ApplyColumnWidth();
 }
 
 bool CDabraView::MayMoveChannels(const CColourListCtrl& list) {

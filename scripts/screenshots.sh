@@ -106,7 +106,9 @@ channels=(
 # profile of the script's own, never the user's.
 export XDG_CONFIG_HOME="$work/config"
 display="${SCREENSHOT_DISPLAY:-:96}"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up between the programs (a reset after the
+# last one closed sometimes ended it).
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 x_pid=$!
 export DISPLAY="$display"
 "$bin/sattune" "$file" &
@@ -226,7 +228,7 @@ xdotool key --window "$main" alt+v
 sleep 0.3
 xdotool key d
 sleep 0.5
-xdotool mousemove --window "$main" "${SATTUNE_NAME_HEADING_X:-330}" "${SATTUNE_HEADING_Y:-296}" click 1
+xdotool mousemove --window "$main" "${SATTUNE_NAME_HEADING_X:-420}" "${SATTUNE_HEADING_Y:-266}" click 1
 sleep 0.5
 import -window "$main" "$out/sattune-details.png"
 echo "wrote $out/sattune-details.png"
@@ -354,9 +356,12 @@ xdotool key Escape
 
 # --- View > Details on the channel lists, sorted by a click on the TV
 # list's name heading, then Ctrl+F with a name typed in the TV list's
-# filter box. The menu's Undo goes first.
+# filter box. The menu goes first, and Reset Database is undone so that
+# the lists have their channels again.
 xdotool key Escape
 sleep 0.3
+xdotool key --window "$main" ctrl+z
+sleep 0.8
 xdotool key --window "$main" alt+v
 sleep 0.3
 xdotool key d

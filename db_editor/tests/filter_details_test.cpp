@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,6 +281,11 @@ TEST_F(FilterDetailsTest, HeadingsSortTheViewOnlyAndMovesWaitForTheReceiversOrde
   EXPECT_EQ(shown(ListKind::Tv, serviceId), QStringList({"100", "20", "10", "3", "2", "1"}));
   click(0);
   EXPECT_EQ(shown(ListKind::Tv), QStringList({"News", "Sport East", "Ten", "TvEast", "TvEast2", "TvWest"}));
+  // The sorted view keeps the number first, at its width, also once the
+  // view has taken its new model in.
+  QApplication::processEvents();
+  EXPECT_EQ(tv.header()->visualIndex(dabra::RecordListModel::NumberColumn), 0);
+  EXPECT_GT(tv.columnWidth(dabra::RecordListModel::NumberColumn), 20);
   // The number column still tells the receiver's order.
   EXPECT_EQ(shown(ListKind::Tv, dabra::RecordListModel::NumberColumn), QStringList({"5", "4", "6", "2", "3", "1"}));
 
