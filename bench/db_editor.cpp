@@ -13,15 +13,25 @@
 // - the memory 100 steps keep (history_bytes): each locking one channel
 //   (step:0) or deleting 49 channels (step:1).
 //
-// Time per iteration is one refresh, one click, one undo or one redo; per_row is the refresh
-// time divided by the rows of all eight lists (CPU time, in seconds).
+// - A keystroke in the TV list's filter box until the list is painted, the
+//   texts typed in turn as a user narrows and clears a search (the first
+//   and the last put the proxy in and take it out), and a click on a
+//   Details heading until the list is painted, by a name, a number and a
+//   text of several fields in turn: at a quarter, a half and all of the
+//   channels. Goal: 16 ms each at full size.
+//
+// Time per iteration is one refresh, one click, one undo, one redo, one
+// keystroke or one sort; per_row is the refresh time divided by the rows of
+// all eight lists (CPU time, in seconds).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "db_editor/colour_list_ctrl.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/undo_history.h"
@@ -133,6 +143,42 @@ void BM_ShowRelatedSatellite(benchmark::State& state) {
   state.counters["related_channels"] = 2000;
 }
 BENCHMARK(BM_ShowRelatedSatellite)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FilterKeystroke(benchmark::State& state) {
+  buildDatabase(int(state.range(0)));
+  Editor editor;
+  const QString typed[] = {"c", "ch", "channel 1", "channel 12", "channel 123", "channel 12", "3", ""};
+  size_t next = 0;
+  for (auto _ : state) {
+    editor.view.SetFilter(ListKind::Tv, typed[next]);
+    editor.paint();
+    next = (next + 1) % std::size(typed);
+  }
+  editor.view.SetFilter(ListKind::Tv, "channel 12");
+  check(editor.view.List(ListKind::Tv).shownRowCount() > 0, "the filter found nothing");
+  state.counters["channels"] = double(state.range(0));
+}
+BENCHMARK(BM_FilterKeystroke)->Arg(1229)->Arg(2458)->Arg(4915)->Unit(benchmark::kMillisecond);
+
+void BM_SortByColumn(benchmark::State& state) {
+  buildDatabase(int(state.range(0)));
+  Editor editor;
+  editor.view.SetDetails(true);
+  editor.paint();
+  dabra::CColourListCtrl& tv = editor.view.List(ListKind::Tv);
+  using vrx::dblists::ChannelColumn;
+  const int columns[] = {0, 1 + int(ChannelColumn::ServiceId), 1 + int(ChannelColumn::Frequency),
+                         1 + int(ChannelColumn::Satellite)};
+  size_t next = 0;
+  for (auto _ : state) {
+    tv.SortByColumn(columns[next]);
+    editor.paint();
+    next = (next + 1) % std::size(columns);
+  }
+  check(!tv.inReceiverOrder(), "the list is not sorted");
+  state.counters["channels"] = double(state.range(0));
+}
+BENCHMARK(BM_SortByColumn)->Arg(1229)->Arg(2458)->Arg(4915)->Unit(benchmark::kMillisecond);
 
 // One step on the full database: a lock of one channel or Reset Database.
 void PerformStep(dabra::CUndoHistory& history, int kind, int n) {

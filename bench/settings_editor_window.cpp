@@ -8,6 +8,11 @@
 // drawn again, whose goal is 16 ms each at full size, and the memory that a
 // hundred such steps hold (goal: 64 MiB at full size).
 //
+// A keystroke in the channel list's filter box until the list is drawn,
+// the texts typed in turn as a user narrows and clears a search, and a click
+// on a Details heading until the list is drawn, by a name, a number and the
+// transponder in turn; goal: 16 ms each at full size.
+//
 // Counters: ns_per_row (rows the lists show), rows; for the steps,
 // heap_MiB (what the heap grew by) and held_MiB (what the steps hold).
 #include <benchmark/benchmark.h>
@@ -20,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "bench/store_fill.h"
@@ -161,6 +167,49 @@ void BM_HundredSteps(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+void BM_FilterKeystroke(benchmark::State& state) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm window(prompter);
+  window.show();
+  window.OpenFile(path);
+  ShowNow(window);
+  const QString typed[] = {"c", "ch", "channel 1", "channel 12", "channel 123", "channel 12", "3", ""};
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    window.SetChannelFilter(typed[next]);
+    ShowNow(window);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    next = (next + 1) % std::size(typed);
+  }
+  state.counters["channels"] = window.store().ChannelCount();
+  std::filesystem::remove(path);
+}
+
+void BM_SortByColumn(benchmark::State& state) {
+  const std::string path = WriteFilledStore(int(state.range(0)));
+  platform::ScriptedPrompter prompter;
+  sattune::TFForm window(prompter);
+  window.show();
+  window.OpenFile(path);
+  window.SetDetails(true);
+  ShowNow(window);
+  const int columns[] = {1, 4, 3, 2};  // name, service id, transponder, satellite
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    window.SortChannels(columns[next]);
+    ShowNow(window);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    next = (next + 1) % std::size(columns);
+  }
+  state.counters["channels"] = window.store().ChannelCount();
+  std::filesystem::remove(path);
+}
+
+BENCHMARK(BM_FilterKeystroke)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByColumn)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectSatellite)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

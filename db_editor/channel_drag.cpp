@@ -88,7 +88,7 @@ bool CChannelDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CChannelDrag::BeginDrag(CColourListCtrl& list, const QPoint& globalPos) {
-  if (list.FirstSelectedRow() < 0) return false;
+  if (list.FirstSelectedRow() < 0 || !view_.MayMoveChannels(list)) return false;
   QRect area;
   std::vector<QRect> rows;
   for (const QModelIndex& index : list.selectionModel()->selectedRows()) {
@@ -138,7 +138,7 @@ void CChannelDrag::UpdateEdgeScrolling(CColourListCtrl& list, const QPoint& glob
   const QModelIndex under = list.indexAt(list.viewport()->mapFromGlobal(globalPos));
   const QModelIndex first = list.indexAt(QPoint(1, 1));
   const QModelIndex last = list.indexAt(QPoint(1, list.viewport()->height() - 2));
-  const int rows = list.Model().rowCount();
+  const int rows = list.model()->rowCount();
   if (under.isValid() && under == first && under.row() != 0)
     scrollUp_.start();
   else
@@ -165,8 +165,8 @@ void CChannelDrag::Drop(const QPoint& globalPos) {
   QWidget* target = widgetAt_(globalPos);
   EndDrag();
   if (ChannelListOf(target) != source) return;
-  const QModelIndex index = source->indexAt(source->viewport()->mapFromGlobal(globalPos));
-  if (index.isValid()) MoveSelectedTo(*source, index.row());
+  const int row = source->RowAt(source->viewport()->mapFromGlobal(globalPos));
+  if (row >= 0) MoveSelectedTo(*source, row);
 }
 
 void CChannelDrag::CancelDrag() {
@@ -187,17 +187,23 @@ void CChannelDrag::EndDrag() {
 // in which they stood, and stand selected where the target row stood on the
 // screen. The list must not scroll on its own meanwhile: removing the
 // current row would scroll it to that row's neighbour, far from the drop.
+// The rows to move are taken before the first moves: on a filtered list a
+// row being renumbered may leave the view, and its selection with it.
 void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
   RecordListModel& model = list.Model();
-  if (target < 0 || target >= model.rowCount()) return;
+  if (target < 0 || target >= model.rowCount() || !view_.MayMoveChannels(list)) return;
   const QModelIndex top = list.indexAt(QPoint(1, 1));
-  const int targetOnScreen = top.isValid() ? target - top.row() : 0;
+  const QModelIndex targetShown = list.ViewIndex(target);
+  const int targetOnScreen = top.isValid() && targetShown.isValid() ? targetShown.row() - top.row() : 0;
+  std::vector<QPersistentModelIndex> selected;
+  for (const int row : list.SelectedRows()) selected.emplace_back(model.index(row));
   const bool autoScroll = list.hasAutoScroll();
   list.setAutoScroll(false);
   int moved = 0;
   history_.Perform("Move Channels", [&] {
-    for (int source = list.FirstSelectedRow(); source >= 0 && target < model.rowCount();
-         source = list.FirstSelectedRow()) {
+    for (const QPersistentModelIndex& row : selected) {
+      const int source = row.row();
+      if (source < 0 || target >= model.rowCount()) break;
       const int32_t channel = model.ItemData(source);
       const int32_t before = model.ItemData(target);
       model.InsertRow(target, channel);
@@ -210,10 +216,11 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
   });
   if (moved > 0) {
     const int first = target - moved;
-    const QItemSelection block(model.index(first), model.index(first + moved - 1));
-    list.selectionModel()->select(block, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list.selectionModel()->setCurrentIndex(model.index(first), QItemSelectionModel::NoUpdate);
-    if (top.isValid()) list.ScrollToRow(std::max(0, first - targetOnScreen));
+    list.SelectRows(first, first + moved - 1, first);
+    const QModelIndex firstShown = list.ViewIndex(first);
+    if (top.isValid() && firstShown.isValid())
+      list.scrollTo(list.model()->index(std::max(0, firstShown.row() - targetOnScreen), 0),
+                    QAbstractItemView::PositionAtTop);
   }
   list.setAutoScroll(autoScroll);
 }

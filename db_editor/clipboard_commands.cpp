@@ -17,17 +17,6 @@
 
 namespace dabra {
 
-namespace {
-
-std::vector<int> SelectedRows(const CColourListCtrl& list) {
-  std::vector<int> rows;
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
-}  // namespace
-
 CClipboardCommands::CClipboardCommands(CDabraView& view, CListCommands& listCommands, CUndoHistory& history,
                                        platform::Prompter& prompter, QStatusBar& status, QObject* parent)
     : QObject(parent),
@@ -38,10 +27,10 @@ CClipboardCommands::CClipboardCommands(CDabraView& view, CListCommands& listComm
       status_(status) {
   for (ListKind kind : {ListKind::Tv, ListKind::Radio}) {
     CColourListCtrl& list = view_.List(kind);
-    connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CClipboardCommands::stateChanged);
+    // Also across a filter or sort, which gives the list a new selection model.
+    connect(&list, &CColourListCtrl::selectionChangedNow, this, &CClipboardCommands::stateChanged);
     // A refill may give the list a new selection model.
-    connect(list.model(), &QAbstractItemModel::modelReset, this, &CClipboardCommands::stateChanged);
+    connect(&list.Model(), &QAbstractItemModel::modelReset, this, &CClipboardCommands::stateChanged);
   }
   // Focus moves also while widgets are being destroyed (a closing dialog's
   // last control): the lists are known from here, and the commands' state is
@@ -75,7 +64,7 @@ void CClipboardCommands::Copy() {
   CColourListCtrl* list = ActiveList();
   if (!list) return;
   std::vector<common::channels::Channel> channels;
-  for (int row : SelectedRows(*list)) channels.push_back(vrx::transfer::channelOfSlot(list->Model().ItemData(row)));
+  for (int row : list->SelectedRows()) channels.push_back(vrx::transfer::channelOfSlot(list->Model().ItemData(row)));
   if (channels.empty()) return;
   guicommon::CopyChannelsToClipboard(channels);
   status_.showMessage(QString("%1 channel(s) copied").arg(channels.size()));
@@ -96,8 +85,7 @@ void CClipboardCommands::Paste() {
   }
   int32_t before = -1;
   if (const CColourListCtrl* list = ActiveList()) {
-    const QModelIndex current = list->currentIndex();
-    if (current.isValid()) before = list->Model().ItemData(current.row()) + 1;
+    if (const int current = list->CurrentRow(); current >= 0) before = list->Model().ItemData(current) + 1;
   }
   vrx::transfer::AddOutcome outcome;
   history_.Perform("Paste", [&] {

@@ -81,10 +81,16 @@ int CurrentChannelRow(const RecordListModel& model, int32_t current) {
   return last;
 }
 
+// The first related row the list shows (a filter may hide some).
 void ScrollToFirstRelated(CColourListCtrl& list, const std::vector<bool>& related) {
-  const auto first = std::find(related.begin(), related.end(), true);
-  if (first != related.end() && first - related.begin() < list.Model().rowCount())
-    list.scrollTo(list.Model().index(int(first - related.begin())), QAbstractItemView::EnsureVisible);
+  const int rows = std::min(int(related.size()), list.Model().rowCount());
+  for (int row = 0; row < rows; ++row) {
+    if (!related[size_t(row)]) continue;
+    if (const QModelIndex index = list.ViewIndex(row); index.isValid()) {
+      list.scrollTo(index, QAbstractItemView::EnsureVisible);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -137,6 +143,7 @@ void CDabraView::BuildLists() {
     list->setObjectName(place.objectName);
     list->setProperty("controlId", place.controlId);
     list->setGeometry(place.place);
+    list->setProperty("place", place.place);
     lists_[size_t(place.kind)] = list;
     const ListKind kind = place.kind;
     connect(list, &CColourListCtrl::rowClicked, this, [this, kind](int row) { OnRowClicked(kind, row); });
@@ -149,6 +156,7 @@ void CDabraView::BuildLists() {
             [this, kind](int row, const QString& name) { emit renameRequested(kind, row, name); });
   }
   connect(&List(ListKind::Satellites), &CColourListCtrl::headingClicked, this, [this] { ToggleSatelliteOrder(); });
+  BuildFilterBoxes();
 }
 
 void CDabraView::OnInitialUpdate() {
@@ -322,13 +330,13 @@ void CDabraView::MarkChannelLists(const vrx::dblists::Relation& relation) {
 
 void CDabraView::RefreshKeepingCurrent() {
   std::array<int, std::tuple_size_v<decltype(lists_)>> current{};
-  for (ListKind kind : kAllLists) current[size_t(kind)] = List(kind).currentIndex().row();
+  for (ListKind kind : kAllLists) current[size_t(kind)] = List(kind).CurrentRow();
   RefreshAll();
   for (ListKind kind : kAllLists) {
     CColourListCtrl& list = List(kind);
     const int row = current[size_t(kind)];
-    if (row < 0 || row >= list.Model().rowCount()) continue;
-    list.selectionModel()->setCurrentIndex(list.Model().index(row), QItemSelectionModel::NoUpdate);
+    if (row < 0 || row >= list.Model().rowCount() || !list.ViewIndex(row).isValid()) continue;
+    list.selectionModel()->setCurrentIndex(list.ViewIndex(row), QItemSelectionModel::NoUpdate);
   }
 }
 
@@ -379,13 +387,19 @@ int CDabraView::ColumnWidthFor(int clientWidth) const {
 void CDabraView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resizer_.Resize();
+  PlaceFilterBoxes();
   FitWholeRows();
   if (initialised_) ApplyColumnWidth();
 }
 
+// With Details the channel lists' names keep their starting width, so the
+// number column beside them stays in view.
 void CDabraView::ApplyColumnWidth() {
   const int width = ColumnWidthFor(this->width()) & 0xFFFF;
-  for (ListKind kind : kAllLists) List(kind).setColumnWidth(0, width);
+  for (ListKind kind : kAllLists) {
+    const bool table = details_ && (kind == ListKind::Tv || kind == ListKind::Radio);
+    List(kind).setColumnWidth(0, table ? kStartColumnWidth : width);
+  }
 }
 
 }  // namespace dabra

@@ -24,6 +24,10 @@ namespace platform {
 class Profile;
 }
 
+namespace guicommon {
+class FilterBox;
+}
+
 namespace dabra {
 
 class CDabraDoc;
@@ -31,6 +35,9 @@ using vrx::dblists::LinkKind;
 
 inline constexpr const char* kHeadingSatelliteDefault = "Satellite [Default]";
 inline constexpr const char* kHeadingSatellitePosition = "Satellite [Position]";
+// Why a sorted channel list refuses a move.
+inline constexpr const char* kMoveNeedsReceiverOrder =
+    "Channels move only in the receiver's order: click the \"No.\" heading first";
 
 class CDabraView : public QWidget {
   Q_OBJECT
@@ -57,6 +64,23 @@ class CDabraView : public QWidget {
 
   // A click on a row of a list, as the user makes it.
   void OnRowClicked(ListKind kind, int row);
+
+  // --- filter boxes and Details (dabra_view_filter.cpp)
+  // The filter box above a channel or favourite list (nullptr for the
+  // others); hidden until Ctrl+F shows it.
+  guicommon::FilterBox* FilterBox(ListKind kind) const { return filterBoxes_[size_t(kind)]; }
+  // Ctrl+F: the box of the list that has the focus, or the TV list's.
+  void FocusFilter();
+  // The list's box shows `text`, which filters the list.
+  void SetFilter(ListKind kind, const QString& text);
+  // "N of M channels" for the list filtered last, "" while none is.
+  QString FilterCountText() const;
+  // View > Details on the channel lists.
+  void SetDetails(bool on);
+  bool details() const { return details_; }
+  // False, and the status bar says why, when the list is sorted by a
+  // Details column: moves need the receiver's order.
+  bool MayMoveChannels(const CColourListCtrl& list);
 
   // Menu commands handled by the view.
   void OnResetDatabase();
@@ -90,12 +114,19 @@ class CDabraView : public QWidget {
   // to rename it.
   void editRequested(ListKind kind, int row, int tvSource);
   void renameRequested(ListKind kind, int row, const QString& name);
+  // A text for the status bar's message pane, and the filter count changed.
+  void statusText(const QString& text);
+  void filterCountChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildLists();
+  void BuildFilterBoxes();
+  // The boxes shown take the top of their lists' places.
+  void PlaceFilterBoxes();
+  void Relayout();
   void SetUpLists();
   void FillSatellites();
   void FitWholeRows();
@@ -124,6 +155,9 @@ class CDabraView : public QWidget {
   int satelliteOrder_ = 0;
   bool initialised_ = false;
   bool firstUpdateDone_ = false;
+  std::array<guicommon::FilterBox*, 8> filterBoxes_{};
+  ListKind lastFiltered_ = ListKind::Tv;
+  bool details_ = false;
 };
 
 }  // namespace dabra

@@ -239,8 +239,7 @@ void CListCommands::OnDeleteTransponders() {
 void CListCommands::OnDeleteTransponderChannels() {
   CColourListCtrl& list = List(ListKind::Transponders);
   Perform("Delete All Transponder Channels", [&] {
-    for (const QModelIndex& index : list.selectionModel()->selectedRows())
-      VRX_DeleteTransponderServices(list.Model().ItemData(index.row()), 1);
+    for (const int row : list.SelectedRows()) VRX_DeleteTransponderServices(list.Model().ItemData(row), 1);
   });
   view_.RefreshAll();
 }

@@ -83,9 +83,7 @@ CColourListCtrl* CListCommands::SourceList(int tvSource) const {
 }
 
 void CListCommands::OnChannelFlags(int command, CColourListCtrl& list) {
-  std::vector<int> rows;
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
+  const std::vector<int> rows = list.SelectedRows();
   const char* name = command == cmd::ID_LOCK     ? "Lock"
                      : command == cmd::ID_UNLOCK ? "Unlock"
                      : command == cmd::ID_SKIP   ? "Skip"
@@ -140,8 +138,7 @@ void CListCommands::OnMembership(int command, CColourListCtrl& list) {
 }
 
 void CListCommands::SetMembership(int command, CColourListCtrl& list, int32_t casBit, int32_t groupBit) {
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) {
-    const int row = index.row();
+  for (const int row : list.SelectedRows()) {
     const int32_t ch = list.Model().ItemData(row);
     switch (command) {
       case cmd::ID_ADD_TO_NETWORK:

@@ -152,12 +152,11 @@ void CListMenus::OnContextMenu(CColourListCtrl& list, const QPoint& pos) {
   std::unique_ptr<QMenu> menu = BuildMenu(list);
   if (!menu) return;
   QAction* chosen = runMenu_(*menu, list.viewport()->mapToGlobal(pos));
-  const QModelIndex index = list.indexAt(pos);
-  list.ContextItem = index.isValid() ? index.row() : -1;
+  list.ContextItem = list.RowAt(pos);
   const int command = CommandOf(chosen);
   if (command == 0) return;
   if (command == cmd::ID_RENAME_NETWORK || command == cmd::ID_RENAME_FAVOURITE) {
-    if (list.ContextItem >= 0) list.edit(list.Model().index(list.ContextItem));
+    if (list.ContextItem >= 0) list.edit(list.ViewIndex(list.ContextItem));
     return;
   }
   commands_.OnListCommand(command, list.ContextItem, list.IsTvList);

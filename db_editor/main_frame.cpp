@@ -72,6 +72,7 @@ CMainFrame::CMainFrame(CDabraDoc& document, platform::Profile& profile, platform
   BuildStatusBar();
   BuildListCommands();
   connect(history_, &CUndoHistory::restored, view_, &CDabraView::RefreshKeepingCurrent);
+  ConnectFilterAndDetails();
   connect(history_, &CUndoHistory::stateChanged, this, &CMainFrame::UpdateEditCommands);
   UpdateEditCommands();
   recentFiles_.Load();
@@ -180,6 +181,14 @@ void CMainFrame::BuildMenus() {
       viewMenu, cmd::ID_VIEW_TOOLBAR, "&Toolbar", nullptr, [] {}, "Show or hide the toolbar\nToggle ToolBar");
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
+  viewMenu->addSeparator();
+  QAction* details = AddCommand(
+      viewMenu, cmd::ID_VIEW_DETAILS, "&Details", nullptr, [] {},
+      "Show the channel lists as tables; click a heading to sort\nDetails");
+  details->setCheckable(true);
+  AddCommand(
+      viewMenu, cmd::ID_FILTER_CHANNELS, "&Filter Channels\tCtrl+F", "Ctrl+F", [this] { view_->FocusFilter(); },
+      "Show only the channels whose name, service id or frequency you type\nFilter");
 
   QMenu* tool = bar->addMenu("&Tool");
   tool->setObjectName("MenuTool");
@@ -303,6 +312,11 @@ void CMainFrame::BuildStatusBar() {
   messagePane_ = new QLabel(kReady);
   messagePane_->setObjectName("MessagePane");
   bar->addWidget(messagePane_, 1);
+  // Shown only while a list is filtered.
+  filterPane_ = new QLabel;
+  filterPane_->setObjectName("FilterCountPane");
+  filterPane_->hide();
+  bar->addPermanentWidget(filterPane_);
   // The lock keys' state cannot be read portably: the panes stay as a
   // reminder of where they are, shown dimmed.
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
@@ -313,6 +327,23 @@ void CMainFrame::BuildStatusBar() {
     pane->setFrameShadow(QFrame::Sunken);
     bar->addPermanentWidget(pane);
   }
+}
+
+// Details is remembered from one session to the next; the filter boxes
+// start empty.
+void CMainFrame::ConnectFilterAndDetails() {
+  QAction* details = Command(cmd::ID_VIEW_DETAILS);
+  connect(details, &QAction::toggled, this, [this](bool on) {
+    view_->SetDetails(on);
+    profile_.writeInt(loader::kProfileSection, loader::kDetailsKey, on ? 1 : 0);
+  });
+  details->setChecked(profile_.getInt(loader::kProfileSection, loader::kDetailsKey, 0) != 0);
+  connect(view_, &CDabraView::statusText, this, [this](const QString& text) { statusBar()->showMessage(text, 5000); });
+  connect(view_, &CDabraView::filterCountChanged, this, [this] {
+    const QString text = view_->FilterCountText();
+    filterPane_->setText(text);
+    filterPane_->setVisible(!text.isEmpty());
+  });
 }
 
 QString CMainFrame::statusMessage() const {

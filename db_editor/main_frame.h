@@ -151,6 +151,7 @@ class CMainFrame : public QMainWindow {
   void RefreshRecentMenus();
   void FillRecentFiles(QMenu* menu, QAction* before, std::vector<QAction*>& shown);
   void BuildListCommands();
+  void ConnectFilterAndDetails();
 
   // Command helpers (main_frame_commands.cpp).
   void AfterNewOrOpen();
@@ -184,6 +185,7 @@ class CMainFrame : public QMainWindow {
   std::vector<QAction*> recentInPopup_;
   QToolBar* toolBar_ = nullptr;
   QLabel* messagePane_ = nullptr;
+  QLabel* filterPane_ = nullptr;
   // "Write a trace" of the Tool menu, kept in the profile for the loader.
   guicommon::TraceChoice* traceChoice_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QPixmap>
 #include <algorithm>
+#include <array>
 
+#include "gui_common/channel_filter_proxy.h"
 #include "gui_common/latin1_text.h"
 #include "db_editor/pictures.h"
 #include "db_engine/vrx_edit.h"
@@ -28,15 +30,58 @@ const QPixmap& ChannelPicture(int icon) {
   return pictures[icon & 7];
 }
 
+constexpr std::array<const char*, RecordListModel::DetailColumns> kDetailHeadings{
+    "",     "No.",  "Satellite", "Frequency", "Symbol Rate", "Service ID", "Video PID",
+    "Audio PID", "CA Systems", "Network", "Lock", "Skip",      "Scrambled"};
+
 }  // namespace
 
 RecordListModel::RecordListModel(ListKind kind, QObject* parent) : QAbstractListModel(parent), kind_(kind) {}
 
 int RecordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
+int RecordListModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return details_ ? DetailColumns : 1;
+}
+
+void RecordListModel::SetDetails(bool on) {
+  if (on == details_ || !hasDetails()) return;
+  if (on) {
+    beginInsertColumns({}, 1, DetailColumns - 1);
+    details_ = true;
+    endInsertColumns();
+  } else {
+    beginRemoveColumns({}, 1, DetailColumns - 1);
+    details_ = false;
+    endRemoveColumns();
+  }
+}
+
+common::filter::ChannelFields RecordListModel::FilterFields(int row) const {
+  common::filter::ChannelFields fields;
+  if (row < 0 || row >= rowCount()) return fields;
+  if (const auto& shown = shownText_[size_t(row)]) {
+    fields.name = shown->toLatin1().toStdString();
+  } else {
+    fields.name = dblists::rowText(kind_, Slot(row));
+  }
+  if (kind_ == ListKind::Tv || kind_ == ListKind::Radio) {
+    const int32_t ch = ItemData(row);
+    fields.serviceId = uint32_t(VRX_GetChannelServiceId(ch));
+    fields.frequency = dblists::channelFrequencyMhz(ch);
+  }
+  return fields;
+}
+
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const int row = index.row();
+  if (index.column() > 0) {
+    if (role == Qt::DisplayRole || role == guicommon::ChannelFilterProxy::SortKeyRole)
+      return DetailData(row, index.column(), role);
+    if (role == Qt::DecorationRole || role == Qt::EditRole) return {};
+  }
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -60,20 +105,23 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags RecordListModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractListModel::flags(index);
-  if (index.isValid() && editable()) flags |= Qt::ItemIsEditable;
+  if (index.isValid() && index.column() == 0 && editable()) flags |= Qt::ItemIsEditable;
   return flags;
 }
 
 // The model only passes the new name on: whoever renames the record also
 // decides what the row shows afterwards.
 bool RecordListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !editable() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return false;
+  if (role != Qt::EditRole || !editable() || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != 0)
+    return false;
   emit renameRequested(index.row(), value.toString());
   return false;
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading_;
+  if (section > 0 && section < columnCount() && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    return kDetailHeadings[size_t(section)];
   return QAbstractListModel::headerData(section, orientation, role);
 }
 
@@ -147,7 +195,7 @@ void RecordListModel::SetRelatedBit(int row, bool notRelated) {
 }
 
 void RecordListModel::RedrawRow(int row) {
-  if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row));
+  if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row, columnCount() - 1));
 }
 
 void RecordListModel::SetShownText(int row, const QString& text) {
@@ -167,7 +215,7 @@ void RecordListModel::SetNormalColour(ColourValue colour) { normal_ = colour; }
 
 void RecordListModel::RedrawAll() {
   if (items_.empty()) return;
-  emit dataChanged(index(0), index(int(items_.size()) - 1), {Qt::ForegroundRole, RelatedBitRole});
+  emit dataChanged(index(0), index(int(items_.size()) - 1, columnCount() - 1), {Qt::ForegroundRole, RelatedBitRole});
 }
 
 // A satellite row holds its display position; the engine reads records by
@@ -180,6 +228,19 @@ int32_t RecordListModel::Slot(int row) const {
 QString RecordListModel::Text(int row) const {
   if (const auto& shown = shownText_[size_t(row)]) return *shown;
   return guicommon::FromLatin1(dblists::rowText(kind_, Slot(row)));
+}
+
+// The number is the row's place in its list: the receiver numbers its TV
+// and radio channels apart, in slot order.
+QVariant RecordListModel::DetailData(int row, int column, int role) const {
+  if (column == NumberColumn)
+    return role == Qt::DisplayRole ? QVariant(QString::number(row + 1)) : QVariant(qlonglong(row));
+  const auto detail = dblists::ChannelColumn(column - 1);
+  const int32_t ch = ItemData(row);
+  if (role != Qt::DisplayRole) {
+    if (const auto number = dblists::channelColumnNumber(ch, detail)) return qlonglong(*number);
+  }
+  return guicommon::FromLatin1(dblists::channelColumnText(ch, detail));
 }
 
 QVariant RecordListModel::Picture(int row) const {

@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/channel_filter.h"
 #include "db_editor/colours.h"
+#include "db_engine/channel_columns.h"
 #include "db_engine/database_lists.h"
 
 namespace dabra {
@@ -27,18 +29,33 @@ class RecordListModel : public QAbstractListModel {
   static constexpr int ItemDataRole = Qt::UserRole;
   // The related flag: true while the row is NOT related to the last click.
   static constexpr int RelatedBitRole = Qt::UserRole + 1;
+  // Details of the channel lists: the name stays column 0 (what the list
+  // shows without details), the receiver's number is column 1, the engine's
+  // columns follow (ChannelColumn without its Name).
+  static constexpr int NumberColumn = 1;
+  static constexpr int DetailColumns = 1 + vrx::dblists::kChannelColumnCount;
 
   explicit RecordListModel(ListKind kind, QObject* parent = nullptr);
 
   ListKind kind() const { return kind_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   // The list's one heading.
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+
+  // The channel lists' Details: one column or a column per detail. Rows
+  // and their selection stay.
+  void SetDetails(bool on);
+  bool details() const { return details_; }
+  bool hasDetails() const { return kind_ == ListKind::Tv || kind_ == ListKind::Radio; }
+  // What the filter box compares with a row: its name, and for channels its
+  // service id and frequency.
+  common::filter::ChannelFields FilterFields(int row) const;
 
   // Rebuilds every row from the engine; every related flag starts clear.
   void Refill();
@@ -86,6 +103,7 @@ class RecordListModel : public QAbstractListModel {
  private:
   int32_t Slot(int row) const;
   QString Text(int row) const;
+  QVariant DetailData(int row, int column, int role) const;
   QVariant Picture(int row) const;
 
   ListKind kind_;
@@ -95,6 +113,7 @@ class RecordListModel : public QAbstractListModel {
   std::vector<std::optional<QString>> shownText_;
   ColourValue highlight_ = kAutomatic;
   ColourValue normal_ = kAutomatic;
+  bool details_ = false;
 };
 
 }  // namespace dabra

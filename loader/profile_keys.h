@@ -17,5 +17,7 @@ inline constexpr const char* kVerifyKey = "Verify";
 // The protocol trace of the loader's exchanges ("Write a trace" in the
 // editor's Tool menu); missing or "" while the trace is off.
 inline constexpr const char* kTraceFileKey = "Trace File";
+// 1 while View > Details shows the channel lists as tables.
+inline constexpr const char* kDetailsKey = "Details";
 
 }  // namespace loader

@@ -102,9 +102,13 @@ channels=(
   text "Evening"; i32 4; i32 3; for m in 0 12 5; do i32 "$m"; done
 } >"$file"
 
-# --- the picture
+# --- the picture. The programs keep their choices (View > Details) in a
+# profile of the script's own, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 display="${SCREENSHOT_DISPLAY:-:96}"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up between the programs (a reset after the
+# last one closed sometimes ended it).
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 x_pid=$!
 export DISPLAY="$display"
 "$bin/sattune" "$file" &
@@ -224,6 +228,31 @@ manual="$(window_named ".* - Manual")"
 sleep 1
 import -window "$manual" "$out/manual.png"
 echo "wrote $out/manual.png"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+
+# --- View > Details: the channel list as a table, sorted by a click on the
+# Channel Name heading; then Ctrl+F and a few letters typed in the filter
+# box above it.
+XDG_CONFIG_HOME="$work/details-config" "$bin/sattune" "$file" &
+app_pid=$!
+main="$(window_named "Sattune : $file")"
+sleep 1
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key --window "$main" alt+v
+sleep 0.3
+xdotool key d
+sleep 0.5
+xdotool mousemove --window "$main" "${SATTUNE_NAME_HEADING_X:-420}" "${SATTUNE_HEADING_Y:-266}" click 1
+sleep 0.5
+import -window "$main" "$out/sattune-details.png"
+echo "wrote $out/sattune-details.png"
+xdotool key ctrl+f
+sleep 0.3
+xdotool type --delay 80 "news"
+sleep 0.5
+import -window "$main" "$out/sattune-filter.png"
+echo "wrote $out/sattune-filter.png"
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 
@@ -361,3 +390,29 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/dabra-edit-menu.png"
 echo "wrote $out/dabra-edit-menu.png"
 xdotool key Escape
+
+# --- View > Details on the channel lists, sorted by a click on the TV
+# list's name heading, then Ctrl+F with a name typed in the TV list's
+# filter box. The menu goes first, and Reset Database is undone so that
+# the lists have their channels again.
+xdotool key Escape
+sleep 0.3
+xdotool key --window "$main" ctrl+z
+sleep 0.8
+xdotool key --window "$main" alt+v
+sleep 0.3
+xdotool key d
+sleep 0.8
+name_x=$((${DABRA_TV_LIST_X:-499} + ${DABRA_NUMBER_COLUMN_WIDTH:-45} + 40))
+xdotool mousemove --window "$main" "$name_x" $((${DABRA_FIRST_ROW_Y:-83} - 12)) click 1
+sleep 0.5
+import -window "$main" "$out/dabra-details.png"
+echo "wrote $out/dabra-details.png"
+xdotool mousemove --window "$main" "$tv_x" "$row2_y" click 1
+sleep 0.3
+xdotool key ctrl+f
+sleep 0.3
+xdotool type --delay 80 "sport"
+sleep 0.8
+import -window "$main" "$out/dabra-filter.png"
+echo "wrote $out/dabra-filter.png"

@@ -13,6 +13,7 @@
 #include "gui_common/channel_mime.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/settings_doc.h"
+#include "settings_editor/store_list_model.h"
 #include "settings_store/channel_transfer.h"
 #include "settings_store/favourite_groups.h"
 #include "settings_store/group_item.h"
@@ -83,11 +84,8 @@ namespace {
 
 std::vector<settings::TChannelItem*> SelectedStoreChannels(const settings::TSatelliteStore& store,
                                                            const QTreeView& list) {
-  std::vector<int> rows;
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
   std::vector<settings::TChannelItem*> out;
-  for (int row : rows)
+  for (int row : SelectedModelRows(&list))
     if (settings::TChannelItem* channel = store.GetChannel(row)) out.push_back(channel);
   return out;
 }

@@ -71,11 +71,9 @@ int TFavouritesCommands::SelectedGroupRow() const {
 
 // In list order, which is not the order the rows were selected in.
 std::vector<settings::TChannelItem*> TFavouritesCommands::SelectedChannelRows() const {
-  QModelIndexList rows = lists_.channels->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   std::vector<settings::TChannelItem*> channels;
-  for (const QModelIndex& row : rows)
-    if (settings::TChannelItem* channel = doc_.store.GetChannel(row.row())) channels.push_back(channel);
+  for (const int row : SelectedModelRows(lists_.channels))
+    if (settings::TChannelItem* channel = doc_.store.GetChannel(row)) channels.push_back(channel);
   return channels;
 }
 

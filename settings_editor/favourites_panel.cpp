@@ -8,8 +8,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui_common/channel_filter_proxy.h"
+#include "gui_common/filter_box.h"
 #include "gui_common/latin1_text.h"
 #include "gui_common/quick_size_delegate.h"
+#include "settings_store/channel_columns.h"
 #include "settings_editor/store_list_model.h"
 #include "settings_store/satellite_store.h"
 
@@ -47,15 +50,25 @@ TFavouritesPanel::TFavouritesPanel(const settings::TSatelliteStore& store, QIcon
             return QString::number(row + 1) + " " + guicommon::FromLatin1(channel->Name);
           },
           list_)),
+      shownRows_(new guicommon::ChannelFilterProxy(
+          [this](int row) {
+            const settings::TChannelItem* channel = Member(row);
+            return channel ? settings::ChannelFilterFields(*channel) : common::filter::ChannelFields{};
+          },
+          list_)),
+      filterBox_(new guicommon::FilterBox("FilterFavorites", list_)),
       tvPicture_(std::move(tvPicture)),
       radioPicture_(std::move(radioPicture)),
       scrollTimer_(new QTimer(this)) {
   setObjectName("GroupBoxFavorites");
   list_->setObjectName("ListViewGroup");
-  list_->setModel(rows_);
+  shownRows_->setSourceModel(rows_);
+  list_->setModel(shownRows_);
   // A full group is thousands of names, all measured for the columns on
   // every change.
   list_->setItemDelegate(new guicommon::TQuickSizeDelegate(list_));
+  connect(filterBox_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { emit filterChanged(shownRows_->SetFilterText(text)); });
   // Names flow down, then into the next column.
   list_->setViewMode(QListView::ListMode);
   list_->setFlow(QListView::TopToBottom);
@@ -69,13 +82,13 @@ TFavouritesPanel::TFavouritesPanel(const settings::TSatelliteStore& store, QIcon
   // The panel scrolls by whole columns itself.
   list_->setAutoScroll(false);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(filterBox_);
   layout->addWidget(list_);
   scrollTimer_->setObjectName("AutoScrollTimer");
   scrollTimer_->setInterval(ScrollIntervalMs);
   connect(scrollTimer_, &QTimer::timeout, this, &TFavouritesPanel::AutoScrollStep);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const QModelIndex row = list_->currentIndex();
-    if (row.isValid() && list_->selectionModel()->isSelected(row)) emit channelSelected(Member(row.row()));
+    if (const int row = SelectedCurrentRow(list_); row >= 0) emit channelSelected(Member(row));
   });
 }
 
@@ -115,15 +128,16 @@ void TFavouritesPanel::Refill(const settings::TSatelliteStore&,
   const QSignalBlocker quiet(this);
   rows_->Refresh();
   QItemSelection keep;
-  for (int row = 0; row < rows_->rowCount(); ++row)
-    if (std::find(keepSelected.begin(), keepSelected.end(), Member(row)) != keepSelected.end())
-      keep.select(rows_->index(row, 0), rows_->index(row, 0));
+  for (int row = 0; row < rows_->rowCount(); ++row) {
+    if (std::find(keepSelected.begin(), keepSelected.end(), Member(row)) == keepSelected.end()) continue;
+    if (const QModelIndex shown = ViewIndex(list_, row); shown.isValid()) keep.select(shown, shown);
+  }
   list_->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
 }
 
 std::vector<int> TFavouritesPanel::SelectedRows() const {
   std::vector<int> rows;
-  for (const QModelIndex& row : list_->selectionModel()->selectedIndexes()) rows.push_back(row.row());
+  for (const QModelIndex& row : list_->selectionModel()->selectedIndexes()) rows.push_back(ModelRow(row));
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -164,8 +178,7 @@ void TFavouritesPanel::Drop(QDropEvent* event, QObject* source) {
     return;
   }
   event->acceptProposedAction();
-  const QModelIndex target = list_->indexAt(event->position().toPoint());
-  emit dropped(source, target.isValid() ? target.row() : -1);
+  emit dropped(source, ModelRow(list_->indexAt(event->position().toPoint())));
 }
 
 void TFavouritesPanel::AutoScrollStep() {

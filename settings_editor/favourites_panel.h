@@ -21,6 +21,11 @@ class TGroupItem;
 class TSatelliteStore;
 }  // namespace settings
 
+namespace guicommon {
+class ChannelFilterProxy;
+class FilterBox;
+}  // namespace guicommon
+
 namespace sattune {
 
 class TFavouritesPanel;
@@ -55,6 +60,10 @@ class TFavouritesPanel : public QGroupBox {
                    QWidget* parent = nullptr);
 
   TFavouritesList* list() const { return list_; }
+  // The filter box above the list (hidden until Ctrl+F) and what the list
+  // shows through: the members whose name, service id or frequency match.
+  guicommon::FilterBox* filterBox() const { return filterBox_; }
+  guicommon::ChannelFilterProxy* shownRows() const { return shownRows_; }
 
   // Titles the box after the store's current group.
   void ShowTitle(const settings::TSatelliteStore& store);
@@ -87,6 +96,8 @@ class TFavouritesPanel : public QGroupBox {
   void dragPosition(QPoint position);
   // Rows of `source` were dropped onto the row at `targetRow` (-1: no row).
   void dropped(QObject* source, int targetRow);
+  // The filter's text changed; false `taken` for a text no name can hold.
+  void filterChanged(bool taken);
 
  private:
   // The current group's member at a row of the list; its number of members.
@@ -97,6 +108,8 @@ class TFavouritesPanel : public QGroupBox {
   bool cleared_ = true;
   TFavouritesList* list_;
   TStoreListModel* rows_;
+  guicommon::ChannelFilterProxy* shownRows_;
+  guicommon::FilterBox* filterBox_;
   QIcon tvPicture_, radioPicture_;
   bool acceptsDrops_ = false;
   QTimer* scrollTimer_;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "gui_common/command_line.h"
+#include "gui_common/qt_profile.h"
 #include "gui_common/qt_prompter.h"
 #include "settings_editor/tfform.h"
 
@@ -20,7 +21,9 @@ int main(int argc, char* argv[]) {
   parser.process(*app);
 
   guicommon::QtPrompter prompter;
+  guicommon::QtProfile profile(sattune::ApplicationTitle, sattune::ApplicationTitle);
   sattune::TFForm window(prompter);
+  window.UseProfile(profile);
   prompter.setParent(&window);
   // The name in the file system's own encoding.
   if (!parser.positionalArguments().isEmpty())

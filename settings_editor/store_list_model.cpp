@@ -1,6 +1,9 @@
 #include "settings_editor/store_list_model.h"
 
+#include <QAbstractProxyModel>
 #include <algorithm>
+
+#include "gui_common/channel_filter_proxy.h"
 
 namespace sattune {
 
@@ -20,7 +23,8 @@ int TStoreListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TStoreListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  if (role != Qt::DisplayRole && role != Qt::DecorationRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != guicommon::ChannelFilterProxy::SortKeyRole)
+    return {};
   return cell_(index.row(), index.column(), role);
 }
 
@@ -60,10 +64,61 @@ void TStoreListModel::RowChanged(int row) {
   if (row >= 0 && row < shownRows_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void SelectRow(QAbstractItemView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
+void TStoreListModel::SetCaptions(const QStringList& captions) {
+  const int before = int(captions_.size());
+  const int after = int(captions.size());
+  if (after > before) {
+    beginInsertColumns({}, before, after - 1);
+    captions_ = captions;
+    endInsertColumns();
+  } else if (after < before) {
+    beginRemoveColumns({}, after, before - 1);
+    captions_ = captions;
+    endRemoveColumns();
+  } else {
+    captions_ = captions;
+  }
+  if (after > 0) emit headerDataChanged(Qt::Horizontal, 0, after - 1);
+}
+
+namespace {
+
+const QAbstractItemModel* SourceOf(const QAbstractItemView* list) {
+  const auto* proxy = qobject_cast<const QAbstractProxyModel*>(list->model());
+  return proxy ? proxy->sourceModel() : list->model();
+}
+
+}  // namespace
+
+int ModelRow(const QModelIndex& viewIndex) {
+  if (!viewIndex.isValid()) return -1;
+  if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(viewIndex.model()))
+    return proxy->mapToSource(viewIndex).row();
+  return viewIndex.row();
+}
+
+QModelIndex ViewIndex(const QAbstractItemView* list, int row, int column) {
+  const auto* proxy = qobject_cast<const QAbstractProxyModel*>(list->model());
+  const QModelIndex index = SourceOf(list)->index(row, column);
+  return proxy && index.isValid() ? proxy->mapFromSource(index) : index;
+}
+
+std::vector<int> SelectedModelRows(const QAbstractItemView* list) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(ModelRow(index));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+int SelectedCurrentRow(const QAbstractItemView* list) {
+  const QModelIndex row = list->currentIndex();
+  return row.isValid() && list->selectionModel()->isSelected(row) ? ModelRow(row) : -1;
+}
+
+void SelectRow(QAbstractItemView* list, int row) { list->setCurrentIndex(ViewIndex(list, row)); }
 
 void SelectRowAtOrLast(QAbstractItemView* list, int position) {
-  const int rows = list->model()->rowCount();
+  const int rows = SourceOf(list)->rowCount();
   if (rows > 0) SelectRow(list, std::min(position, rows - 1));
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace sattune {
 
@@ -38,6 +39,9 @@ class TStoreListModel : public QAbstractTableModel {
   void Refresh();
   // One row shows new values.
   void RowChanged(int row);
+  // New captions, and as many columns as they name (Details); the rows and
+  // their selection stay.
+  void SetCaptions(const QStringList& captions);
 
  private:
   QStringList captions_;
@@ -46,10 +50,22 @@ class TStoreListModel : public QAbstractTableModel {
   int shownRows_ = 0;  // the count the view was last told of
 };
 
+// A list may show its model through a filter or a sort (a proxy): rows
+// given to these and taken from them are the model's, which are positions
+// in the store, never the rows as shown.
+
 // The row becomes the list's current and only selected row, as a click
-// makes it.
+// makes it (no row when the filter hides it).
 void SelectRow(QAbstractItemView* list, int row);
 // After a row was deleted: the row now at its place, or the last one.
 void SelectRowAtOrLast(QAbstractItemView* list, int position);
+// The model's row of an index of the list's view, -1 for none; and the
+// view's index of a model row (invalid while the filter hides it).
+int ModelRow(const QModelIndex& viewIndex);
+QModelIndex ViewIndex(const QAbstractItemView* list, int row, int column = 0);
+// The selected rows in the model's order; the current row when it is also
+// selected (-1 otherwise).
+std::vector<int> SelectedModelRows(const QAbstractItemView* list);
+int SelectedCurrentRow(const QAbstractItemView* list);
 
 }  // namespace sattune

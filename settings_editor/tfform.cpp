@@ -18,6 +18,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "gui_common/channel_filter_proxy.h"
+#include "gui_common/filter_box.h"
 #include "gui_common/manual_window.h"
 #include "gui_common/popup_menu.h"
 #include "gui_common/trace_choice.h"
@@ -28,18 +30,25 @@
 #include "settings_editor/menu_command.h"
 #include "settings_editor/pictures.h"
 #include "settings_editor/store_list_model.h"
+#include "settings_store/channel_columns.h"
 
 namespace sattune {
 
 namespace {
 
-// A list over `rows`, which it owns; the model names the columns, the list
-// gives them their starting widths.
+// A list over `rows`, which it owns, shown through `shown` when given; the
+// model names the columns, the list gives them their starting widths.
 QTreeView* MakeList(const char* objectName, TStoreListModel* rows, std::initializer_list<int> widths,
-                    QAbstractItemView::SelectionMode mode) {
+                    QAbstractItemView::SelectionMode mode, QAbstractProxyModel* shown = nullptr) {
   auto* list = new TDragSource<QTreeView>;
   rows->setParent(list);
-  list->setModel(rows);
+  if (shown) {
+    shown->setParent(list);
+    shown->setSourceModel(rows);
+    list->setModel(shown);
+  } else {
+    list->setModel(rows);
+  }
   list->setObjectName(objectName);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
@@ -89,6 +98,11 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   statusPanel_->setFixedWidth(300);
   statusBar()->setObjectName("StatusBar");
   statusBar()->addWidget(statusPanel_);
+  // Shown only while a list is filtered.
+  filterPane_ = new QLabel;
+  filterPane_->setObjectName("FilterCountPane");
+  filterPane_->hide();
+  statusBar()->addWidget(filterPane_);
   favouriteCommands_ = new TFavouritesCommands(doc_, {groups_, channels_, favourites_, statusPanel_}, this);
   // A paste may add satellites and transponders (at the ends of their
   // lists) besides channels.
@@ -108,6 +122,7 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   BuildMenus();
   BuildToolBar();
   ConnectLists();
+  ConnectFilters();
   ResetLists();
   setWindowTitle(ApplicationTitle);
   resize(751, 500 + menuBar()->sizeHint().height() + 29 + 19);
@@ -131,7 +146,13 @@ void TFForm::BuildLists() {
   satellites_ = MakeList("ListViewSat", satelliteRows_, {190}, QAbstractItemView::SingleSelection);
   transponders_ = MakeList("ListViewTP", transponderRows_, {50, 63, 52, 40}, QAbstractItemView::SingleSelection);
   groups_ = MakeList("ListViewGroups", groupRows_, {155}, QAbstractItemView::SingleSelection);
-  channels_ = MakeList("ListViewChannel", channelRows_, {58, 115}, QAbstractItemView::ExtendedSelection);
+  channelView_ = new guicommon::ChannelFilterProxy([this](int row) {
+    const settings::TChannelItem* channel = doc_.store.GetChannel(row);
+    return channel ? settings::ChannelFilterFields(*channel) : common::filter::ChannelFields{};
+  });
+  channels_ =
+      MakeList("ListViewChannel", channelRows_, {58, 115}, QAbstractItemView::ExtendedSelection, channelView_);
+  channelFilter_ = new guicommon::FilterBox("FilterChannel", channels_);
   favourites_ = new TFavouritesPanel(doc_.store, tvPicture_, radioPicture_);
   // Rows can be dragged out of the transponder list; a drop changes nothing.
   // Channel rows are dragged onto the favourites list.
@@ -150,7 +171,9 @@ void TFForm::BuildLists() {
   grid->addWidget(Boxed("Satellites ----------------- Mouse Right Button", satellites_), 0, 0, 2, 1);
   grid->addWidget(Boxed("Transponders ---------- Mouse Right Button", transponders_), 2, 0, 2, 1);
   grid->addWidget(Boxed("Favorite Groups - Mouse Right Button", groups_), 0, 1, 1, 1);
-  grid->addWidget(Boxed("All Channels ------ Mouse Right Button", channels_), 1, 1, 3, 1);
+  QGroupBox* channelBox = Boxed("All Channels ------ Mouse Right Button", channels_);
+  static_cast<QVBoxLayout*>(channelBox->layout())->insertWidget(0, channelFilter_);
+  grid->addWidget(channelBox, 1, 1, 3, 1);
   grid->addWidget(favourites_, 0, 2, 3, 1);
   grid->addWidget(information, 3, 2, 1, 1);
   // The starting proportions of the columns and rows; all grow with the window.
@@ -218,6 +241,7 @@ void TFForm::BuildMenus() {
   QMenu* edit = BuildEditMenu();
   edit->addSeparator();
   clipboard_->AddClipboardItems(edit);
+  BuildViewMenu();
 
   // The item commands come with the item dialogs.
   QMenu* satellite = bar->addMenu("&Satellite");
@@ -333,9 +357,7 @@ void TFForm::ConnectLists() {
     if (!selected.isEmpty()) SelectGroup(selected.first().row());
   });
   connect(channels_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const QModelIndex row = channels_->currentIndex();
-    if (row.isValid() && channels_->selectionModel()->isRowSelected(row.row()))
-      ShowChannel(doc_.store.GetChannel(row.row()));
+    if (const int row = SelectedCurrentRow(channels_); row >= 0) ShowChannel(doc_.store.GetChannel(row));
   });
   for (QTreeView* list : {satellites_, transponders_, channels_}) list->installEventFilter(this);
   connect(favourites_, &TFavouritesPanel::channelSelected, this,

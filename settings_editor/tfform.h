@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "settings_store/settings_file.h"
 #include "settings_store/settings_file_error.h"
 
+class QAction;
 class QCheckBox;
 class QDialog;
 class QGroupBox;
@@ -30,9 +32,15 @@ class QMenu;
 class QTreeView;
 
 namespace guicommon {
+class ChannelFilterProxy;
+class FilterBox;
 class ManualAccess;
 class TraceChoice;
 }  // namespace guicommon
+
+namespace platform {
+class Profile;
+}
 
 namespace sattune {
 
@@ -42,6 +50,12 @@ class TFavouritesPanel;
 class TStoreListModel;
 
 inline constexpr const char* SettingsFileFilter = "Transponder Channel Data(*.tcd)|*.tcd";
+// Where the window keeps its choices in the user's profile.
+inline constexpr const char* ProfileSection = "Sattune";
+// 1 while View > Details shows the channel list as a table.
+inline constexpr const char* DetailsKey = "Details";
+// The channel list's headings, without and with Details.
+QStringList ChannelCaptions(bool details);
 
 class TFForm : public QMainWindow {
   Q_OBJECT
@@ -80,6 +94,21 @@ class TFForm : public QMainWindow {
   // Another way to run the dialogs from now on (a test's next step).
   void setDialogRunner(guicommon::DialogRunner runner) { doc_.runDialog = std::move(runner); }
 
+  // --- filter and Details (tfform_view.cpp)
+  // The window's choices (Details) come from and go to `profile`.
+  void UseProfile(platform::Profile& profile);
+  // Ctrl+F: the favourites' filter box when that list has the focus, the
+  // channel list's otherwise.
+  void FocusFilter();
+  // The channel list shows the channels the text finds.
+  void SetChannelFilter(const QString& text);
+  // View > Details, and a click on one of its headings: sorts by it, again
+  // reversed; the number column is the store's order.
+  void SetDetails(bool on);
+  void SortChannels(int column);
+  // "N of M channels" while a list is filtered, "" otherwise.
+  QString FilterCountText() const;
+
   // --- transfer commands (tfform_transfer.cpp)
   void Download();
   void Upload();
@@ -111,6 +140,11 @@ class TFForm : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void ConnectLists();
+  // View > Details and the filter boxes (tfform_view.cpp).
+  QMenu* BuildViewMenu();
+  void ConnectFilters();
+  void LayOutDetailColumns();
+  void ShowFilterCount();
 
   // Edit > Undo and Redo (tfform_undo.cpp): the undo and redo entries, and
   // the lists kept at the rows they showed while the store is replaced.
@@ -174,6 +208,17 @@ class TFForm : public QMainWindow {
   QTreeView* transponders_ = nullptr;
   QTreeView* groups_ = nullptr;
   QTreeView* channels_ = nullptr;
+  // What the channel list shows of channelRows_: filtered, and sorted with
+  // Details.
+  guicommon::ChannelFilterProxy* channelView_ = nullptr;
+  guicommon::FilterBox* channelFilter_ = nullptr;
+  QLabel* filterPane_ = nullptr;
+  QAction* detailsAction_ = nullptr;
+  platform::Profile* profile_ = nullptr;
+  // The list whose filter changed last: its count is shown.
+  QObject* lastFiltered_ = nullptr;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   TStoreListModel* satelliteRows_ = nullptr;
   TStoreListModel* transponderRows_ = nullptr;
   TStoreListModel* groupRows_ = nullptr;

@@ -174,9 +174,7 @@ void TFForm::AddChannel() {
 }
 
 void TFForm::EditChannel() {
-  const QModelIndex row = channels_->currentIndex();
-  const bool selected = row.isValid() && channels_->selectionModel()->isRowSelected(row.row());
-  EditChannelItem(selected ? doc_.store.GetChannel(row.row()) : nullptr);
+  EditChannelItem(doc_.store.GetChannel(SelectedCurrentRow(channels_)));
 }
 
 void TFForm::EditChannelItem(settings::TChannelItem* channel) {
@@ -212,14 +210,14 @@ void TFForm::EditChannelItem(settings::TChannelItem* channel) {
 
 void TFForm::DeleteChannel() {
   // The store deletes them in one pass, whatever order they were selected in.
-  QModelIndexList rows = channels_->selectionModel()->selectedRows();
-  if (rows.isEmpty()) return;
+  const std::vector<int> rows = SelectedModelRows(channels_);
+  if (rows.empty()) return;
   if (doc_.prompter.ask(ApplicationTitle, std::to_string(rows.size()) + " channel(s) are delete. OK?",
                         platform::Buttons::OkCancel) != platform::Answer::Ok)
     return;
   BusyCursor busy;
   std::vector<settings::TChannelItem*> doomed;
-  for (const QModelIndex& row : rows) doomed.push_back(doc_.store.GetChannel(row.row()));
+  for (const int row : rows) doomed.push_back(doc_.store.GetChannel(row));
   doc_.Perform("Delete Channel", [&] { doc_.store.DeleteChannels(doomed); });
   RefreshFavourites();
   FillChannelList();

@@ -9,6 +9,8 @@
 #include "gui_common/latin1_text.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/store_list_model.h"
+#include "gui_common/channel_filter_proxy.h"
+#include "settings_store/channel_columns.h"
 #include "settings_store/display_tables.h"
 
 namespace sattune {
@@ -59,14 +61,23 @@ void TFForm::MakeRowModels() {
       });
   // The number is the channel's place in the store, which is its number on
   // the receiver.
+  // With Details, the store's columns follow (ChannelColumn without its
+  // Name); a sort reads the row's position for the number.
   channelRows_ = new TStoreListModel(
-      {"", "Channel Name"}, [&store] { return store.ChannelCount(); },
+      ChannelCaptions(false), [&store] { return store.ChannelCount(); },
       [this, &store](int row, int column, int role) -> QVariant {
         const settings::TChannelItem* channel = store.GetChannel(row);
         if (!channel) return {};
         if (role == Qt::DecorationRole)
           return column == 0 ? QVariant(channel->ServiceType == 0 ? tvPicture_ : radioPicture_) : QVariant();
-        return column == 0 ? QString::number(channel->Number()) : guicommon::FromLatin1(channel->Name);
+        const bool sortKey = role == guicommon::ChannelFilterProxy::SortKeyRole;
+        if (column == 0) return sortKey ? QVariant(qlonglong(row)) : QVariant(QString::number(channel->Number()));
+        if (column == 1) return guicommon::FromLatin1(channel->Name);
+        const auto detail = settings::ChannelColumn(column - 1);
+        if (sortKey) {
+          if (const auto number = settings::ChannelColumnNumber(*channel, detail)) return qlonglong(*number);
+        }
+        return guicommon::FromLatin1(settings::ChannelColumnText(*channel, detail));
       });
 }
 
@@ -152,9 +163,7 @@ void TFForm::ClearChannel() {
 }
 
 settings::TSatelliteItem* TFForm::SelectedSatellite() const {
-  const QModelIndex row = satellites_->currentIndex();
-  if (!row.isValid() || !satellites_->selectionModel()->isRowSelected(row.row())) return nullptr;
-  return doc_.store.GetSatellite(row.row());
+  return doc_.store.GetSatellite(SelectedCurrentRow(satellites_));
 }
 
 settings::TTransponderItem* TFForm::SelectedTransponder() const {

@@ -11,16 +11,6 @@
 
 namespace sattune {
 
-namespace {
-
-// The list's current row when it is also selected; -1 otherwise.
-int ShownRow(const QAbstractItemView* list) {
-  const QModelIndex row = list->currentIndex();
-  return row.isValid() && list->selectionModel()->isRowSelected(row.row()) ? row.row() : -1;
-}
-
-}  // namespace
-
 QMenu* TFForm::BuildEditMenu() {
   QMenu* edit = menuBar()->addMenu("&Edit");
   edit->setObjectName("MenuEdit");
@@ -42,8 +32,9 @@ QMenu* TFForm::BuildEditMenu() {
 // Positions only: every item is about to be replaced.
 void TFForm::RememberRows() {
   const settings::TGroupItem* current = doc_.store.CurrentGroup;
-  shownRows_ = {ShownRow(satellites_), ShownRow(transponders_), current ? current->Index() : ShownRow(groups_),
-                ShownRow(channels_), shownChannel_ ? shownChannel_->Index() : -1};
+  shownRows_ = {SelectedCurrentRow(satellites_), SelectedCurrentRow(transponders_),
+                current ? current->Index() : SelectedCurrentRow(groups_), SelectedCurrentRow(channels_),
+                shownChannel_ ? shownChannel_->Index() : -1};
 }
 
 // Each list shows the new store at the row it showed, where that row still

@@ -123,6 +123,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_FIND_PREVIOUS, 1},    {cmd::ID_GOTO_CHANNEL, 1},
     {cmd::ID_MOVE_UP, 2},          {cmd::ID_MOVE_DOWN, 2},
     {cmd::ID_FIND_DUPLICATES, 3},
+    {cmd::ID_VIEW_DETAILS, 2},
 };
 
 class DabraWindow : public uidriver::Window {
@@ -367,7 +368,26 @@ Action DabraWindow::next(Rng& rng) {
       }
     return Action{"command"}.with("id", id).with("which", rng.below(cmd::kRecentFileCount));
   }
-  if (roll < 98) return Action{"heading"};
+  if (roll < 97) return Action{"heading"};
+  if (roll < 98) {
+    // A filter typed over a channel or favourite list: part of a name the
+    // list shows, a number, or nothing; or a click on a Details heading.
+    static const std::vector<std::string> lists = {"tv", "radio", "tv-favourites", "radio-favourites"};
+    const ListKind target = KindOf(rng.pick(lists));
+    if (rng.percent(30)) return Action{"sort"}.with("list", NameOf(rng.percent(50) ? ListKind::Tv : ListKind::Radio))
+                                  .with("column", rng.below(dabra::RecordListModel::DetailColumns));
+    std::string text;
+    const int pick = rng.below(4);
+    if (pick == 1 && rows(target) > 0) {
+      const std::string name = list(target).Model().index(rng.below(rows(target))).data().toString().toStdString();
+      text = name.substr(0, std::min<size_t>(name.size(), 1 + size_t(rng.below(4))));
+    } else if (pick == 2) {
+      text = std::to_string(rng.below(20000));
+    } else if (pick == 3) {
+      text = uidriver::RandomText(rng);
+    }
+    return Action{"filter"}.with("list", NameOf(target)).with("text", text);
+  }
   // Closing the window; the user starts the program again, now and then
   // with a file on the command line.
   // The file by its place in the pool, so that a replay in another
@@ -422,9 +442,9 @@ void DabraWindow::Popup(const Action& a) {
 }
 
 void DabraWindow::Rename(CColourListCtrl& l, int row, const Action& a) {
-  if (row < 0 || row >= l.Model().rowCount()) return;
+  if (row < 0 || row >= l.Model().rowCount() || !l.ViewIndex(row).isValid()) return;
   l.setFocus();
-  l.setCurrentIndex(l.Model().index(row));
+  l.setCurrentIndex(l.ViewIndex(row));
   QTest::keyClick(&l, Qt::Key_F2);
   uidriver::EndEdit(l, QString::fromStdString(a.get("text")), a.get("end"), list(ListKind::Cas));
 }
@@ -520,6 +540,10 @@ void DabraWindow::perform(const Action& a) {
     Command(id, int(a.num("which")));
   } else if (name == "loader") {
     loader_.Perform(a, frame(), app_->document().LoaderPath());
+  } else if (name == "filter") {
+    frame().view().SetFilter(KindOf(a.get("list")), QString::fromStdString(a.get("text")));
+  } else if (name == "sort") {
+    list(KindOf(a.get("list"))).SortByColumn(int(a.num("column")));
   } else if (name == "heading") {
     CColourListCtrl& l = list(ListKind::Satellites);
     QTest::mouseClick(l.header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, l.header()->height() / 2));

@@ -14,6 +14,7 @@
 // that ended well holds exactly the receiver's records, one that did not
 // left the store alone, and a download changed nothing in the store and
 // gave the receiver exactly the store's records.
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +36,7 @@
 #include "fuzz/ui/driver.h"
 #include "fuzz/ui/file_pool.h"
 #include "fuzz/ui/list_driving.h"
+#include "gui_common/filter_box.h"
 #include "gui_common/latin1_text.h"
 #include "gui_common/manual_window.h"
 #include "link/include/linkra.h"
@@ -65,6 +67,7 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuCut",
                                             "MenuCopy",
                                             "MenuPaste",
+                                            "MenuDetails",
                                             "MenuAddSatellite",
                                             "MenuDeleteSatellite",
                                             "MenuEditSatellite",
@@ -207,7 +210,25 @@ class SattuneWindow : public uidriver::Window {
           .with("edge", rng.below(3))
           .with("ticks", rng.below(6));
     }
-    if (roll < 96) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
+    if (roll < 95) return Action{"select-group"}.with("row", rng.below(std::max(1, Rows("ListViewGroups"))));
+    if (roll < 96) {
+      // A filter typed over the channel or favourites list (part of a name,
+      // a number or nothing), or a click on a Details heading.
+      if (rng.percent(30)) return Action{"sort"}.with("column", rng.below(12));
+      const std::string target = rng.percent(60) ? "ListViewChannel" : "ListViewGroup";
+      std::string text;
+      const int pick = rng.below(4);
+      if (pick == 1 && Rows(target) > 0) {
+        const std::string shown = List(target)->model()->index(rng.below(Rows(target)), target == "ListViewChannel" ? 1 : 0)
+                                      .data().toString().toStdString();
+        text = shown.substr(target == "ListViewChannel" ? 0 : shown.find(' ') + 1, 1 + size_t(rng.below(4)));
+      } else if (pick == 2) {
+        text = std::to_string(rng.below(20000));
+      } else if (pick == 3) {
+        text = uidriver::RandomText(rng);
+      }
+      return Action{"filter"}.with("list", target).with("text", text);
+    }
     if (roll < 98) {
       const std::string fault = rng.pick(kLinkFaults);
       static const std::vector<std::string> sources = {"sample", "empty-store", "shown"};
@@ -265,6 +286,15 @@ class SattuneWindow : public uidriver::Window {
                       a.num("shift") ? Qt::ShiftModifier : Qt::NoModifier);
     } else if (name == "drag") {
       Drag(a);
+    } else if (name == "filter") {
+      const QString text = QString::fromStdString(a.get("text"));
+      if (a.get("list") == "ListViewChannel") {
+        window_->SetChannelFilter(text);
+      } else if (auto* panel = window_->findChild<sattune::TFavouritesPanel*>("GroupBoxFavorites")) {
+        panel->filterBox()->setText(text);
+      }
+    } else if (name == "sort") {
+      if (window_->findChild<QAction*>("MenuDetails")->isChecked()) window_->SortChannels(int(a.num("column")));
     } else if (name == "select-group") {
       QAbstractItemView* groups = List("ListViewGroups");
       const int r = int(a.num("row"));
@@ -321,6 +351,11 @@ class SattuneWindow : public uidriver::Window {
  private:
   QAbstractItemView* List(const std::string& name) const {
     return window_->findChild<QAbstractItemView*>(QString::fromStdString(name));
+  }
+  const QAbstractItemModel* ModelOf(const std::string& name) const {
+    const QAbstractItemModel* model = List(name)->model();
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+    return proxy ? proxy->sourceModel() : model;
   }
   int Rows(const std::string& name) const {
     QAbstractItemView* view = List(name);
@@ -582,11 +617,12 @@ class SattuneWindow : public uidriver::Window {
   std::vector<std::string> CheckLists() const {
     std::vector<std::string> problems;
     const settings::TSatelliteStore& store = window_->store();
-    // What a row shows, as the view reads it from its model.
+    // What a row holds, read from the list's model behind any filter or
+    // sort (the commands' own tests check what a filtered list shows).
     const auto text = [this](const char* list, int row, int column) {
-      QAbstractItemView* view = List(list);
-      return view->model()->index(row, column).data().toString();
+      return ModelOf(list)->index(row, column).data().toString();
     };
+    const auto Rows = [this](const char* list) { return ModelOf(list)->rowCount(); };
     const int groups = Rows("ListViewGroups");
     if (groups != store.GroupCount())
       problems.push_back("list-count: the group list shows " + std::to_string(groups) + " rows, the store holds " +

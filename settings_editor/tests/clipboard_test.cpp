@@ -48,7 +48,7 @@ TEST(SettingsClipboard, ChannelsFromTheDatabaseEditorPasteOnceWithTheirSatellite
   sattune::TFForm form(prompter);
   QStringList menus;
   for (QAction* action : form.menuBar()->actions()) menus << action->text();
-  EXPECT_EQ(menus.mid(0, 3), (QStringList{"&File", "&Edit", "&Satellite"}));
+  EXPECT_EQ(menus.mid(0, 4), (QStringList{"&File", "&Edit", "&View", "&Satellite"}));
 
   QGuiApplication::clipboard()->setMimeData(
       guicommon::ChannelsToMime({FromDatabaseEditor("Radio 1", 7), FromDatabaseEditor("Radio 2", 8)}).release());

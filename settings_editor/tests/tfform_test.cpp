@@ -227,8 +227,8 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
 
   QStringList bar;
   for (const QAction* action : window->menuBar()->actions()) bar << action->text();
-  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Satellite", "&Transponder", "&Channel", "&Group", "C&ommunicate",
-                              "&Help"}));
+  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&View", "&Satellite", "&Transponder", "&Channel", "&Group",
+                              "C&ommunicate", "&Help"}));
 }
 
 // File's keys, and Enter on a list opening the dialog of its current row

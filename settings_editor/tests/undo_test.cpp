@@ -357,8 +357,8 @@ TEST_F(UndoTest, EachCommandIsOneStepBackToTheSameBytes) {
 TEST_F(UndoTest, TheEditMenuNamesTheStepsAndHasTheirKeys) {
   QStringList bar;
   for (const QAction* entry : window->menuBar()->actions()) bar << entry->text();
-  ASSERT_GE(bar.size(), 3);
-  EXPECT_EQ(bar.mid(0, 3), QStringList({"&File", "&Edit", "&Satellite"}));
+  ASSERT_GE(bar.size(), 4);
+  EXPECT_EQ(bar.mid(0, 4), QStringList({"&File", "&Edit", "&View", "&Satellite"}));
   QStringList entries;
   for (const QAction* entry : find<QMenu>("MenuEdit")->actions()) entries << entry->text();
   EXPECT_EQ(entries.mid(0, 2), QStringList({"&Undo", "&Redo"}));
