@@ -230,13 +230,12 @@ void CChannelDrag::MoveSelectedTo(CColourListCtrl& list, int target) {
 // neighbour ends up on its other side.
 void CChannelDrag::MoveSelectedBy(CColourListCtrl& list, int direction) {
   RecordListModel& model = list.Model();
-  std::vector<int> rows;
-  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(list.ModelRow(index));
-  std::sort(rows.begin(), rows.end());
-  if (rows.empty() || rows.front() < 0) return;
+  std::vector<int> rows = list.SelectedRows();
+  // A row's neighbour is the next channel in the receiver's order.
+  if (rows.empty() || rows.front() < 0 || !view_.MayMoveChannels(list)) return;
   if (direction < 0 ? rows.front() == 0 : rows.back() == model.rowCount() - 1) return;
   if (direction > 0) std::reverse(rows.begin(), rows.end());
-  const int current = list.ModelRow(list.currentIndex());
+  const int current = list.CurrentRow();
   history_.Perform(direction < 0 ? "Move Up" : "Move Down", [&] {
     for (int row : rows) {
       // The upper of the two rows goes below the lower one.
@@ -252,7 +251,7 @@ void CChannelDrag::MoveSelectedBy(CColourListCtrl& list, int direction) {
   QItemSelection moved;
   for (int row : rows) {
     const QModelIndex index = list.ViewIndex(row + direction);
-    moved.select(index, index);
+    if (index.isValid()) moved.select(index, index);
   }
   list.selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   if (current >= 0)

@@ -4,6 +4,8 @@
 // document.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -295,8 +297,14 @@ TEST_F(FilterDetailsTest, HeadingsSortTheViewOnlyAndMovesWaitForTheReceiversOrde
 
   selectShown(ListKind::Tv, {2});
   EXPECT_FALSE(frame->channelDrag().BeginDrag(tv, tv.viewport()->mapToGlobal(tv.visualRect(tv.model()->index(2, 0)).center())));
-  frame->channelDrag().MoveSelectedTo(tv, 1);
-  EXPECT_EQ(frame->statusBar()->currentMessage(), dabra::kMoveNeedsReceiverOrder);
+  for (const std::function<void()>& move : std::initializer_list<std::function<void()>>{
+           [&] { frame->channelDrag().MoveSelectedTo(tv, 1); },
+           [&] { frame->channelDrag().MoveSelectedBy(tv, -1); },
+           [&] { frame->channelDrag().MoveSelectedBy(tv, 1); }}) {
+    frame->statusBar()->clearMessage();
+    move();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), dabra::kMoveNeedsReceiverOrder);
+  }
   EXPECT_EQ(TvNamesInSlotOrder(), std::vector<std::string>({"TvWest", "TvEast", "TvEast2", "Sport East", "News", "Ten"}));
   EXPECT_TRUE(vrx::test::savedImage() == before);
   EXPECT_FALSE(document.IsModified());
