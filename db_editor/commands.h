@@ -24,6 +24,7 @@ inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_DETAILS = 32900;
 inline constexpr int ID_FILTER_CHANNELS = 32901;
+inline constexpr int ID_TAKE_MPEG1_RADIO = 32902;
 inline constexpr int ID_RESET_DATABASE = 32771;
 inline constexpr int ID_DOWNLOAD = 32773;
 inline constexpr int ID_UPLOAD = 32775;

@@ -92,15 +92,40 @@ void CImportExport::OnImportSdx() {
     ShowFileError(read);
     return;
   }
+  const vrx::sdx::ParseOptions options{.acceptMpeg1Radio = TakeMpeg1Radio(list)};
   ImportProgress progress(statusBar_);
   vrx::sdx::ImportSummary summary;
   history_.Perform("Import SDX File", [&] {
-    summary = vrx::sdx::importList(list, [&progress](size_t done, size_t total) { progress.Step(done, total); });
+    summary = vrx::sdx::importList(
+        list, [&progress](size_t done, size_t total) { progress.Step(done, total); }, options);
   });
   progressMaximum_ = progress.maximum();
   list = {};
   view_.RefreshAll();
   prompter_.tell(kApplicationTitle, ImportCompletedText(summary), platform::MessageKind::Information);
+}
+
+// Current lists mark their radio services "MPG1", which the receiver's own
+// import never took: the first such list asks whether to take them, and
+// the answer stands for the lists after it (File > Take "MPG1" Radio From
+// Lists changes it).
+bool CImportExport::TakeMpeg1Radio(std::span<const uint8_t> list) {
+  const size_t marked = vrx::sdx::countMpeg1Radio(list);
+  if (marked == 0) return false;
+  int taken = profile_.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, -1);
+  if (taken < 0) {
+    const platform::Answer answer = prompter_.ask(
+        kApplicationTitle,
+        std::to_string(marked) +
+            " radio services in this list are marked \"MPG1\", as current lists mark radio. Take them too?\n\n"
+            "The answer holds for the lists imported after this one; File > Take \"MPG1\" Radio From Lists "
+            "changes it.",
+        platform::Buttons::YesNo);
+    taken = answer == platform::Answer::Yes ? 1 : 0;
+    profile_.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, taken);
+    emit mpeg1RadioChoice(taken == 1);
+  }
+  return taken == 1;
 }
 
 void CImportExport::OnExportTpTable() { Export(true); }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "common/result.h"
@@ -41,7 +43,12 @@ class CImportExport : public QObject {
   // Where the progress is shown while importing; tests look at it.
   int progressShownMaximum() const { return progressMaximum_; }
 
+ signals:
+  // The user answered whether lists' "MPG1" radio records are taken.
+  void mpeg1RadioChoice(bool taken);
+
  private:
+  bool TakeMpeg1Radio(std::span<const uint8_t> list);
   void Export(bool transponders);
   void ShowFileError(const common::Result& failure);
 

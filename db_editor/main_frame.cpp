@@ -127,6 +127,14 @@ void CMainFrame::BuildMenus() {
       fileMenu_, cmd::ID_FILE_SAVE_AS, "Save &As...", nullptr, [this] { OnFileSaveAs(); },
       "Save the active document with a new name\nSave As");
   AddCommand(fileMenu_, cmd::ID_IMPORT_SDX, "&Import SDX File", nullptr, [this] { importExport_->OnImportSdx(); });
+  // What the import answered once, to be changed here.
+  QAction* mpeg1 = AddCommand(
+      fileMenu_, cmd::ID_TAKE_MPEG1_RADIO, "Take \"MPG1\" &Radio From Lists", nullptr, [] {},
+      "Import SDX File takes the radio services current lists mark \"MPG1\"\nTake MPG1 Radio");
+  mpeg1->setCheckable(true);
+  mpeg1->setChecked(profile_.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, 0) == 1);
+  connect(mpeg1, &QAction::triggered, this,
+          [this](bool on) { profile_.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, on ? 1 : 0); });
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
   recentPlaceholder_->setObjectName("RecentFilePlaceholder");
@@ -276,6 +284,7 @@ void CMainFrame::BuildListCommands() {
   listMenus_ = new CListMenus(*view_, *listCommands_, this);
   channelDrag_ = new CChannelDrag(*view_, *history_, this);
   importExport_ = new CImportExport(*view_, *history_, prompter_, profile_, *statusBar(), this);
+  connect(importExport_, &CImportExport::mpeg1RadioChoice, Command(cmd::ID_TAKE_MPEG1_RADIO), &QAction::setChecked);
   clipboard_ = new CClipboardCommands(*view_, *listCommands_, *history_, prompter_, *statusBar(), this);
   connect(Command(cmd::ID_EDIT_CUT), &QAction::triggered, clipboard_, &CClipboardCommands::Cut);
   connect(Command(cmd::ID_EDIT_COPY), &QAction::triggered, clipboard_, &CClipboardCommands::Copy);

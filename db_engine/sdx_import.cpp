@@ -21,9 +21,9 @@ constexpr int32_t kModeMaskTv = 1;
 
 size_t ImportSummary::rejectedTotal() const { return std::accumulate(rejected.begin(), rejected.end(), size_t(0)); }
 
-Reject importRecord(std::span<const uint8_t, kRecordSize> bytes, NameConversion* names) {
+Reject importRecord(std::span<const uint8_t, kRecordSize> bytes, NameConversion* names, const ParseOptions& options) {
   Record record;
-  if (const Reject reason = parseRecord(bytes, record); reason != Reject::None) return reason;
+  if (const Reject reason = parseRecord(bytes, record, options); reason != Reject::None) return reason;
 
   const std::optional<transfer::Place> place = transfer::findOrAddPlace(
       record.orbit, record.satelliteName.c_str(), uint32_t(record.frequency), record.polarisation, record.symbolRate);
@@ -37,9 +37,10 @@ Reject importRecord(std::span<const uint8_t, kRecordSize> bytes, NameConversion*
   return Reject::None;
 }
 
-ImportSummary importList(std::span<const uint8_t> file, const Progress& progress) {
+ImportSummary importList(std::span<const uint8_t> file, const Progress& progress, const ParseOptions& options) {
   const RecordReader reader(file);
   ImportSummary summary;
+  summary.mpeg1RadioTaken = options.acceptMpeg1Radio;
   summary.stride = reader.stride();
   summary.lineMode = reader.lineMode();
   summary.records = reader.recordCount() + reader.mergedRecords();
@@ -47,7 +48,7 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
   summary.trailingBytes = reader.trailingBytes();
   for (size_t i = 0; i < reader.recordCount(); ++i) {
     const auto record = reader.record(i);
-    const Reject reason = importRecord(record, &summary.names);
+    const Reject reason = importRecord(record, &summary.names, options);
     if (reason == Reject::None) {
       ++summary.used;
       if (lastAddUpdatedChannel()) ++summary.updated;
@@ -57,6 +58,13 @@ ImportSummary importList(std::span<const uint8_t> file, const Progress& progress
     if (progress) progress(i + 1, reader.recordCount());
   }
   return summary;
+}
+
+size_t countMpeg1Radio(std::span<const uint8_t> file) {
+  const RecordReader reader(file);
+  size_t count = 0;
+  for (size_t i = 0; i < reader.recordCount(); ++i) count += isMpeg1Radio(reader.record(i)) ? 1 : 0;
+  return count;
 }
 
 std::vector<std::string> nameConversionNotes(const ImportSummary& summary) {
@@ -77,9 +85,10 @@ std::vector<std::string> nameConversionNotes(const ImportSummary& summary) {
 
 namespace {
 
-std::string acceptedStreamKinds() {
+std::string acceptedStreamKinds(const ImportSummary& summary) {
   std::string out;
   for (const auto kind : kAcceptedStreamKinds) out += (out.empty() ? "\"" : ", \"") + std::string(kind) + "\"";
+  if (summary.mpeg1RadioTaken) out += ", \"" + std::string(kMpeg1StreamKind) + "\" radio";
   return out;
 }
 
@@ -108,7 +117,7 @@ std::vector<std::string> detailLines(const ImportSummary& summary) {
     if (summary.rejected[reason] == 0) continue;
     std::string line = "rejected, " + std::string(rejectName(Reject(reason))) + ": " +
                        std::to_string(summary.rejected[reason]);
-    if (Reject(reason) == Reject::StreamKind) line += " (accepted: " + acceptedStreamKinds() + ")";
+    if (Reject(reason) == Reject::StreamKind) line += " (stream kinds taken: " + acceptedStreamKinds(summary) + ")";
     lines.push_back(std::move(line));
   }
   if (summary.trailingBytes > 0)

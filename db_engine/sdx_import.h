@@ -24,7 +24,8 @@ namespace sdx {
 
 // As VRX_ImportSdxRecord, with the reason of a rejection. Adds to `names`
 // what reading the names of a used record changed.
-Reject importRecord(std::span<const uint8_t, kRecordSize> record, NameConversion* names = nullptr);
+Reject importRecord(std::span<const uint8_t, kRecordSize> record, NameConversion* names = nullptr,
+                    const ParseOptions& options = {});
 
 struct ImportSummary {
   size_t stride = kRecordSize;  // bytes per record in the file
@@ -34,6 +35,7 @@ struct ImportSummary {
   size_t updated = 0;           // of those, records that updated a channel
   std::array<size_t, kRejectKinds> rejected{};  // by Reject, [None] unused
   size_t trailingBytes = 0;     // bytes after the last whole record, skipped
+  bool mpeg1RadioTaken = false; // "MPG1" radio records were accepted
   NameConversion names;         // what converting the used records' names changed
 
   size_t rejectedTotal() const;
@@ -44,7 +46,12 @@ struct ImportSummary {
 using Progress = std::function<void(size_t done, size_t total)>;
 
 // Imports every record of a list held in memory.
-ImportSummary importList(std::span<const uint8_t> file, const Progress& progress = {});
+ImportSummary importList(std::span<const uint8_t> file, const Progress& progress = {},
+                         const ParseOptions& options = {});
+
+// The radio records of stream kind "MPG1" in a list: what asking to take
+// them would add.
+size_t countMpeg1Radio(std::span<const uint8_t> file);
 
 // The summary's lines on converted names (none when no name was converted),
 // in the words the window and the command-line tool both show.

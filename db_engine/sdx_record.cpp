@@ -89,7 +89,7 @@ std::string_view rejectName(Reject reason) {
     case Reject::None: return "used";
     case Reject::MarkOrSeparator: return "bad mark or separator";
     case Reject::ServiceKind: return "service kind";
-    case Reject::StreamKind: return "stream kind";
+    case Reject::StreamKind: return "services this receiver cannot decode";
     case Reject::Polarisation: return "polarisation";
     case Reject::Frequency: return "frequency";
     case Reject::SymbolRate: return "symbol rate";
@@ -113,7 +113,12 @@ uint16_t casMaskOfCode(std::string_view code, bool* known) {
   return 0;
 }
 
-Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
+bool isMpeg1Radio(std::span<const uint8_t, kRecordSize> record) {
+  return column(record, kMarkAt, 7) == "SATCODX" && record[kSeparatorAt] == '_' && record[kServiceKindAt] == 'R' &&
+         column(record, kStreamKindAt, 4) == kMpeg1StreamKind;
+}
+
+Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out, const ParseOptions& options) {
   if (column(record, kMarkAt, 7) != "SATCODX" || record[kSeparatorAt] != '_') return Reject::MarkOrSeparator;
 
   switch (record[kServiceKindAt]) {
@@ -125,7 +130,8 @@ Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out) {
 
   const std::string_view stream = column(record, kStreamKindAt, 4);
   if (std::find(std::begin(kAcceptedStreamKinds), std::end(kAcceptedStreamKinds), stream) ==
-      std::end(kAcceptedStreamKinds)) {
+          std::end(kAcceptedStreamKinds) &&
+      !(options.acceptMpeg1Radio && isMpeg1Radio(record))) {
     return Reject::StreamKind;
   }
 

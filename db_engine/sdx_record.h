@@ -23,7 +23,7 @@ enum class Reject : uint8_t {
   None,
   MarkOrSeparator,  // no "SATCODX" at 0 or no '_' at 105
   ServiceKind,      // not 'T', 'R' or '_'
-  StreamKind,       // not "MPG2" or "____"
+  StreamKind,       // not "MPG2" or "____" (nor, when taken, "MPG1" radio)
   Polarisation,     // not '0'..'3'
   Frequency,        // 0
   SymbolRate,       // 0 in its low 16 bits
@@ -37,6 +37,13 @@ constexpr size_t kRejectKinds = size_t(Reject::Merged) + 1;
 
 // The stream kinds a record may carry; any other is rejected.
 inline constexpr std::string_view kAcceptedStreamKinds[] = {"MPG2", "____"};
+// The kind current lists give radio services: taken only when asked for,
+// and then only for radio records, exactly as an "MPG2" radio record.
+inline constexpr std::string_view kMpeg1StreamKind = "MPG1";
+
+struct ParseOptions {
+  bool acceptMpeg1Radio = false;
+};
 
 // Short English name of a reason, for summaries.
 std::string_view rejectName(Reject reason);
@@ -62,7 +69,10 @@ struct Record {
 
 // Parses one 128-byte record. Fills `out` and returns Reject::None when the
 // record is usable.
-Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out);
+Reject parseRecord(std::span<const uint8_t, kRecordSize> record, Record& out, const ParseOptions& options = {});
+
+// True for a well-marked radio record of the stream kind "MPG1".
+bool isMpeg1Radio(std::span<const uint8_t, kRecordSize> record);
 
 // The CA-system bits of a 4-character code. Sets `known` to false for a code
 // that is not in the table (such a code still means scrambled).

@@ -19,5 +19,8 @@ inline constexpr const char* kVerifyKey = "Verify";
 inline constexpr const char* kTraceFileKey = "Trace File";
 // 1 while View > Details shows the channel lists as tables.
 inline constexpr const char* kDetailsKey = "Details";
+// Whether Import SDX File takes the radio records a list marks "MPG1": 1
+// yes, 0 no, absent while the user was never asked.
+inline constexpr const char* kMpeg1RadioKey = "Take MPG1 Radio";
 
 }  // namespace loader

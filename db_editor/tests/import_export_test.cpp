@@ -27,6 +27,7 @@
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
 #include "platform/profile.h"
+#include "loader/profile_keys.h"
 #include "platform/scripted_prompter.h"
 
 namespace {
@@ -38,6 +39,9 @@ class ImportExportTest : public ::testing::Test {
   void SetUp() override {
     vrx::resetEngineState();
     document.OnNewDocument();
+    // The question on "MPG1" radio was answered No before, as the lists
+    // were imported until it was asked (its own test asks it).
+    profile.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, 0);
     frame = std::make_unique<dabra::CMainFrame>(document, profile, prompter);
     frame->view().OnInitialUpdate();
   }
@@ -88,6 +92,43 @@ TEST_F(ImportExportTest, ImportingAListGivesTheDatabaseTheCommandLineWrites) {
   EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
 }
 
+// A list with radio records marked "MPG1" asks once whether to take them;
+// the answer is kept, shown in the File menu, and the next list is imported
+// by it without a question. Taken, the window imports what the tool's
+// --accept-mpeg1-radio does.
+TEST_F(ImportExportTest, TheFirstListWithMpeg1RadioAsksOnceAndTheAnswerIsKept) {
+  const std::string list = vrx::test::sdxSample(vrx::test::kSdxTurksat103);
+  if (list.empty()) GTEST_SKIP() << "the shared SatCoDx samples are not there";
+  const std::string start = dir.file("start.bin");
+  ASSERT_TRUE(document.OnSaveDocument(start));
+  ASSERT_EQ(cli("import-sdx --accept-mpeg1-radio " + start + " " + list + " -o " + dir.file("cli.bin")).exitCode, 0);
+  EXPECT_NE(cli("info " + dir.file("cli.bin")).out.find("166 radio"), std::string::npos);
+
+  profile.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, -1);  // never asked
+  QAction* taken = frame->Command(cmd::ID_TAKE_MPEG1_RADIO);
+  EXPECT_FALSE(taken->isChecked());
+  prompter.queueFile(list);
+  prompter.queueAnswer(platform::Answer::Yes);
+  trigger(cmd::ID_IMPORT_SDX);
+  ASSERT_EQ(prompter.shown().size(), 3u);  // the file, the question, the summary
+  EXPECT_EQ(prompter.shown()[1].text.rfind("166 radio services in this list are marked \"MPG1\"", 0), 0u)
+      << prompter.shown()[1].text;
+  EXPECT_TRUE(taken->isChecked());
+  EXPECT_EQ(profile.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, -1), 1);
+  EXPECT_EQ(frame->view().List(dabra::ListKind::Radio).Model().rowCount(), 166);
+  ASSERT_TRUE(document.OnSaveDocument(dir.file("window.bin")));
+  EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
+
+  // Unchecked in the menu: the next import takes none, without a question.
+  taken->trigger();
+  EXPECT_EQ(profile.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, -1), 0);
+  SetUp();
+  prompter.queueFile(list);
+  trigger(cmd::ID_IMPORT_SDX);
+  EXPECT_EQ(frame->view().List(dabra::ListKind::Radio).Model().rowCount(), 0);
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
 // The window and the tool tell the same import the same way below their
 // counts: each reason records were rejected for, the bytes skipped at the
 // end of the list and the converted names, line for line.
@@ -123,7 +164,7 @@ TEST_F(ImportExportTest, TheWindowAndTheCommandLineDetailAnImportAlike) {
   const std::vector<std::string> windowDetails(window.begin() + 3, window.end());
   EXPECT_EQ(windowDetails, toolDetails) << prompter.messages()[0] << "\n---\n" << run.out;
   EXPECT_EQ(windowDetails, (std::vector<std::string>{"  rejected, service kind: 1",
-                                                      "  rejected, stream kind: 1 (accepted: \"MPG2\", \"____\")",
+                                                      "  rejected, services this receiver cannot decode: 1 (stream kinds taken: \"MPG2\", \"____\")",
                                                       "  skipped 3 bytes after the last whole record"}));
   EXPECT_EQ(window[2], "3 records: 1 used (1 new channels, 0 updated), 2 rejected");
 }

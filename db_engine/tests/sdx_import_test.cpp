@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <functional>
 #include <set>
 
@@ -418,6 +420,36 @@ TEST_F(SdxImportTest, RealLists) {
     EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Tv).size(), list.tvChannels);
     EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Radio).size(), 0u);
     EXPECT_EQ(VRX_GetSatelliteCount(0), 81);
+  }
+}
+
+// Every real list marks its radio services "MPG1": asked for, they are
+// taken as radio channels, the television channels stay as they were, and
+// only the other stream kinds are still rejected.
+TEST_F(SdxImportTest, RealListsGiveTheirMpeg1RadioWhenAsked) {
+  for (const auto& list : kRealLists) {
+    SCOPED_TRACE(list.file);
+    const std::string path = testsupport::sharedDataFile(list.file);
+    if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout";
+    const std::vector<uint8_t> bytes = testsupport::readBytes(path);
+    const size_t marked = vrx::sdx::countMpeg1Radio(bytes);
+    EXPECT_GT(marked, 0u);
+    vrx::resetEngineState();
+    document.newDatabase();
+    const auto summary = vrx::sdx::importList(bytes, {}, {.acceptMpeg1Radio = true});
+    EXPECT_EQ(summary.used, list.used + marked);
+    EXPECT_EQ(summary.rejected[size_t(vrx::sdx::Reject::StreamKind)], list.streamKind - marked);
+    EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Tv).size(), list.tvChannels);
+    EXPECT_EQ(vrx::dblists::rows(vrx::dblists::ListKind::Radio).size() + summary.updated, marked + (list.used - list.tvChannels));
+    // The kinds taken are named beside what is still rejected for its kind.
+    const std::vector<std::string> details = vrx::sdx::detailLines(summary);
+    if (list.streamKind > marked) {
+      ASSERT_FALSE(details.empty());
+      EXPECT_NE(details[0].find("(stream kinds taken: \"MPG2\", \"____\", \"MPG1\" radio)"), std::string::npos)
+          << details[0];
+    }
+    std::cout << list.file << ": " << marked << " MPG1 radio, " << summary.used << " used, "
+              << vrx::dblists::rows(vrx::dblists::ListKind::Radio).size() << " radio channels\n";
   }
 }
 

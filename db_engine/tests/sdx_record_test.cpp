@@ -220,6 +220,45 @@ TEST(SdxRecord, FieldRulesOnPatchedRealRecord) {
   }
 }
 
+// "MPG1" is taken only when asked for, only for radio records, and then
+// as the same radio record marked "MPG2" is.
+TEST(SdxRecord, Mpeg1IsTakenOnlyForRadioAndOnlyWhenAsked) {
+  const std::vector<sdxtest::Patch> radio = {{28, "R"}, {75, "0000"}, {79, "0656"}};
+  const auto with = [&](std::vector<sdxtest::Patch> patches, const char* kind, const char* stream) {
+    patches.push_back({28, kind});
+    patches.push_back({29, stream});
+    return patched(patches);
+  };
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* stream;
+    bool asked;
+    vrx::sdx::Reject expected;
+  } cases[] = {
+      {"MPG1 radio, not asked", "R", "MPG1", false, vrx::sdx::Reject::StreamKind},
+      {"MPG1 radio, asked", "R", "MPG1", true, vrx::sdx::Reject::None},
+      {"MPG1 television, asked", "T", "MPG1", true, vrx::sdx::Reject::StreamKind},
+      {"MPG4 radio, asked", "R", "MPG4", true, vrx::sdx::Reject::StreamKind},
+      {"MPG2 radio, asked", "R", "MPG2", true, vrx::sdx::Reject::None},
+  };
+  vrx::sdx::Record asMpeg2;
+  ASSERT_EQ(vrx::sdx::parseRecord(with(radio, "R", "MPG2"), asMpeg2), vrx::sdx::Reject::None);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vrx::sdx::Record record;
+    const auto bytes = with(radio, c.kind, c.stream);
+    EXPECT_EQ(vrx::sdx::parseRecord(bytes, record, {.acceptMpeg1Radio = c.asked}), c.expected);
+    EXPECT_EQ(vrx::sdx::isMpeg1Radio(bytes), std::string(c.kind) == "R" && std::string(c.stream) == "MPG1");
+    if (c.expected == vrx::sdx::Reject::None) {
+      EXPECT_EQ(record.serviceType, asMpeg2.serviceType);
+      EXPECT_EQ(record.audioPid, asMpeg2.audioPid);
+      EXPECT_EQ(record.serviceId, asMpeg2.serviceId);
+      EXPECT_EQ(record.channelName, asMpeg2.channelName);
+    }
+  }
+}
+
 TEST(SdxRecord, EveryTableCodeIsKnownAndOnlyFreeToAirHasNoBits) {
   bool known = false;
   EXPECT_EQ(vrx::sdx::casMaskOfCode("BCNV", &known), 0x0300);

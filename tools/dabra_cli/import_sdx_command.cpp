@@ -19,6 +19,7 @@ struct Options {
   std::string list;
   std::string output;
   bool force = false;
+  bool acceptMpeg1Radio = false;
 };
 
 void printSummary(const std::string& list, const vrx::sdx::ImportSummary& summary) {
@@ -51,9 +52,9 @@ void run(const Options& options) {
   const std::string listName = clitool::isStandardStream(options.list) ? clitool::kStandardInputName : options.list;
 
   clitool::ProgressBar bar;
-  const auto summary = vrx::sdx::importList(list, [&bar](size_t done, size_t total) {
-    bar.update(int(done * 100 / (total ? total : 1)), "Importing..");
-  });
+  const auto summary = vrx::sdx::importList(
+      list, [&bar](size_t done, size_t total) { bar.update(int(done * 100 / (total ? total : 1)), "Importing.."); },
+      {.acceptMpeg1Radio = options.acceptMpeg1Radio});
   bar.done();
   // With --quiet the summary is left out of a successful import only: it
   // says why nothing could be imported.
@@ -83,6 +84,9 @@ const clitool::Registration registration(
           ->required();
       cmd->add_option("-o,--output", options->output,
                       "Write the result here instead of over DB (DB is then left as it is)");
+      cmd->add_flag("--accept-mpeg1-radio", options->acceptMpeg1Radio,
+                    "Also take radio records of the stream kind \"MPG1\" (how current lists mark radio "
+                    "services), exactly as \"MPG2\" radio records; other stream kinds stay rejected");
       dabracli::addWriteOverFlag(*cmd, options->force);
       cmd->callback([options] { run(*options); });
     },

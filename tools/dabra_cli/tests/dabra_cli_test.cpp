@@ -205,7 +205,7 @@ TEST_F(DabraCliTest, ImportSdxSavesOnlyWhenSomethingWasImported) {
   const auto run = cli("import-sdx " + db + " " + list + " -o " + dir.file("imported.bin"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("1108 records, 948 used, 160 rejected"));
-  EXPECT_THAT(run.out, HasSubstr("rejected, stream kind: 160"));
+  EXPECT_THAT(run.out, HasSubstr("rejected, services this receiver cannot decode: 160"));
   EXPECT_EQ(testsupport::readBytes(db), before);
   EXPECT_THAT(cli("info " + dir.file("imported.bin")).out, HasSubstr("channels: 948 used (948 TV, 0 radio)"));
 
@@ -354,7 +354,7 @@ TEST_F(DabraCliTest, ImportSummaryCountsAddedAndUpdatedChannels) {
   const auto first = cli("import-sdx " + db + " " + list);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_THAT(first.out, HasSubstr("948 added a channel, 0 updated an existing channel"));
-  EXPECT_THAT(first.out, HasSubstr("rejected, stream kind: 160 (accepted: \"MPG2\", \"____\")"));
+  EXPECT_THAT(first.out, HasSubstr("rejected, services this receiver cannot decode: 160 (stream kinds taken: \"MPG2\", \"____\")"));
   const auto again = cli("import-sdx " + db + " " + list);
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_THAT(again.out, HasSubstr("0 added a channel, 948 updated an existing channel"));
