@@ -171,6 +171,13 @@ bool CColourListCtrl::filtered() const { return proxy_ && proxy_->filtering(); }
 int CColourListCtrl::shownRowCount() const { return model()->rowCount(); }
 
 void CColourListCtrl::SetDetails(bool on) {
+  if (model_->hasParts() && on != model_->details()) {
+    // Columns only: the heading keeps what a click on it did before.
+    model_->SetDetails(on);
+    if (on)
+      for (int column = 0; column < model_->columnCount(); ++column) resizeColumnToContents(column);
+    return;
+  }
   if (!model_->hasDetails() || on == model_->details()) return;
   if (!on && sortColumn_ >= 0) {
     sortColumn_ = -1;
@@ -186,7 +193,7 @@ void CColourListCtrl::SetDetails(bool on) {
 }
 
 void CColourListCtrl::SortByColumn(int column) {
-  if (!model_->details()) return;
+  if (!model_->details() || !model_->hasDetails()) return;
   if (column == RecordListModel::NumberColumn || column < 0 || column >= RecordListModel::DetailColumns) {
     sortColumn_ = -1;
     sortOrder_ = Qt::AscendingOrder;
@@ -248,7 +255,7 @@ void CColourListCtrl::ShowProxyIfNeeded() {
 // The number column stands first; each column starts as wide as its
 // heading or its widest text.
 void CColourListCtrl::LayOutDetailColumns() {
-  if (!model_->details()) return;
+  if (!model_->details() || !model_->hasDetails()) return;
   header()->setSortIndicatorShown(true);
   header()->setSortIndicator(sortColumn_ < 0 ? RecordListModel::NumberColumn : sortColumn_, sortOrder_);
   if (header()->visualIndex(RecordListModel::NumberColumn) != 0)

@@ -398,6 +398,8 @@ void CDabraView::ApplyColumnWidth() {
   const int width = ColumnWidthFor(this->width()) & 0xFFFF;
   for (ListKind kind : kAllLists) {
     const bool table = details_ && (kind == ListKind::Tv || kind == ListKind::Radio);
+    // The satellite and transponder lists' parts stand at their own widths.
+    if (details_ && List(kind).Model().hasParts()) continue;
     List(kind).setColumnWidth(0, table ? kStartColumnWidth : width);
   }
 }

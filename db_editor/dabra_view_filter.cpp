@@ -69,7 +69,8 @@ QString CDabraView::FilterCountText() const {
 
 void CDabraView::SetDetails(bool on) {
   details_ = on;
-  for (ListKind kind : {ListKind::Tv, ListKind::Radio}) List(kind).SetDetails(on);
+  for (ListKind kind : {ListKind::Tv, ListKind::Radio, ListKind::Satellites, ListKind::Transponders})
+    List(kind).SetDetails(on);
   if (firstUpdateDone_) ApplyColumnWidth();
 }
 

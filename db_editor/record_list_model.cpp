@@ -42,20 +42,24 @@ int RecordListModel::rowCount(const QModelIndex& parent) const { return parent.i
 
 int RecordListModel::columnCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return details_ ? DetailColumns : 1;
+  if (!details_) return 1;
+  return hasParts() ? int(dblists::rowPartHeadings(kind_).size()) : DetailColumns;
 }
 
 void RecordListModel::SetDetails(bool on) {
-  if (on == details_ || !hasDetails()) return;
+  if (on == details_ || !(hasDetails() || hasParts())) return;
+  const int columns = hasParts() ? int(dblists::rowPartHeadings(kind_).size()) : DetailColumns;
   if (on) {
-    beginInsertColumns({}, 1, DetailColumns - 1);
+    beginInsertColumns({}, 1, columns - 1);
     details_ = true;
     endInsertColumns();
   } else {
-    beginRemoveColumns({}, 1, DetailColumns - 1);
+    beginRemoveColumns({}, 1, columns - 1);
     details_ = false;
     endRemoveColumns();
   }
+  // The first column shows the first part instead of the whole row.
+  if (hasParts() && !items_.empty()) emit dataChanged(index(0), index(int(items_.size()) - 1), {Qt::DisplayRole});
 }
 
 common::filter::ChannelFields RecordListModel::FilterFields(int row) const {
@@ -77,6 +81,11 @@ common::filter::ChannelFields RecordListModel::FilterFields(int row) const {
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const int row = index.row();
+  if (details_ && hasParts() && role == Qt::DisplayRole) {
+    const std::vector<std::string> parts = dblists::rowParts(kind_, Slot(row));
+    return size_t(index.column()) < parts.size() ? guicommon::FromLatin1(parts[size_t(index.column())]) : QVariant();
+  }
+  if (index.column() > 0 && hasParts()) return {};
   if (index.column() > 0) {
     if (role == Qt::DisplayRole || role == guicommon::ChannelFilterProxy::SortKeyRole)
       return DetailData(row, index.column(), role);
@@ -121,7 +130,8 @@ bool RecordListModel::setData(const QModelIndex& index, const QVariant& value, i
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading_;
   if (section > 0 && section < columnCount() && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-    return kDetailHeadings[size_t(section)];
+    return hasParts() ? QVariant(QString::fromStdString(dblists::rowPartHeadings(kind_)[size_t(section)]))
+                      : QVariant(kDetailHeadings[size_t(section)]);
   return QAbstractListModel::headerData(section, orientation, role);
 }
 

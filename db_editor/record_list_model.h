@@ -53,6 +53,9 @@ class RecordListModel : public QAbstractListModel {
   void SetDetails(bool on);
   bool details() const { return details_; }
   bool hasDetails() const { return kind_ == ListKind::Tv || kind_ == ListKind::Radio; }
+  // The satellite and transponder lists' Details: the parts their rows are
+  // made of as columns (dblists::rowParts), not sorted.
+  bool hasParts() const { return !vrx::dblists::rowPartHeadings(kind_).empty(); }
   // What the filter box compares with a row: its name, and for channels its
   // service id and frequency.
   common::filter::ChannelFields FilterFields(int row) const;

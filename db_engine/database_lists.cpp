@@ -214,18 +214,43 @@ std::vector<std::string> factoryRowTexts(ListKind kind) {
 
 // An orbit beyond the last position (a damaged record) would come out as a
 // negative western position; it is shown as the number it is.
-std::string satelliteText(std::string_view name, uint32_t orbit) {
-  char text[64];
-  const std::string n(name);
+namespace {
+
+// "19.2 E", "30.0 W", or the number of a damaged record.
+std::string orbitText(uint32_t orbit) {
+  char text[32];
   if (orbit <= 1800) {
-    std::snprintf(text, sizeof text, "%s [%d.%1d E]", n.c_str(), int(orbit / 10), int(orbit % 10));
+    std::snprintf(text, sizeof text, "%d.%1d E", int(orbit / 10), int(orbit % 10));
   } else if (orbit <= kOrbitLimit) {
     const int west = int(kOrbitLimit) - int(orbit);
-    std::snprintf(text, sizeof text, "%s [%d.%1d W]", n.c_str(), west / 10, west % 10);
+    std::snprintf(text, sizeof text, "%d.%1d W", west / 10, west % 10);
   } else {
-    std::snprintf(text, sizeof text, "%s [invalid orbit %u]", n.c_str(), unsigned(orbit));
+    std::snprintf(text, sizeof text, "invalid orbit %u", unsigned(orbit));
   }
   return text;
+}
+
+}  // namespace
+
+std::string satelliteText(std::string_view name, uint32_t orbit) {
+  return std::string(name) + " [" + orbitText(orbit) + "]";
+}
+
+const std::vector<std::string>& rowPartHeadings(ListKind kind) {
+  static const std::vector<std::string> satellites{"Satellite", "Orbit"};
+  static const std::vector<std::string> transponders{"Frequency", "Pol.", "Symbol Rate", "Satellite"};
+  static const std::vector<std::string> none;
+  return kind == ListKind::Satellites ? satellites : kind == ListKind::Transponders ? transponders : none;
+}
+
+std::vector<std::string> rowParts(ListKind kind, int32_t slot) {
+  if (kind == ListKind::Satellites)
+    return {VRX_GetSatelliteName(slot), orbitText(uint32_t(VRX_GetSatelliteOrbit(slot)))};
+  if (kind == ListKind::Transponders)
+    return {std::to_string(VRX_GetTransponderFreq(slot) / 1000), VRX_GetTransponderPolar(slot) == 1 ? "H" : "V",
+            std::to_string(VRX_GetTransponderSymbolRate(slot)),
+            VRX_GetSatelliteName(VRX_GetTransponderSatellite(slot))};
+  return {};
 }
 
 std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool horizontal, std::string_view satellite) {

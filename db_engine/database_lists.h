@@ -63,6 +63,12 @@ int channelIcon(int32_t ch);
 std::optional<ListKind> kindFromName(std::string_view name);
 std::vector<std::string> kindNames();
 
+// What the satellite and transponder lists' rows are made of, as the
+// columns of their Details: name and orbit; frequency (MHz), polarisation,
+// symbol rate and satellite. Empty for the other lists.
+const std::vector<std::string>& rowPartHeadings(ListKind kind);
+std::vector<std::string> rowParts(ListKind kind, int32_t slot);
+
 // Row texts of single records.
 std::string satelliteText(std::string_view name, uint32_t orbit);
 std::string transponderText(uint32_t frequencyKhz, uint32_t symbolRate, bool horizontal, std::string_view satellite);

@@ -249,7 +249,28 @@ TEST_F(FilterDetailsTest, DetailsShowTheEnginesColumnsAndAreRemembered) {
   EXPECT_EQ(row.mid(0, 8), QStringList({"3", "TvEast2", "East", "12000 H", "27500", "3", "100", "101"}));
   EXPECT_FALSE(row[8].isEmpty());
   EXPECT_EQ(row.mid(10), QStringList({"Yes", "", VRX_IsChannelScrambled(2) ? "Yes" : ""}));
-  EXPECT_EQ(list(ListKind::Satellites).model()->columnCount(), 1);
+  // The satellite and transponder lists show the parts of their rows as
+  // columns.
+  const auto rowOf = [](CColourListCtrl& shown, int r) {
+    QStringList texts;
+    for (int column = 0; column < shown.model()->columnCount(); ++column)
+      texts << shown.model()->index(r, column).data().toString();
+    return texts;
+  };
+  CColourListCtrl& satellites = list(ListKind::Satellites);
+  const QStringList satelliteRows = [&] {
+    QStringList rows;
+    for (int r = 0; r < satellites.model()->rowCount(); ++r) rows << rowOf(satellites, r).join("|");
+    return rows;
+  }();
+  EXPECT_TRUE(satelliteRows.contains("East|19.2 E")) << satelliteRows.join(", ").toStdString();
+  EXPECT_TRUE(satelliteRows.contains("West|30.0 W")) << satelliteRows.join(", ").toStdString();
+  EXPECT_EQ(satellites.model()->headerData(1, Qt::Horizontal).toString(), "Orbit");
+  CColourListCtrl& transponders = list(ListKind::Transponders);
+  ASSERT_EQ(transponders.model()->columnCount(), 4);
+  QStringList transponderRows;
+  for (int r = 0; r < transponders.model()->rowCount(); ++r) transponderRows << rowOf(transponders, r).join("|");
+  EXPECT_TRUE(transponderRows.contains("12000|H|27500|East")) << transponderRows.join(", ").toStdString();
   EXPECT_EQ(profile.getInt(loader::kProfileSection, loader::kDetailsKey, 0), 1);
   EXPECT_FALSE(document.IsModified());
 
