@@ -123,7 +123,7 @@ std::string strictError(const std::vector<Warning>& warnings) {
   if (warnings.empty()) return {};
   std::string text = lineError(warnings.front().line, warnings.front().text);
   if (warnings.size() > 1) text += " (and " + std::to_string(warnings.size() - 1) + " more)";
-  return text + "; nothing was changed (strict)";
+  return text;
 }
 
 }  // namespace common::csv

@@ -56,9 +56,8 @@ struct ImportOutcome {
   std::string summary() const;
 };
 
-// For --strict: the first warning as the error, the outcome otherwise kept.
-// The caller still has to restore what it changed; a core applying in strict
-// mode decides before changing anything.
+// The error of a strict import: the first warning, and how many more there
+// are. A core decides this before it changes anything.
 std::string strictError(const std::vector<Warning>& warnings);
 
 }  // namespace common::csv
