@@ -343,6 +343,7 @@ int applyOrder(const std::vector<Change>& changes) {
     target[size_t(ch)] = fileOrder[kind][next[kind]++];
   }
   int moved = 0;
+  for (int32_t i = 0; i < count; ++i) moved += target[size_t(i)] != i;
   std::vector<int32_t> current = order;
   for (int32_t i = 0; i < count; ++i) {
     if (current[size_t(i)] == target[size_t(i)]) continue;
@@ -351,7 +352,6 @@ int applyOrder(const std::vector<Change>& changes) {
     VRX_MoveChannel(j, i);
     current.erase(from);
     current.insert(current.begin() + i, target[size_t(i)]);
-    ++moved;
   }
   return moved;
 }

@@ -93,7 +93,7 @@ TEST(DabraCliCsv, EditsWarningsAndErrors) {
   const auto lenient = cli("import-csv " + db + " " + csv);
   ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
   EXPECT_EQ(lenient.err, "dabra-cli: warning: " + csv + ": line 4: no channel matches this row; it is not added\n");
-  EXPECT_NE(lenient.out.find("3 rows: 2 matched, 1 changed, 1 moved, 1 not in the file, 1 unmatched"),
+  EXPECT_NE(lenient.out.find("3 rows: 2 matched, 1 changed, 2 moved, 1 not in the file, 1 unmatched"),
             std::string::npos)
       << lenient.out;
   const std::string again = dir.file("again.csv");
