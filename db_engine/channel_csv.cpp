@@ -204,6 +204,13 @@ Plan plan(const common::csv::Table& table, int& rows) {
       const auto number = numberOf(*field(row, kSlot));
       if (!number) return fail("Slot \"" + *field(row, kSlot) + "\" is not a number");
       if (*number < count && VRX_IsChannelUsed(int32_t(*number))) slot = int32_t(*number);
+      // A table from before the slots changed (another import, say) would
+      // otherwise rename other channels; the service id tells.
+      if (slot >= 0 && at[kServiceId] >= 0 && *field(row, kServiceId) != std::to_string(VRX_GetChannelServiceId(slot))) {
+        out.warnings.push_back({row.line, "slot " + std::to_string(slot) + " holds another service (id " +
+                                              std::to_string(VRX_GetChannelServiceId(slot)) + "); the row is not applied"});
+        continue;
+      }
     } else {
       const auto found =
           byKey.find(keyOf(at[kSatellite] < 0 ? "" : *field(row, kSatellite), at[kOrbit] < 0 ? "" : *field(row, kOrbit), *field(row, kFrequency),

@@ -189,6 +189,13 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
       const auto number = numberOf(*field(row, kPosition));
       if (!number) return fail("Position \"" + *field(row, kPosition) + "\" is not a number");
       if (*number < count) position = int(*number);
+      // A table from before the positions changed would otherwise rename
+      // other channels; the service id tells.
+      if (position >= 0 && at[kServiceId] >= 0 && *field(row, kServiceId) != current[size_t(position)][kServiceId]) {
+        out.warnings.push_back({row.line, "position " + std::to_string(position) + " holds another service (id " +
+                                              current[size_t(position)][kServiceId] + "); the row is not applied"});
+        continue;
+      }
     } else {
       const auto found = byKey.find(keyOf(*field(row, kSatellite), *field(row, kFrequency),
                                           at[kPolarisation] < 0 ? "" : *field(row, kPolarisation),
@@ -264,9 +271,10 @@ std::string applyChanges(TSatelliteStore& store, const std::vector<Change>& chan
     TChannelItem* channel = change.channel;
     bool any = false;
     try {
-      if (change.name) channel->Name = *change.name, any = true;
-      if (change.lock) channel->Locked = *change.lock ? 1 : 0, any = true;
-      if (change.encrypted) channel->Encrypted = *change.encrypted ? 1 : 0, any = true;
+      if (change.name) channel->Name = *change.name;
+      if (change.lock) channel->Locked = *change.lock ? 1 : 0;
+      if (change.encrypted) channel->Encrypted = *change.encrypted ? 1 : 0;
+      any = change.name || change.lock || change.encrypted;
       if (change.serviceType) {
         // The channel leaves the fixed group of its old kind for the new one's.
         for (const int fixed : {int(GroupTv), int(GroupRadio)}) {

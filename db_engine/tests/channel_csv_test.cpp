@@ -166,22 +166,30 @@ TEST_F(ChannelCsvTest, UnmatchedRowsWarnWithTheirLineAndStrictChangesNothing) {
   sheet.rows.insert(sheet.rows.begin() + 2, ghost);  // line 4
   auto twice = sheet.rows[0];
   sheet.rows.push_back(twice);  // line 8: TvWest a second time
+  auto stale = sheet.rows[1];
+  stale[sheet.column("Service id")] = "77";
+  stale[sheet.column("Name")] = "Stale";
+  sheet.rows.push_back(stale);  // line 9: TvEast's slot, another service
 
   const std::vector<uint8_t> before = test::savedImage();
   const auto strict = channel_csv::importText(sheet.text(), true);
   EXPECT_FALSE(strict.ok);
   EXPECT_NE(strict.error.find("line 4: no channel matches"), std::string::npos) << strict.error;
-  EXPECT_NE(strict.error.find("1 more"), std::string::npos) << strict.error;
+  EXPECT_NE(strict.error.find("2 more"), std::string::npos) << strict.error;
   EXPECT_TRUE(test::savedImage() == before);
 
   const auto lenient = channel_csv::importText(sheet.text(), false);
   ASSERT_TRUE(lenient.ok) << lenient.error;
-  ASSERT_EQ(lenient.warnings.size(), 2u);
+  ASSERT_EQ(lenient.warnings.size(), 3u);
   EXPECT_EQ(lenient.warnings[0].line, 4);
   EXPECT_EQ(lenient.warnings[1].line, 8);
   EXPECT_NE(lenient.warnings[1].text.find("line 2"), std::string::npos);
+  EXPECT_EQ(lenient.warnings[2].line, 9);
+  EXPECT_NE(lenient.warnings[2].text.find("slot 1 holds another service (id 2)"), std::string::npos)
+      << lenient.warnings[2].text;
   EXPECT_EQ(lenient.matched, 5);
   EXPECT_EQ(VRX_GetChannelName(0), "Renamed");
+  EXPECT_EQ(VRX_GetChannelName(1), "TvEast");
   EXPECT_EQ(VRX_GetChannelCount(), 5);
 }
 

@@ -139,6 +139,10 @@ TEST_F(SettingsCsvTest, MissingAndUnmatchedRows) {
   auto ghost = sheet.rows[1];
   ghost[sheet.column("Position")] = "40";
   sheet.rows.push_back(ghost);  // line 5
+  auto stale = sheet.rows[1];
+  stale[sheet.column("Service id")] = "77";
+  stale[sheet.column("Name")] = "Stale";
+  sheet.rows.push_back(stale);  // line 6: RadioEast's position, another service
 
   const std::vector<uint8_t> before = EncodeSettings(store);
   const auto strict = ImportChannelCsv(store, sheet.text(), true);
@@ -148,8 +152,11 @@ TEST_F(SettingsCsvTest, MissingAndUnmatchedRows) {
 
   const auto outcome = ImportChannelCsv(store, sheet.text(), false);
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  ASSERT_EQ(outcome.warnings.size(), 1u);
+  ASSERT_EQ(outcome.warnings.size(), 2u);
   EXPECT_EQ(outcome.warnings[0].line, 5);
+  EXPECT_EQ(outcome.warnings[1].line, 6);
+  EXPECT_NE(outcome.warnings[1].text.find("position 2 holds another service (id 3)"), std::string::npos)
+      << outcome.warnings[1].text;
   EXPECT_EQ(outcome.missing, 1);
   EXPECT_EQ(ChannelNames(), (std::vector<std::string>{"TvEast2", "TvEast", "RadioEast", "TvWest"}));
 }
