@@ -83,13 +83,15 @@ TEST(SattuneCliCsv, ExportImportEditsAndErrors) {
   EXPECT_NE(ReadText(csv).find("\r\n2,3,Caf\u00E9,"), std::string::npos) << ReadText(csv);
 
   const std::vector<uint8_t> edited_file = testsupport::readBytes(file);
+  const std::string current = ReadText(csv);
   const struct {
     std::string text;
     const char* error;
   } bad[] = {
-      {Replaced(exported, "Erste,", "\"Erste,"), "line 2: a quoted field is not closed"},
-      {Replaced(exported, "Dritte,", "Dritte,,"), "line 4: 19 fields where the heading has 18"},
-      {Replaced(exported, "Dritte,", "Dritte \u0141,"), "line 4: the name \"Dritte \u0141\" holds a character"},
+      {Replaced(current, "Caf\u00E9,Caf", "\"Caf\u00E9,Caf"), "line 4: a quoted field is not closed"},
+      {Replaced(current, "Caf\u00E9,Caf", "Caf\u00E9,,Caf"), "line 4: 19 fields where the heading has 18"},
+      {Replaced(current, "Caf\u00E9,Caf", "Caf\u00E9 \u0141,Caf"),
+       "line 4: the name \"Caf\u00E9 \u0141\" holds a character"},
   };
   for (const auto& c : bad) {
     testsupport::writeText(csv, c.text);
