@@ -44,12 +44,12 @@ struct Warning {
 
 struct ImportOutcome {
   bool ok = true;
-  std::string error;          // "line N: ..." (or without a line); nothing was changed
-  int rows = 0;               // data rows read
-  int matched = 0;            // rows that found their channel
-  int changed = 0;            // channels whose name, flags, kind or groups changed
-  int moved = 0;              // channels that took another place
-  int missing = 0;            // channels the file does not name, left as they are
+  std::string error;              // "line N: ..." (or without a line); nothing was changed
+  int rows = 0;                   // data rows read
+  int matched = 0;                // rows that found their channel
+  int changed = 0;                // channels whose name, flags, kind or groups changed
+  int moved = 0;                  // channels that took another place
+  int missing = 0;                // channels the file does not name, left as they are
   std::vector<Warning> warnings;  // rows that matched nothing, in line order
 
   // "N rows: M matched, C changed, V moved, K not in the file, U unmatched".

@@ -1,6 +1,7 @@
 #include "db_engine/channel_csv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -206,15 +207,17 @@ Plan plan(const common::csv::Table& table, int& rows) {
       if (*number < count && VRX_IsChannelUsed(int32_t(*number))) slot = int32_t(*number);
       // A table from before the slots changed (another import, say) would
       // otherwise rename other channels; the service id tells.
-      if (slot >= 0 && at[kServiceId] >= 0 && *field(row, kServiceId) != std::to_string(VRX_GetChannelServiceId(slot))) {
+      if (slot >= 0 && at[kServiceId] >= 0 &&
+          *field(row, kServiceId) != std::to_string(VRX_GetChannelServiceId(slot))) {
         out.warnings.push_back({row.line, "slot " + std::to_string(slot) + " holds another service (id " +
-                                              std::to_string(VRX_GetChannelServiceId(slot)) + "); the row is not applied"});
+                                              std::to_string(VRX_GetChannelServiceId(slot)) +
+                                              "); the row is not applied"});
         continue;
       }
     } else {
-      const auto found =
-          byKey.find(keyOf(at[kSatellite] < 0 ? "" : *field(row, kSatellite), at[kOrbit] < 0 ? "" : *field(row, kOrbit), *field(row, kFrequency),
-                           at[kPolarisation] < 0 ? "" : *field(row, kPolarisation), *field(row, kServiceId)));
+      const auto found = byKey.find(keyOf(
+          at[kSatellite] < 0 ? "" : *field(row, kSatellite), at[kOrbit] < 0 ? "" : *field(row, kOrbit),
+          *field(row, kFrequency), at[kPolarisation] < 0 ? "" : *field(row, kPolarisation), *field(row, kServiceId)));
       if (found != byKey.end()) {
         for (const int32_t ch : found->second) {
           if (takenBy[size_t(ch)] == 0) {
@@ -299,7 +302,9 @@ std::string applyChanges(const std::vector<Change>& changes, int& changed) {
       any = true;
     }
     const std::pair<const std::optional<bool>*, void (*)(int32_t, int32_t)> flags[] = {
-        {&change.lock, VRX_SetChannelLock}, {&change.skip, VRX_SetChannelSkip}, {&change.scrambled, VRX_SetChannelScrambled}};
+        {&change.lock, VRX_SetChannelLock},
+        {&change.skip, VRX_SetChannelSkip},
+        {&change.scrambled, VRX_SetChannelScrambled}};
     for (const auto& [flag, set] : flags) {
       if (!*flag) continue;
       set(ch, **flag ? 1 : 0);
@@ -312,8 +317,8 @@ std::string applyChanges(const std::vector<Change>& changes, int& changed) {
         const auto group = groupOf(kind, label);
         if (!group) {
           return common::csv::lineError(change.line, "there is no " + std::string(VRX_IsTvChannel(ch) ? kTv : kRadio) +
-                                                          " favourite group \"" +
-                                                          common::text::latin1ToUtf8(label) + "\"");
+                                                         " favourite group \"" + common::text::latin1ToUtf8(label) +
+                                                         "\"");
         }
         mask |= 1 << *group;
       }

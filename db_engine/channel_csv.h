@@ -13,9 +13,9 @@
 namespace vrx::channel_csv {
 
 inline constexpr std::array<const char*, 19> kColumns = {
-    "Slot",       "No.",       "Name",      "Satellite", "Orbit", "Frequency", "Polarisation",
-    "Symbol rate", "Service id", "Video PID", "Audio PID", "PCR PID", "TV/Radio", "CA systems",
-    "Network",    "Lock",      "Skip",      "Scrambled", "Favourites"};
+    "Slot",        "No.",        "Name",      "Satellite", "Orbit",     "Frequency", "Polarisation",
+    "Symbol rate", "Service id", "Video PID", "Audio PID", "PCR PID",   "TV/Radio",  "CA systems",
+    "Network",     "Lock",       "Skip",      "Scrambled", "Favourites"};
 
 // The names of a channel's favourite groups are joined by this.
 inline constexpr char kGroupSeparator = '|';

@@ -1,6 +1,7 @@
 #include "settings_store/channel_csv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -165,8 +166,8 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
   current.reserve(size_t(count));
   for (int position = 0; position < count; ++position)
     current.push_back(rowOf(*store.GetChannel(position), position, memberships));
-  const auto keyOf = [&at](const std::string& satellite, const std::string& frequency,
-                           const std::string& polarisation, const std::string& serviceId) {
+  const auto keyOf = [&at](const std::string& satellite, const std::string& frequency, const std::string& polarisation,
+                           const std::string& serviceId) {
     return Key{satellite, frequency, at[kPolarisation] < 0 ? "" : polarisation, serviceId};
   };
   std::map<Key, std::vector<int>> byKey;
@@ -197,9 +198,9 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
         continue;
       }
     } else {
-      const auto found = byKey.find(keyOf(*field(row, kSatellite), *field(row, kFrequency),
-                                          at[kPolarisation] < 0 ? "" : *field(row, kPolarisation),
-                                          *field(row, kServiceId)));
+      const auto found =
+          byKey.find(keyOf(*field(row, kSatellite), *field(row, kFrequency),
+                           at[kPolarisation] < 0 ? "" : *field(row, kPolarisation), *field(row, kServiceId)));
       if (found != byKey.end()) {
         for (const int p : found->second) {
           if (takenBy[size_t(p)] == 0) {
@@ -236,7 +237,7 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
       change.serviceType = uint8_t(found - ServiceTypeNames.begin());
     }
     const std::pair<Column, std::optional<bool> Change::*> flags[] = {{kLock, &Change::lock},
-                                                                       {kEncrypted, &Change::encrypted}};
+                                                                      {kEncrypted, &Change::encrypted}};
     for (const auto& [column, member] : flags) {
       const auto* text = field(row, column);
       if (!text || *text == now[column]) continue;

@@ -15,9 +15,9 @@ namespace settings {
 class TSatelliteStore;
 
 inline constexpr std::array<const char*, 18> kChannelCsvColumns = {
-    "Position",  "No.",       "Name",      "Satellite", "Frequency", "Polarisation", "Symbol rate",
-    "FEC",       "Service id", "Video PID", "Audio PID", "PCR PID",  "PMT PID",      "Age limit",
-    "TV/Radio",  "Lock",      "Encrypted", "Groups"};
+    "Position",    "No.",       "Name",       "Satellite", "Frequency", "Polarisation",
+    "Symbol rate", "FEC",       "Service id", "Video PID", "Audio PID", "PCR PID",
+    "PMT PID",     "Age limit", "TV/Radio",   "Lock",      "Encrypted", "Groups"};
 
 // The names of a channel's groups are joined by this. The fixed All, TV and
 // Radio groups are not listed: TV/Radio says which of the last two holds it.

@@ -18,11 +18,17 @@ TEST(CsvParse, ReadsWhatSpreadsheetsWrite) {
   const ParseCase cases[] = {
       {"CRLF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {2}},
       {"LF without a last line end", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {2}},
-      {"byte order mark", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {2}},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "a,b\n1,2\n",
+       {{"a", "b"}, {"1", "2"}},
+       {2}},
       {"empty fields", "a,b,c\n,,\n", {{"a", "b", "c"}, {"", "", ""}}, {2}},
       {"comma and doubled quote", "a,b\n\"x, y\",\"say \"\"hi\"\"\"\n", {{"a", "b"}, {"x, y", "say \"hi\""}}, {2}},
-      {"line break in a field counts lines", "a,b\n\"one\r\ntwo\",2\n3,4\n",
-       {{"a", "b"}, {"one\r\ntwo", "2"}, {"3", "4"}}, {2, 4}},
+      {"line break in a field counts lines",
+       "a,b\n\"one\r\ntwo\",2\n3,4\n",
+       {{"a", "b"}, {"one\r\ntwo", "2"}, {"3", "4"}},
+       {2, 4}},
       {"blank lines are no rows", "a\n\n1\n\n", {{"a"}, {"1"}}, {3}},
       {"UTF-8 kept as bytes", "a\n\xC3\xA9t\xC3\xA9\n", {{"a"}, {"\xC3\xA9t\xC3\xA9"}}, {2}},
   };

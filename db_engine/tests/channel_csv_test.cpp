@@ -63,7 +63,8 @@ void expectUnchangedRoundTrip(const char* what) {
   const std::string exported = channel_csv::exportText();
   const auto outcome = channel_csv::importText(exported, true);
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  const int channels = int(dblists::rowSlots(dblists::ListKind::Tv).size() + dblists::rowSlots(dblists::ListKind::Radio).size());
+  const int channels =
+      int(dblists::rowSlots(dblists::ListKind::Tv).size() + dblists::rowSlots(dblists::ListKind::Radio).size());
   EXPECT_EQ(outcome.rows, channels);
   EXPECT_EQ(outcome.matched, channels);
   EXPECT_EQ(outcome.changed, 0);
@@ -91,9 +92,9 @@ TEST_F(ChannelCsvTest, ExportsTheListsInReceiverOrderWithEveryColumn) {
     EXPECT_EQ(sheet.at(r, "Slot"), slots[r]);
     EXPECT_EQ(sheet.at(r, "No."), numbers[r]);
   }
-  EXPECT_EQ(sheet.rows[0], (std::vector<std::string>{"0", "1", "TvWest", "West", "30.0 W", "11000", "H", "27500", "1",
-                                                     "100", "101", "100", "TV", "", "None", "", "", "",
-                                                     sheet.at(0, "Favourites")}));
+  EXPECT_EQ(sheet.rows[0],
+            (std::vector<std::string>{"0", "1", "TvWest", "West", "30.0 W", "11000", "H", "27500", "1", "100", "101",
+                                      "100", "TV", "", "None", "", "", "", sheet.at(0, "Favourites")}));
   EXPECT_EQ(std::count(sheet.at(0, "Favourites").begin(), sheet.at(0, "Favourites").end(), '|'), 1);
   EXPECT_EQ(sheet.at(1, "Lock"), "Yes");
   EXPECT_EQ(sheet.at(2, "Name"), "Caf\xC3\xA9, \"Bar\"");

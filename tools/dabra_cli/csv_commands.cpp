@@ -63,9 +63,8 @@ void importCsv(const ImportOptions& options) {
     return;
   }
   const std::string tableName = clitool::isStandardStream(options.table) ? clitool::kStandardInputName : options.table;
-  const auto outcome =
-      vrx::channel_csv::importText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                   options.strict);
+  const auto outcome = vrx::channel_csv::importText(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options.strict);
   if (!outcome.ok) {
     dabracli::fail(tableName + ": " + outcome.error + "; " + options.database + " left unchanged");
     return;
@@ -91,8 +90,7 @@ const clitool::Registration registration(
       auto* out = app.add_subcommand("export-csv", "Write the TV and radio channels as a CSV table");
       out->add_option("DB", exportOptions->database, "Database file (.bin; \"-\" reads it from standard input)")
           ->required();
-      out->add_option("OUT", exportOptions->output, "CSV file to write (\"-\" writes to standard output)")
-          ->required();
+      out->add_option("OUT", exportOptions->output, "CSV file to write (\"-\" writes to standard output)")->required();
       out->footer(kColumnsText);
       out->callback([exportOptions] { exportCsv(*exportOptions); });
 
@@ -108,13 +106,13 @@ const clitool::Registration registration(
       in->add_flag("--strict", importOptions->strict,
                    "A row that matches no channel is an error and nothing is written (else a warning)");
       dabracli::addWriteOverFlag(*in, importOptions->force);
-      in->footer(std::string(
-                     "Rows find their channel by Slot or, without that column, by Satellite (or Orbit), Frequency, "
-                     "Polarisation and Service id. Channels the table does not name keep their place and are "
-                     "counted; a row that matches nothing is a warning with its line (the heading is line 1) and "
-                     "adds nothing. A table that is not valid CSV, or names a name outside Latin-1, is an error "
-                     "with its line and nothing is written (exit code 1).\n") +
-                 kColumnsText);
+      in->footer(
+          std::string("Rows find their channel by Slot or, without that column, by Satellite (or Orbit), Frequency, "
+                      "Polarisation and Service id. Channels the table does not name keep their place and are "
+                      "counted; a row that matches nothing is a warning with its line (the heading is line 1) and "
+                      "adds nothing. A table that is not valid CSV, or names a name outside Latin-1, is an error "
+                      "with its line and nothing is written (exit code 1).\n") +
+          kColumnsText);
       in->callback([importOptions] { importCsv(*importOptions); });
     },
     clitool::CommandKind::Writes);

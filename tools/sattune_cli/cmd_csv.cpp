@@ -109,8 +109,7 @@ const clitool::Registration registration(
       auto exportOptions = std::make_shared<ExportOptions>();
       auto* out = app.add_subcommand("export-csv", "Write the channels of a settings file as a CSV table");
       out->add_option("FILE", exportOptions->file, "settings file (.tcd); - reads standard input")->required();
-      out->add_option("OUT", exportOptions->output, "CSV file to write (\"-\" writes to standard output)")
-          ->required();
+      out->add_option("OUT", exportOptions->output, "CSV file to write (\"-\" writes to standard output)")->required();
       out->footer(kColumnsText);
       out->callback([exportOptions] { exportCsv(*exportOptions); });
 
@@ -126,13 +125,13 @@ const clitool::Registration registration(
           ->check(sattunecli::namesAFile());
       in->add_flag("--strict", importOptions->strict,
                    "A row that matches no channel is an error and nothing is written (else a warning)");
-      in->footer(std::string(
-                     "Rows find their channel by Position or, without that column, by Satellite, Frequency, "
-                     "Polarisation and Service id. Channels the table does not name keep their place and are "
-                     "counted; a row that matches nothing is a warning with its line (the heading is line 1) and "
-                     "adds nothing. A table that is not valid CSV, or names a name outside Latin-1, is an error "
-                     "with its line and nothing is written (exit code 1).\n") +
-                 kColumnsText);
+      in->footer(
+          std::string("Rows find their channel by Position or, without that column, by Satellite, Frequency, "
+                      "Polarisation and Service id. Channels the table does not name keep their place and are "
+                      "counted; a row that matches nothing is a warning with its line (the heading is line 1) and "
+                      "adds nothing. A table that is not valid CSV, or names a name outside Latin-1, is an error "
+                      "with its line and nothing is written (exit code 1).\n") +
+          kColumnsText);
       in->callback([importOptions] { importCsv(*importOptions); });
     },
     clitool::CommandKind::Writes);

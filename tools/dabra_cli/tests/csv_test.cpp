@@ -98,8 +98,9 @@ TEST(DabraCliCsv, EditsWarningsAndErrors) {
       << lenient.out;
   const std::string again = dir.file("again.csv");
   ASSERT_EQ(cli("export-csv " + db + " " + again).exitCode, 0);
-  EXPECT_NE(readText(again).find("\r\n0,1,\"News, late\",Caf\u00E9 Sat,19.2 E,11000,H,27500,2,110,111,110,TV,,None,Yes,"),
-            std::string::npos)
+  EXPECT_NE(
+      readText(again).find("\r\n0,1,\"News, late\",Caf\u00E9 Sat,19.2 E,11000,H,27500,2,110,111,110,TV,,None,Yes,"),
+      std::string::npos)
       << readText(again);
 
   const std::vector<uint8_t> edited_db = testsupport::readBytes(db);

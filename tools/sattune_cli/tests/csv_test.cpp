@@ -71,8 +71,7 @@ TEST(SattuneCliCsv, ExportImportEditsAndErrors) {
 
   const auto lenient = Cli("import-csv " + file + " " + csv);
   ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
-  EXPECT_EQ(lenient.err,
-            "sattune-cli: warning: " + csv + ": line 4: no channel matches this row; it is not added\n");
+  EXPECT_EQ(lenient.err, "sattune-cli: warning: " + csv + ": line 4: no channel matches this row; it is not added\n");
   EXPECT_NE(lenient.out.find("3 rows: 2 matched, 1 changed, 2 moved, 1 not in the file, 1 unmatched"),
             std::string::npos)
       << lenient.out;
