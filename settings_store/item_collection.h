@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace settings {
@@ -67,6 +68,24 @@ class ItemCollection {
   }
 
   void DeleteAll() { items_.clear(); }
+
+  // Puts the items in the order of `order`, which must hold each of them
+  // once; false (and nothing changed) otherwise.
+  bool Reorder(const std::vector<T*>& order) {
+    if (order.size() != items_.size()) return false;
+    std::vector<std::unique_ptr<T>> placed(items_.size());
+    std::unordered_map<const T*, size_t> index;
+    for (size_t i = 0; i < items_.size(); ++i) index.emplace(items_[i].get(), i);
+    std::vector<size_t> from(items_.size(), items_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      const auto at = index.find(order[i]);
+      if (at == index.end() || from[at->second] != items_.size()) return false;
+      from[at->second] = i;
+    }
+    for (size_t i = 0; i < items_.size(); ++i) placed[from[i]] = std::move(items_[i]);
+    items_ = std::move(placed);
+    return true;
+  }
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }

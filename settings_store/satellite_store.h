@@ -102,6 +102,10 @@ class TSatelliteStore {
   // the channels that stay keep their order, in the store and in the groups.
   void DeleteChannels(const std::vector<TChannelItem*>& channels);
 
+  // Puts the channels in the order of `order` (each channel once); groups
+  // keep their own order. False, and nothing changed, for any other list.
+  bool ReorderChannels(const std::vector<TChannelItem*>& order) { return channels_.Reorder(order); }
+
   // --- groups
   // First group whose name equals `name` exactly; none for an empty name.
   TGroupItem* FindGroup(const std::string& name) const;

@@ -39,6 +39,30 @@ void blankDatabase() {
   VRX_FindOrAddNetwork(vrx::defaults::kDefaultNetworkName);
 }
 
+bool fullDatabase() {
+  newDatabase();
+  for (uint32_t i = 0; VRX_GetTransponderCount() < 1365; ++i) {
+    if (VRX_InsertTransponder(int32_t(i % 81), 10700000 + (i % 400) * 5000, int32_t(i & 1), 27500, 0, 0, 0, 0, 0) < 0)
+      return false;
+  }
+  for (int32_t n = 0; VRX_GetChannelCount() < 4915; ++n) {
+    const int32_t tp = n % 1365;
+    const bool tv = n % 2 == 0;
+    const std::string name = "Channel " + std::to_string(n);
+    if (VRX_AddChannel(VRX_GetTransponderSatellite(tp), tp, name.c_str(), tv ? 100 + n % 7000 : 8191, 200 + n % 7000,
+                       100, tv ? 1 : 0, 1 + n, 0, 0, "", 1) < 0)
+      return false;
+  }
+  int tv = 0, radio = 0;
+  for (int32_t ch = 0; ch < VRX_GetChannelCount() && (tv < 248 || radio < 248); ++ch) {
+    int& joined = VRX_IsTvChannel(ch) ? tv : radio;
+    if (joined == 248) continue;
+    if (VRX_SetChannelFavourites(ch, 0xFF) != 0) return false;
+    ++joined;
+  }
+  return true;
+}
+
 std::string sdxSample(const std::string& fileName) { return testsupport::sharedDataFile("sdx/" + fileName); }
 
 }  // namespace vrx::test

@@ -21,6 +21,10 @@ void newDatabase();
 // Call on a fresh engine (vrx::resetEngineState()).
 void blankDatabase();
 
+// A new database filled as far as the receiver's tables allow: 1365
+// transponders, 4915 channels (TV and radio alternating) and all sixteen
+// favourite lists with 248 entries each. False when the engine refused a step.
+bool fullDatabase();
 // The bytes a save would write now, built the way the save builds them,
 // without a file (and without touching any document's mark).
 std::vector<uint8_t> savedImage();

@@ -1,0 +1,35 @@
+// The database's channels as a comma-separated table for spreadsheets, and
+// the table applied back: names, order, flags, TV/radio and favourite
+// groups. Rows are in the receiver's order, the TV list then the radio list;
+// Slot is the channel's record slot (from 0), No. its number in its list.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/csv.h"
+
+namespace vrx::channel_csv {
+
+inline constexpr std::array<const char*, 19> kColumns = {
+    "Slot",        "No.",        "Name",      "Satellite", "Orbit",     "Frequency", "Polarisation",
+    "Symbol rate", "Service id", "Video PID", "Audio PID", "PCR PID",   "TV/Radio",  "CA systems",
+    "Network",     "Lock",       "Skip",      "Scrambled", "Favourites"};
+
+// The names of a channel's favourite groups are joined by this.
+inline constexpr char kGroupSeparator = '|';
+
+// The table of the engine's channels, in UTF-8 with CRLF line ends.
+std::string exportText();
+
+// Applies a table to the engine's channels. Rows find their channel by Slot
+// or, without that column, by satellite, frequency, polarisation and service
+// id; a channel takes the row's name, flags, kind and favourite groups where
+// those columns are present, and the channels the file names take its order
+// within their lists. A field equal to what an export writes changes
+// nothing, so an unchanged export gives back the same database. On an error
+// (or with `strict`, a row that matches nothing) the engine is as before.
+common::csv::ImportOutcome importText(std::string_view text, bool strict);
+
+}  // namespace vrx::channel_csv
