@@ -82,6 +82,10 @@ Bytes reply(uint8_t code, uint8_t argument = 0) {
   return {h.begin(), h.end()};
 }
 
+// How long the loader may take to answer: long, since a busy machine (the
+// smoke run's harnesses side by side) slows its reader thread down.
+constexpr auto kAnswerWait = 20s;
+
 class BootLoader {
  public:
   BootLoader(loader::CallQueue& queue, const platform::ScriptedPrompter& prompter, Mode mode)
@@ -98,7 +102,7 @@ class BootLoader {
 
   // Runs the loader until `size` bytes have come back.
   Bytes answer(size_t size) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
     Bytes out(size);
     size_t got = 0;
     while (got < size && std::chrono::steady_clock::now() < deadline) {
@@ -113,7 +117,7 @@ class BootLoader {
   // Runs the loader until it shows a message, for as long as answer() waits
   // for bytes: the reader thread may be slow to pass the last batch on.
   void awaitMessage(size_t shownBefore) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
     while (prompter_.messages().size() == shownBefore && std::chrono::steady_clock::now() < deadline)
       queue_.runUntil([&] { return prompter_.messages().size() > shownBefore; }, 1ms);
   }

@@ -615,8 +615,18 @@ std::vector<std::string> DabraWindow::CheckLists() const {
       continue;
     }
     for (int r = 0; r < model.rowCount(); ++r) {
-      const QString shown = model.data(model.index(r), Qt::DisplayRole).toString();
-      const QString stored = guicommon::FromLatin1(expected[size_t(r)].text);
+      QString shown = model.data(model.index(r), Qt::DisplayRole).toString();
+      QString stored = guicommon::FromLatin1(expected[size_t(r)].text);
+      if (model.details() && model.hasParts()) {
+        // Details: the parts of the row, a column each.
+        QStringList shownParts, storedParts;
+        for (int column = 0; column < model.columnCount(); ++column)
+          shownParts << model.data(model.index(r, column), Qt::DisplayRole).toString();
+        for (const std::string& part : vrx::dblists::rowParts(kind, expected[size_t(r)].slot))
+          storedParts << guicommon::FromLatin1(part);
+        shown = shownParts.join(" | ");
+        stored = storedParts.join(" | ");
+      }
       if (shown == stored) continue;
       if (model.editable() && ShownAsTyped(shown, stored)) continue;
       // A name typed in place that the engine did not take as shown:
