@@ -1,5 +1,7 @@
 #include "common/csv.h"
 
+#include <cctype>
+
 namespace common::csv {
 
 namespace {
@@ -124,6 +126,37 @@ std::string strictError(const std::vector<Warning>& warnings) {
   std::string text = lineError(warnings.front().line, warnings.front().text);
   if (warnings.size() > 1) text += " (and " + std::to_string(warnings.size() - 1) + " more)";
   return text;
+}
+
+std::optional<bool> flagOf(const std::string& text) {
+  std::string lower;
+  for (const char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.empty() || lower == "no" || lower == "0" || lower == "false") return false;
+  if (lower == "yes" || lower == "1" || lower == "true" || lower == "x") return true;
+  return std::nullopt;
+}
+
+std::optional<int64_t> numberOf(const std::string& text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = text.find(kListSeparator, start);
+    out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return out;
 }
 
 }  // namespace common::csv

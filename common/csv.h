@@ -8,6 +8,8 @@
 // settings file so that both tools say it alike.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,21 @@ std::string formatRow(const std::vector<std::string>& fields);
 
 // The error text every reader of a table gives: "line N: <reason>".
 std::string lineError(int line, const std::string& reason);
+
+// ---- cells both channel tables share ---------------------------------------
+
+// A set flag as written; an unset one is written empty.
+inline constexpr const char* kYes = "Yes";
+// Between the names of a cell that lists groups.
+inline constexpr char kListSeparator = '|';
+
+// "", "no", "0", "false" / "yes", "1", "true", "x" (any letter case); none
+// for anything else.
+std::optional<bool> flagOf(const std::string& text);
+// Decimal digits only, at most 12; none otherwise.
+std::optional<int64_t> numberOf(const std::string& text);
+// The names of a list cell; none for an empty cell.
+std::vector<std::string> splitList(const std::string& text);
 
 // ---- a channel-list import's outcome ---------------------------------------
 

@@ -12,6 +12,7 @@
 #include "db_editor/main_frame.h"
 #include "db_editor/undo_history.h"
 #include "db_engine/channel_transfer.h"
+#include "gui_common/latin1_text.h"
 #include "gui_common/channel_mime.h"
 #include "platform/prompter.h"
 
@@ -92,7 +93,7 @@ void CClipboardCommands::Paste() {
     outcome = vrx::transfer::addChannels(decoded.channels, before);
     view_.RefreshAll();
   });
-  status_.showMessage(QString::fromStdString(common::channels::pasteSummary(outcome.count)));
+  status_.showMessage(guicommon::FromLatin1(common::channels::pasteSummary(outcome.count)));
 }
 
 }  // namespace dabra

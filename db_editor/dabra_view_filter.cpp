@@ -63,7 +63,7 @@ QString CDabraView::FilterCountText() const {
   const CColourListCtrl& list = List(*shown);
   const auto counted = *shown == ListKind::Tv || *shown == ListKind::Radio ? common::filter::Counted::Channels
                                                                             : common::filter::Counted::Groups;
-  return QString::fromStdString(
+  return guicommon::FromLatin1(
       common::filter::shownCountText(list.shownRowCount(), list.Model().rowCount(), counted));
 }
 

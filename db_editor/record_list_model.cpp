@@ -130,7 +130,7 @@ bool RecordListModel::setData(const QModelIndex& index, const QVariant& value, i
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading_;
   if (section > 0 && section < columnCount() && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-    return hasParts() ? QVariant(QString::fromStdString(dblists::rowPartHeadings(kind_)[size_t(section)]))
+    return hasParts() ? QVariant(guicommon::FromLatin1(dblists::rowPartHeadings(kind_)[size_t(section)]))
                       : QVariant(kDetailHeadings[size_t(section)]);
   return QAbstractListModel::headerData(section, orientation, role);
 }

@@ -45,7 +45,7 @@ enum Column {
 
 constexpr const char* kTv = "TV";
 constexpr const char* kRadio = "Radio";
-constexpr const char* kYes = "Yes";
+using common::csv::kYes;
 
 std::string orbitText(int32_t orbit) {
   char text[32];
@@ -110,24 +110,6 @@ std::vector<std::string> rowOf(int32_t ch, int number) {
           favouritesText(favouriteKind(ch), VRX_GetChannelFavourites(ch))};
 }
 
-std::optional<bool> flagOf(const std::string& text) {
-  std::string lower;
-  for (const char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.empty() || lower == "no" || lower == "0" || lower == "false") return false;
-  if (lower == "yes" || lower == "1" || lower == "true" || lower == "x") return true;
-  return std::nullopt;
-}
-
-std::optional<int64_t> numberOf(const std::string& text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // What one matched row asks of its channel; unset means "as it is".
 struct Change {
   int32_t slot = 0;
@@ -142,19 +124,6 @@ struct Plan {
   std::vector<Change> changes;  // in file order
   std::vector<common::csv::Warning> warnings;
 };
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = text.find(kGroupSeparator, start);
-    out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return out;
-}
 
 // A transponder and service id as a row gives them, for files without slots.
 using Key = std::tuple<std::string, std::string, std::string, std::string, std::string>;
@@ -202,7 +171,7 @@ Plan plan(const common::csv::Table& table, int& rows) {
     };
     int32_t slot = -1;
     if (bySlot) {
-      const auto number = numberOf(*field(row, kSlot));
+      const auto number = common::csv::numberOf(*field(row, kSlot));
       if (!number) return fail("Slot \"" + *field(row, kSlot) + "\" is not a number");
       if (*number < count && VRX_IsChannelUsed(int32_t(*number))) slot = int32_t(*number);
       // A table from before the slots changed (another import, say) would
@@ -257,7 +226,7 @@ Plan plan(const common::csv::Table& table, int& rows) {
     for (const auto& [column, member] : flags) {
       const auto* text = field(row, column);
       if (!text || *text == current[column]) continue;
-      const auto value = flagOf(*text);
+      const auto value = common::csv::flagOf(*text);
       if (!value) return fail(std::string(kColumns[column]) + " is \"" + *text + "\", not Yes or empty");
       if (*value != (current[column] == kYes)) change.*member = *value;
     }
@@ -266,7 +235,7 @@ Plan plan(const common::csv::Table& table, int& rows) {
     if (const auto* groups = field(row, kFavourites); groups && (*groups != current[kFavourites] || change.tv)) {
       const auto latin1 = common::text::utf8ToLatin1(*groups);
       if (!latin1) return fail("the favourite groups \"" + *groups + "\" are not Latin-1");
-      change.groups = split(*latin1);
+      change.groups = common::csv::splitList(*latin1);
     } else if (change.tv) {
       change.groups = std::vector<std::string>{};
     }

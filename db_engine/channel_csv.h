@@ -18,7 +18,7 @@ inline constexpr std::array<const char*, 19> kColumns = {
     "Network",     "Lock",       "Skip",      "Scrambled", "Favourites"};
 
 // The names of a channel's favourite groups are joined by this.
-inline constexpr char kGroupSeparator = '|';
+inline constexpr char kGroupSeparator = common::csv::kListSeparator;
 
 // The table of the engine's channels, in UTF-8 with CRLF line ends.
 std::string exportText();

@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "gui_common/latin1_text.h"
 #include "gui_common/channel_mime.h"
 #include "settings_editor/favourites_panel.h"
 #include "settings_editor/settings_doc.h"
@@ -141,7 +142,7 @@ void TClipboardCommands::Paste() {
     refusal = settings::AddChannelsToGroup(*group, joining, std::nullopt).refusal;
   });
   refresh_();
-  status_->setText(QString::fromStdString(common::channels::pasteSummary(paste.count)));
+  status_->setText(guicommon::FromLatin1(common::channels::pasteSummary(paste.count)));
   if (refusal) doc_.Tell(*refusal);
 }
 

@@ -99,7 +99,7 @@ QString TFForm::FilterCountText() const {
   const guicommon::ChannelFilterProxy* shown = lastFiltered_ == favourites_ ? favourites : channelView_;
   if (!shown->filtering()) shown = shown == favourites ? channelView_ : favourites;
   if (!shown->filtering()) return {};
-  return QString::fromStdString(common::filter::shownCountText(shown->rowCount(), shown->sourceModel()->rowCount()));
+  return guicommon::FromLatin1(common::filter::shownCountText(shown->rowCount(), shown->sourceModel()->rowCount()));
 }
 
 void TFForm::ShowFilterCount() {

@@ -41,7 +41,7 @@ enum Column {
   kGroups,
 };
 
-constexpr const char* kYes = "Yes";
+using common::csv::kYes;
 // The fixed All, TV and Radio groups come first in every store.
 constexpr int kFirstListedGroup = 3;
 
@@ -91,37 +91,6 @@ std::vector<std::string> rowOf(const TChannelItem& channel, int position, const 
           channel.Locked ? kYes : "",
           channel.Encrypted ? kYes : "",
           groupsText(memberships, &channel)};
-}
-
-std::optional<bool> flagOf(const std::string& text) {
-  std::string lower;
-  for (const char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.empty() || lower == "no" || lower == "0" || lower == "false") return false;
-  if (lower == "yes" || lower == "1" || lower == "true" || lower == "x") return true;
-  return std::nullopt;
-}
-
-std::optional<int64_t> numberOf(const std::string& text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = text.find(kChannelCsvGroupSeparator, start);
-    out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return out;
 }
 
 struct Change {
@@ -187,7 +156,7 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
     };
     int position = -1;
     if (byPosition) {
-      const auto number = numberOf(*field(row, kPosition));
+      const auto number = common::csv::numberOf(*field(row, kPosition));
       if (!number) return fail("Position \"" + *field(row, kPosition) + "\" is not a number");
       if (*number < count) position = int(*number);
       // A table from before the positions changed would otherwise rename
@@ -241,7 +210,7 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
     for (const auto& [column, member] : flags) {
       const auto* text = field(row, column);
       if (!text || *text == now[column]) continue;
-      const auto value = flagOf(*text);
+      const auto value = common::csv::flagOf(*text);
       if (!value) return fail(std::string(kChannelCsvColumns[column]) + " is \"" + *text + "\", not Yes or empty");
       if (*value != (now[column] == kYes)) change.*member = *value;
     }
@@ -249,7 +218,7 @@ Plan plan(const TSatelliteStore& store, const common::csv::Table& table, int& ro
       const auto latin1 = common::text::utf8ToLatin1(*groups);
       if (!latin1) return fail("the groups \"" + *groups + "\" are not Latin-1");
       std::vector<TGroupItem*> wanted;
-      for (const auto& name : split(*latin1)) {
+      for (const auto& name : common::csv::splitList(*latin1)) {
         TGroupItem* group = store.FindGroup(name);
         if (!group || group->Index() < kFirstListedGroup)
           return fail("there is no group \"" + common::text::latin1ToUtf8(name) + "\" to list a channel in");

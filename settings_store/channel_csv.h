@@ -21,7 +21,7 @@ inline constexpr std::array<const char*, 18> kChannelCsvColumns = {
 
 // The names of a channel's groups are joined by this. The fixed All, TV and
 // Radio groups are not listed: TV/Radio says which of the last two holds it.
-inline constexpr char kChannelCsvGroupSeparator = '|';
+inline constexpr char kChannelCsvGroupSeparator = common::csv::kListSeparator;
 
 // The table of the store's channels, in UTF-8 with CRLF line ends.
 std::string ExportChannelCsv(const TSatelliteStore& store);
