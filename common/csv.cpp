@@ -128,6 +128,14 @@ std::string strictError(const std::vector<Warning>& warnings) {
   return text;
 }
 
+std::string importReport(const ImportOutcome& outcome, size_t shown) {
+  std::string text = outcome.summary();
+  for (size_t i = 0; i < outcome.warnings.size() && i < shown; ++i)
+    text += "\n" + lineError(outcome.warnings[i].line, outcome.warnings[i].text);
+  if (outcome.warnings.size() > shown) text += "\n(and " + std::to_string(outcome.warnings.size() - shown) + " more)";
+  return text;
+}
+
 std::optional<bool> flagOf(const std::string& text) {
   std::string lower;
   for (const char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));

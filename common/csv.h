@@ -77,4 +77,9 @@ struct ImportOutcome {
 // are. A core decides this before it changes anything.
 std::string strictError(const std::vector<Warning>& warnings);
 
+// What a window shows after an import: the summary, then the rows that
+// matched nothing ("line N: ..."), the first `shown` of them and how many
+// more there are.
+std::string importReport(const ImportOutcome& outcome, size_t shown = 20);
+
 }  // namespace common::csv

@@ -4,12 +4,16 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "common/file_io.h"
+#include "gui_common/csv_file_commands.h"
+#include "gui_common/latin1_text.h"
 #include "db_editor/dabra_doc.h"
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
 #include "db_editor/undo_history.h"
+#include "db_engine/channel_csv.h"
 #include "db_engine/header_export.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -151,6 +155,34 @@ void CImportExport::Export(bool transponders) {
     return;
   }
   prompter_.tell(kApplicationTitle, "Export Done", platform::MessageKind::Information);
+}
+
+std::string CImportExport::TableFolder() const {
+  const std::string& path = document_.GetPathName();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+void CImportExport::OnExportCsv() {
+  size_t channels = 0;
+  const std::optional<std::string> path =
+      guicommon::ExportCsvFile(prompter_, kApplicationTitle, TableFolder(), document_.GetPathName(), [&] {
+        std::string text = vrx::channel_csv::exportText();
+        channels = size_t(std::count(text.begin(), text.end(), '\n')) - 1;
+        return text;
+      });
+  if (!path) return;
+  statusBar_.showMessage(QString("%1 channels exported to %2").arg(channels).arg(QString::fromStdString(*path)));
+}
+
+void CImportExport::OnImportCsv() {
+  guicommon::ImportCsvFile(prompter_, kApplicationTitle, TableFolder(), [this](std::string_view text) {
+    common::csv::ImportOutcome outcome;
+    history_.Perform("Import CSV", [&] { outcome = vrx::channel_csv::importText(text, false); });
+    view_.RefreshAll();
+    if (outcome.ok) statusBar_.showMessage(guicommon::FromLatin1(outcome.summary()));
+    return outcome;
+  });
 }
 
 }  // namespace dabra

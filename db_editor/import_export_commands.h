@@ -2,7 +2,8 @@
 // SDX File" merges a SatCoDx channel list into the database, with its
 // progress in the status bar and a summary of what was used at the end;
 // Tool "Export" writes the firmware's transponder or PID table as header
-// text. The work itself is the engine's.
+// text; File "Export" and "Import" carry the channel lists to and from a
+// spreadsheet's table. The work itself is the engine's.
 #pragma once
 
 #include <QObject>
@@ -39,6 +40,10 @@ class CImportExport : public QObject {
   void OnImportSdx();
   void OnExportTpTable();
   void OnExportPidTable();
+  // File > Export > CSV... and File > Import > CSV...: the channel lists
+  // as a table, and a table applied back as one undo step.
+  void OnExportCsv();
+  void OnImportCsv();
 
   // Where the progress is shown while importing; tests look at it.
   int progressShownMaximum() const { return progressMaximum_; }
@@ -51,6 +56,8 @@ class CImportExport : public QObject {
   bool TakeMpeg1Radio(std::span<const uint8_t> list);
   void Export(bool transponders);
   void ShowFileError(const common::Result& failure);
+  // Where the table dialogs start: the open database's folder.
+  std::string TableFolder() const;
 
   CDabraView& view_;
   CUndoHistory& history_;

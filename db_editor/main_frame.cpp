@@ -135,6 +135,17 @@ void CMainFrame::BuildMenus() {
   mpeg1->setChecked(profile_.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, 0) == 1);
   connect(mpeg1, &QAction::triggered, this,
           [this](bool on) { profile_.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, on ? 1 : 0); });
+  // The channel lists as a table for spreadsheets, and such a table back.
+  QMenu* fileExport = fileMenu_->addMenu("&Export");
+  fileExport->setObjectName("MenuFileExport");
+  AddCommand(
+      fileExport, cmd::ID_EXPORT_CSV, "&CSV...", nullptr, [this] { importExport_->OnExportCsv(); },
+      "Write the TV and radio channels as a table for spreadsheets\nExport CSV");
+  QMenu* fileImport = fileMenu_->addMenu("I&mport");
+  fileImport->setObjectName("MenuFileImport");
+  AddCommand(
+      fileImport, cmd::ID_IMPORT_CSV, "&CSV...", nullptr, [this] { importExport_->OnImportCsv(); },
+      "Apply a table of channels: names, order, flags and favourites\nImport CSV");
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
   recentPlaceholder_->setObjectName("RecentFilePlaceholder");

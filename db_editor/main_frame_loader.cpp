@@ -5,6 +5,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 
 namespace dabra {
 
@@ -33,10 +34,15 @@ CLoaderDlg* CMainFrame::OpenLoaderWindow(LoaderDirection direction, const std::s
 // The receiver's image went into the document's own file: an unchanged
 // document shows the file as it now is, so that what the window shows and
 // what Save would write stay the file's. A changed document stays on screen,
-// marked as differing from its file.
+// marked as differing from its file, also when undone to the state it was
+// last saved in: that file is gone.
 void CMainFrame::AfterImageUploaded(const std::string& path) {
   const std::string& own = document_.GetPathName();
-  if (own.empty() || document_.IsModified() || common::fileio::distinctFiles(own, path)) return;
+  if (own.empty() || common::fileio::distinctFiles(own, path)) return;
+  if (document_.IsModified()) {
+    history_->ForgetSavedState();
+    return;
+  }
   OpenDocumentFile(own);
 }
 

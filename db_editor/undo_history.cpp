@@ -100,6 +100,11 @@ void CUndoHistory::MarkSaved() {
   FollowCleanState();
 }
 
+void CUndoHistory::ForgetSavedState() {
+  stack_.resetClean();
+  FollowCleanState();
+}
+
 void CUndoHistory::FollowCleanState() { document_.SetModifiedFlag(!stack_.isClean()); }
 
 QString CUndoHistory::UndoMenuText() const {

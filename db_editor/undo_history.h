@@ -41,6 +41,9 @@ class CUndoHistory : public QObject {
   void Clear(bool matchesFile = true);
   // After a save: the current step is the one the file holds.
   void MarkSaved();
+  // The file was replaced by other bytes (an image read from the receiver
+  // into it): no step is the one the file holds any more.
+  void ForgetSavedState();
   CDabraDoc& document() const { return document_; }
 
   // The Edit menu's texts: "&Undo <name>\tCtrl+Z", "&Undo\tCtrl+Z" when

@@ -106,13 +106,7 @@ TFForm::TFForm(platform::Prompter& prompter, QWidget* parent, guicommon::DialogR
   favouriteCommands_ = new TFavouritesCommands(doc_, {groups_, channels_, favourites_, statusPanel_}, this);
   // A paste may add satellites and transponders (at the ends of their
   // lists) besides channels.
-  clipboard_ = new TClipboardCommands(doc_, channels_, favourites_, statusPanel_, [this] {
-    satelliteRows_->Refresh();
-    transponderRows_->Refresh();
-    FillChannelList();
-    groupRows_->Refresh();
-    RefreshFavourites();
-  }, this);
+  clipboard_ = new TClipboardCommands(doc_, channels_, favourites_, statusPanel_, [this] { RefreshAllLists(); }, this);
   connect(favouriteCommands_, &TFavouritesCommands::editRequested, this,
           [this](settings::TChannelItem* channel) { EditChannelItem(channel); });
   connect(favouriteCommands_, &TFavouritesCommands::favouritesDeleted, this, [this](bool channelsDeleted) {
@@ -236,6 +230,14 @@ void TFForm::BuildMenus() {
   AddCommand(file, "MenuSave", "&Save", [this] { Save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  file->addSeparator();
+  // The channels as a table for spreadsheets, and such a table back.
+  QMenu* fileExport = file->addMenu("&Export");
+  fileExport->setObjectName("MenuFileExport");
+  AddCommand(fileExport, "MenuExportCsv", "&CSV...", [this] { ExportCsv(); });
+  QMenu* fileImport = file->addMenu("&Import");
+  fileImport->setObjectName("MenuFileImport");
+  AddCommand(fileImport, "MenuImportCsv", "&CSV...", [this] { ImportCsv(); });
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
   QMenu* edit = BuildEditMenu();

@@ -90,6 +90,10 @@ class TFForm : public QMainWindow {
   // the command line. A file that could not be read completely leaves the
   // document without a file name.
   void OpenFile(const std::string& path);
+  // File > Export > CSV... and File > Import > CSV...: the channels as a
+  // table for spreadsheets, and a table applied back as one undo step.
+  void ExportCsv();
+  void ImportCsv();
 
   // Another way to run the dialogs from now on (a test's next step).
   void setDialogRunner(guicommon::DialogRunner runner) { doc_.runDialog = std::move(runner); }
@@ -169,6 +173,9 @@ class TFForm : public QMainWindow {
   void ShowStore(ChannelShown channel);
   // The lists emptied but for the groups; the last group selected.
   void ResetLists();
+  // Every list shown afresh after a change that may have added or removed
+  // satellites, transponders, channels or group members.
+  void RefreshAllLists();
   // The group at the row becomes the current one, shown by the favourites.
   void SelectGroup(int groupRow);
   // SelectGroup for the selected group row, after deletions.

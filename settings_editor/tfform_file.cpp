@@ -1,10 +1,16 @@
-// The main window's file commands: New, Open, Save, Save As, Exit.
+// The main window's file commands: New, Open, Save, Save As, the channel
+// tables out and in, Exit.
 #include "settings_editor/tfform.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <algorithm>
 
+#include "gui_common/csv_file_commands.h"
+#include "gui_common/latin1_text.h"
 #include "settings_editor/busy_cursor.h"
+#include "settings_store/channel_csv.h"
 #include "settings_store/settings_file.h"
 
 namespace sattune {
@@ -55,6 +61,31 @@ void TFForm::OpenFile(const std::string& path) {
   doc_.ForgetHistory();
   ShowStore(ChannelShown::Last);
   ShowCaption();
+}
+
+void TFForm::ExportCsv() {
+  size_t channels = 0;
+  const std::optional<std::string> path =
+      guicommon::ExportCsvFile(doc_.prompter, ApplicationTitle, lastFolder_, doc_.fileName, [&] {
+        std::string text = settings::ExportChannelCsv(doc_.store);
+        channels = size_t(std::count(text.begin(), text.end(), '\n')) - 1;
+        return text;
+      });
+  if (!path) return;
+  lastFolder_ = FolderOf(*path);
+  statusPanel_->setText(QString("%1 channels exported to %2").arg(channels).arg(QString::fromStdString(*path)));
+}
+
+void TFForm::ImportCsv() {
+  const std::optional<std::string> path =
+      guicommon::ImportCsvFile(doc_.prompter, ApplicationTitle, lastFolder_, [this](std::string_view text) {
+        common::csv::ImportOutcome outcome;
+        doc_.Perform("Import CSV", [&] { outcome = settings::ImportChannelCsv(doc_.store, text, false); });
+        RefreshAllLists();
+        if (outcome.ok) statusPanel_->setText(guicommon::FromLatin1(outcome.summary()));
+        return outcome;
+      });
+  if (path) lastFolder_ = FolderOf(*path);
 }
 
 bool TFForm::Save() {

@@ -81,6 +81,14 @@ void TFForm::MakeRowModels() {
       });
 }
 
+void TFForm::RefreshAllLists() {
+  satelliteRows_->Refresh();
+  transponderRows_->Refresh();
+  FillChannelList();
+  groupRows_->Refresh();
+  RefreshFavourites();
+}
+
 void TFForm::ResetLists() {
   // Every item may be gone: the panel must not show one of them.
   ClearChannel();

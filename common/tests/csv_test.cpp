@@ -80,5 +80,17 @@ TEST(CsvFormat, QuotesOnlyWhatNeedsItAndReadsBack) {
   EXPECT_EQ(table.rows[0].fields, fields);
 }
 
+TEST(CsvImportReport, ListsTheUnmatchedRowsUpToALimit) {
+  ImportOutcome outcome;
+  outcome.rows = 5;
+  outcome.matched = 2;
+  outcome.warnings = {{3, "no channel in slot 9"}, {4, "no channel in slot 10"}, {6, "no channel in slot 11"}};
+  EXPECT_EQ(importReport(outcome, 2),
+            "5 rows: 2 matched, 0 changed, 0 moved, 0 not in the file, 3 unmatched\n"
+            "line 3: no channel in slot 9\nline 4: no channel in slot 10\n(and 1 more)");
+  EXPECT_EQ(importReport(outcome, 3).find("more"), std::string::npos);
+  EXPECT_EQ(importReport(ImportOutcome{}), ImportOutcome{}.summary());
+}
+
 }  // namespace
 }  // namespace common::csv

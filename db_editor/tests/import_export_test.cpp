@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "common/test_support/channel_table_edit.h"
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "db_editor/commands.h"
@@ -22,6 +23,7 @@
 #include "db_editor/list_command_ids.h"
 #include "db_editor/list_commands.h"
 #include "db_editor/main_frame.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/test_support/engine_setup.h"
 #include "db_engine/test_support/sdx_test_record.h"
 #include "db_engine/vrx_edit.h"
@@ -293,3 +295,124 @@ TEST_F(ImportExportTest, AFailedExportKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string textOf(const std::string& path) {
+  const std::vector<uint8_t> bytes = testsupport::readBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void addThreeChannels() {
+  vrx::VRX_AddChannel(0, 0, "Channel One", 100, 101, 100, 1, 7, 0, 0, "", 1);
+  vrx::VRX_AddChannel(0, 0, "Channel Two", 200, 201, 200, 1, 8, 0, 0, "", 1);
+  vrx::VRX_AddChannel(0, 0, "Channel Three", 300, 301, 300, 1, 9, 0, 0, "", 1);
+}
+
+}  // namespace
+
+// File > Export > CSV... writes the table dabra-cli export-csv writes, and
+// File > Import > CSV... applies an edited table as dabra-cli import-csv
+// does, telling the counts it prints.
+TEST_F(ImportExportTest, TheCsvItemsWriteAndApplyTablesAsTheCommandLineDoes) {
+  addThreeChannels();
+  frame->view().RefreshAll();
+  const std::string database = dir.file("db.bin");
+  ASSERT_TRUE(document.OnSaveDocument(database));
+  ASSERT_EQ(cli("export-csv " + database + " " + dir.file("cli.csv")).exitCode, 0);
+
+  prompter.queueFile(dir.file("window.csv"));
+  frame->findChild<QMenu*>("MenuFileExport")->actions().at(0)->trigger();
+  EXPECT_EQ(textOf(dir.file("window.csv")), textOf(dir.file("cli.csv")));
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_EQ(frame->statusBar()->currentMessage(),
+            "3 channels exported to " + QString::fromStdString(dir.file("window.csv")));
+  // The file choice starts beside the database.
+  EXPECT_EQ(prompter.shown().back().text, dir.path());
+
+  const std::string edited = dir.file("edited.csv");
+  testsupport::writeText(edited, testsupport::renamedAndSwapped(textOf(dir.file("cli.csv")), "Renamed"));
+  const testsupport::CommandRun applied = cli("import-csv " + database + " " + edited + " -o " + dir.file("cli.bin"));
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  prompter.queueFile(edited);
+  trigger(cmd::ID_IMPORT_CSV);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  // The command line prints "<table>: <counts>".
+  const std::string counts = applied.out.substr(0, applied.out.find('\n')).substr(edited.size() + 2);
+  EXPECT_EQ(prompter.messages()[0], edited + "\n\n" + counts);
+  EXPECT_NE(prompter.messages()[0].find("3 matched, 1 changed, 2 moved"), std::string::npos) << prompter.messages()[0];
+  EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Information);
+  auto& tv = frame->view().List(dabra::ListKind::Tv).Model();
+  EXPECT_TRUE(tv.data(tv.index(1), Qt::DisplayRole).toString().contains("Renamed")) << "the list shows the table";
+  ASSERT_TRUE(document.OnSaveDocument(dir.file("window.bin")));
+  EXPECT_EQ(testsupport::readBytes(dir.file("window.bin")), testsupport::readBytes(dir.file("cli.bin")));
+  EXPECT_TRUE(prompter.scriptDone());
+}
+
+// A table that is not one, or names a channel the receiver cannot store,
+// says which line and changes nothing; rows that match no channel are
+// listed with their lines while the others apply.
+TEST_F(ImportExportTest, ACsvTableThatCannotApplyChangesNothingAndSaysWhichLine) {
+  addThreeChannels();
+  frame->view().RefreshAll();
+  frame->history().Clear();
+  prompter.queueFile(dir.file("good.csv"));
+  trigger(cmd::ID_EXPORT_CSV);
+  const std::string good = textOf(dir.file("good.csv"));
+  const size_t secondRow = good.find("\r\n") + 2;
+  const std::vector<uint8_t> before = vrx::test::savedImage();
+
+  const struct {
+    const char* what;
+    std::string table;
+    const char* expected;
+  } broken[] = {
+      {"unclosed quote", good + "\"7,", "line 5: "},
+      {"a field too many", good.substr(0, secondRow) + "x," + good.substr(secondRow), "line 2: "},
+      {"a name outside Latin-1", std::string(good).replace(good.find("Channel One"), 11, "Canal \xE2\x82\xAC"),
+       "line 2: the name"},
+  };
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.what);
+    prompter = platform::ScriptedPrompter();
+    const std::string path = dir.file("broken.csv");
+    testsupport::writeText(path, c.table);
+    prompter.queueFile(path);
+    trigger(cmd::ID_IMPORT_CSV);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].rfind(path + ": " + c.expected, 0), 0u) << prompter.messages()[0];
+    EXPECT_NE(prompter.messages()[0].find("Nothing was changed."), std::string::npos);
+    EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Error);
+    EXPECT_TRUE(vrx::test::savedImage() == before);
+    EXPECT_FALSE(frame->history().CanUndo());
+  }
+
+  // A row for a slot that holds no channel is skipped and named.
+  prompter = platform::ScriptedPrompter();
+  common::csv::Table table = common::csv::parse(good);
+  std::vector<std::string> stray = table.rows[0].fields;
+  stray[0] = "99";
+  testsupport::writeText(dir.file("stray.csv"), good + common::csv::formatRow(stray));
+  prompter.queueFile(dir.file("stray.csv"));
+  trigger(cmd::ID_IMPORT_CSV);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("1 unmatched\nline 5: "), std::string::npos) << prompter.messages()[0];
+  EXPECT_EQ(prompter.shown().back().kind, platform::MessageKind::Warning);
+
+  // Cancelled file choices do nothing; the open database's own file is
+  // never written over with a table.
+  prompter = platform::ScriptedPrompter();
+  prompter.queueFile(std::nullopt);
+  trigger(cmd::ID_IMPORT_CSV);
+  prompter.queueFile(std::nullopt);
+  trigger(cmd::ID_EXPORT_CSV);
+  EXPECT_TRUE(prompter.messages().empty());
+  const std::string database = dir.file("db.bin");
+  ASSERT_TRUE(document.OnSaveDocument(database));
+  const auto databaseBytes = testsupport::readBytes(database);
+  prompter.queueFile(dir.path() + "/./db.bin");
+  trigger(cmd::ID_EXPORT_CSV);
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("the open document's own file"), std::string::npos);
+  EXPECT_EQ(testsupport::readBytes(database), databaseBytes);
+}

@@ -25,6 +25,7 @@
 #include "db_editor/dabra_doc.h"
 #include "db_editor/loader_dlg.h"
 #include "db_editor/loader_widgets.h"
+#include "db_editor/undo_history.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/vrx_edit.h"
 #include "db_engine/vrx_state.h"
@@ -188,7 +189,8 @@ TEST_F(LoaderDlgTest, TheEditorHandsOverItsDocumentPath) {
 // The receiver's database uploaded into the document's own file: an
 // unchanged document then shows the file as it now is (what the window
 // shows and what Save writes stay the file's); a changed one stays on
-// screen, still marked as differing from its file.
+// screen, still marked as differing from its file, even once undone to
+// what the file held before.
 TEST_F(LoaderDlgTest, AnUploadIntoTheDocumentsFileShowsItUnlessTheDocumentChanged) {
   const auto writeDatabase = [this](const std::string& name, const char* channel) {
     vrx::resetEngineState();
@@ -212,7 +214,11 @@ TEST_F(LoaderDlgTest, AnUploadIntoTheDocumentsFileShowsItUnlessTheDocumentChange
     ASSERT_TRUE(editor.InitInstance(QString::fromStdString(dir.file("dabra")),
                                     {QString::fromStdString(database)}, errors));
     auto& frame = *editor.frame();
-    if (changed) editor.document().SetModifiedFlag(true);
+    if (changed) {
+      frame.history().Perform("Add Channel",
+                              [] { vrx::VRX_AddChannel(0, 0, "Added", 200, 201, 200, 1, 8, 0, 0, "", 1); });
+      ASSERT_TRUE(editor.document().IsModified());
+    }
 
     startSim({"--image", dir.file("receiver.img")});
     watch(frame.OpenLoaderWindow(dabra::LoaderDirection::Upload, database));
@@ -221,6 +227,11 @@ TEST_F(LoaderDlgTest, AnUploadIntoTheDocumentsFileShowsItUnlessTheDocumentChange
     EXPECT_NE(firstTvRow().find(changed ? "Mine" : "Receiver One"), std::string::npos) << firstTvRow();
     EXPECT_EQ(editor.document().IsModified(), changed);
     EXPECT_EQ(editor.document().GetPathName(), database);
+    if (changed) {
+      // Undone to the state last saved: that is no longer the file's.
+      frame.OnEditUndo();
+      EXPECT_TRUE(editor.document().IsModified());
+    }
     QTest::mouseClick(dialog->findChild<QPushButton*>("ExitButton"), Qt::LeftButton);
     if (changed) prompter.queueAnswer(platform::Answer::No);  // closing the editor asks
   }

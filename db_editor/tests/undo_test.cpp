@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include "common/test_support/channel_table_edit.h"
 #include "common/test_support/test_support.h"
 #include "db_editor/channel_drag.h"
 #include "db_editor/commands.h"
@@ -218,6 +219,16 @@ TEST_F(UndoTest, EachCommandUndoesToTheBytesBeforeAndRedoesToThoseAfter) {
        [&] {
          prompter.queueFile(dir.file("one.sdx"));
          trigger(cmd::ID_IMPORT_SDX);
+       }},
+      {"Import CSV",
+       [&] {
+         prompter.queueFile(dir.file("list.csv"));
+         trigger(cmd::ID_EXPORT_CSV);
+         const std::vector<uint8_t> table = testsupport::readBytes(dir.file("list.csv"));
+         testsupport::writeText(dir.file("edited.csv"),
+                                testsupport::renamedAndSwapped(std::string(table.begin(), table.end()), "Renamed"));
+         prompter.queueFile(dir.file("edited.csv"));
+         trigger(cmd::ID_IMPORT_CSV);
        }},
       {"Reset Database", [&] { trigger(cmd::ID_RESET_DATABASE); }},
   };

@@ -116,6 +116,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_APP_ABOUT, 1},        {cmd::ID_DOWNLOAD, 4},
     {cmd::ID_UPLOAD, 3},           {cmd::ID_EXPORT_TP_TABLE, 2},
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
+    {cmd::ID_EXPORT_CSV, 2},       {cmd::ID_IMPORT_CSV, 3},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
     {cmd::ID_EDIT_CUT, 2},         {cmd::ID_EDIT_COPY, 3},
@@ -263,14 +264,17 @@ void DabraWindow::BuildPool() {
   pool_.write("locked/kept.bin", full);
   fs::permissions(pool_.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
   pool_.write("plainfile", {'x'});
+  const std::string brokenTable = "Slot,Name\r\n0,\"unclosed\r\n";
+  pool_.write("broken.csv", std::vector<uint8_t>(brokenTable.begin(), brokenTable.end()));
 
   for (const char* name :
        {"factory.bin", "channels.bin", "scribbled.bin", "flipped.bin", "truncated.bin", "one-short.bin", "longer.bin",
-        "zeros.bin", "empty.bin", "notes.bin", "locked/kept.bin", "missing.bin", "cut.sdx", "stub.sdx", "saved-a.bin"})
+        "zeros.bin", "empty.bin", "notes.bin", "locked/kept.bin", "missing.bin", "cut.sdx", "stub.sdx", "saved-a.bin",
+        "table.csv", "broken.csv"})
     prompter_.openChoices.push_back(pool_.path(name));
   prompter_.openChoices.push_back(pool_.folder());
   for (const char* name : {"saved-a.bin", "saved-b.bin", "saved-a.bin", "channels.bin", "locked/new.bin",
-                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h"})
+                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h", "table.csv"})
     prompter_.saveChoices.push_back(pool_.path(name));
   prompter_.saveChoices.push_back(pool_.folder());
   loader_.BuildPool({pool_.path("channels.bin"), pool_.path("factory.bin")}, sdx);

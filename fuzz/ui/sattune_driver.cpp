@@ -61,6 +61,8 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuOpen",
                                             "MenuSave",
                                             "MenuSaveAs",
+                                            "MenuExportCsv",
+                                            "MenuImportCsv",
                                             "MenuExit",
                                             "MenuUndo",
                                             "MenuRedo",
@@ -397,6 +399,10 @@ class SattuneWindow : public uidriver::Window {
     settings::SaveSettingsFile(store, pool_.path("sample.tcd"));
     store.Clear();
     settings::SaveSettingsFile(store, pool_.path("empty-store.tcd"));
+    // The receivers' stores, kept apart from the files the window may write
+    // over (with a settings file or a table).
+    for (const char* name : {"sample", "empty-store"})
+      fs::copy_file(pool_.path(std::string(name) + ".tcd"), ReceiverSource(name), fs::copy_options::overwrite_existing);
     const std::vector<uint8_t> full = FilePool::read(pool_.path("sample.tcd"));
     std::vector<uint8_t> bytes = full;
     bytes.resize(bytes.size() / 2);
@@ -414,12 +420,15 @@ class SattuneWindow : public uidriver::Window {
     pool_.write("locked/kept.tcd", full);
     fs::permissions(pool_.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     pool_.write("plainfile", {'x'});
+    const std::string brokenTable = "Position,Name\r\n0,\"unclosed\r\n";
+    pool_.write("broken.csv", std::vector<uint8_t>(brokenTable.begin(), brokenTable.end()));
     for (const char* name : {"sample.tcd", "empty-store.tcd", "half.tcd", "flipped.tcd", "longer.tcd", "empty.tcd",
-                             "database.bin", "locked/kept.tcd", "missing.tcd", "saved-a.tcd"})
+                             "database.bin", "locked/kept.tcd", "missing.tcd", "saved-a.tcd", "table.csv",
+                             "broken.csv"})
       prompter_.openChoices.push_back(pool_.path(name));
     prompter_.openChoices.push_back(pool_.folder());
     for (const char* name : {"saved-a.tcd", "saved-b.tcd", "saved-a.tcd", "sample.tcd", "locked/new.tcd",
-                             "plainfile/x.tcd", "no-such-folder/x.tcd"})
+                             "plainfile/x.tcd", "no-such-folder/x.tcd", "table.csv"})
       prompter_.saveChoices.push_back(pool_.path(name));
     prompter_.saveChoices.push_back(pool_.folder());
   }
@@ -466,6 +475,10 @@ class SattuneWindow : public uidriver::Window {
     commands->DragEnds();
   }
 
+  std::string ReceiverSource(const std::string& name) const {
+    return pool_.folder() + "/../source-" + name + ".tcd";
+  }
+
   // One transfer against a receiver of its own, started for the action
   // with the action's fault; the ports all lead to it while it runs.
   void Transfer(const Action& a) {
@@ -479,7 +492,7 @@ class SattuneWindow : public uidriver::Window {
       if (a.get("source") == "shown") {
         settings::SaveSettingsFile(window_->store(), source);
       } else {
-        fs::copy_file(pool_.path(a.get("source") + ".tcd"), source, fs::copy_options::overwrite_existing, ignored);
+        fs::copy_file(ReceiverSource(a.get("source")), source, fs::copy_options::overwrite_existing, ignored);
       }
       settings::LoadSettingsFile(receiverStore, source);
     }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <random>
 
+#include "common/test_support/channel_table_edit.h"
 #include "common/test_support/failing_writes.h"
 #include "common/test_support/test_support.h"
 #include "gui_common/manual_window.h"
@@ -38,8 +39,10 @@
 #include "platform/serial_devices.h"
 #include "settings_editor/tests/list_reading.h"
 #include "settings_editor/tfform.h"
+#include "settings_store/channel_csv.h"
 #include "settings_store/dialog_rules.h"
 #include "settings_store/settings_file.h"
+#include "settings_store/store_snapshot.h"
 
 using namespace sattune::testing;
 
@@ -208,7 +211,9 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     const char* menu;
     QStringList entries;
   } menus[] = {
-      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "&Export", "&Import", "-", "E&xit"}},
+      {"MenuFileExport", {"&CSV..."}},
+      {"MenuFileImport", {"&CSV..."}},
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
@@ -1295,3 +1300,64 @@ TEST_F(TFFormTest, TheInformationNameFieldShowsALongName) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string TextOf(const std::string& path) {
+  const std::vector<uint8_t> bytes = testsupport::readBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// File > Export > CSV... writes the store's table; File > Import > CSV...
+// applies an edited one and tells the counts, or, for a table it cannot
+// apply, the line and that nothing changed.
+TEST_F(TFFormTest, TheCsvItemsWriteTheTableAndApplyAnEditedOne) {
+  WriteSampleFile(sample);
+  window->OpenFile(sample);
+  settings::TSatelliteStore fromFile;
+  ASSERT_TRUE(settings::LoadSettingsFile(fromFile, sample).Complete());
+
+  prompter.queueFile(dir.file("list.csv"));
+  trigger("MenuExportCsv");
+  const std::string table = TextOf(dir.file("list.csv"));
+  EXPECT_EQ(table, settings::ExportChannelCsv(fromFile));
+  EXPECT_TRUE(prompter.messages().empty());
+  EXPECT_EQ(find<QLabel>("StatusPanel")->text(),
+            "3 channels exported to " + QString::fromStdString(dir.file("list.csv")));
+
+  const struct {
+    const char* what;
+    std::string table;
+    const char* message;  // how the message starts, after the file's name
+  } broken[] = {
+      {"unclosed quote", table + "\"9,", ": line 5: "},
+      {"a name outside Latin-1", std::string(table).replace(table.find(",Das Erste,"), 11, ",Das \xE2\x82\xAC,"),
+       ": line 2: the name"},
+  };
+  const std::vector<uint8_t> before = settings::TakeSnapshot(window->store());
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.what);
+    testsupport::writeText(dir.file("broken.csv"), c.table);
+    prompter.queueFile(dir.file("broken.csv"));
+    trigger("MenuImportCsv");
+    ASSERT_FALSE(prompter.messages().empty());
+    EXPECT_EQ(prompter.messages().back().rfind(dir.file("broken.csv") + c.message, 0), 0u) << prompter.messages().back();
+    EXPECT_NE(prompter.messages().back().find("Nothing was changed."), std::string::npos);
+    EXPECT_EQ(settings::TakeSnapshot(window->store()), before);
+    EXPECT_FALSE(window->modified());
+  }
+  prompter.queueFile(std::nullopt);
+  trigger("MenuImportCsv");
+  EXPECT_EQ(prompter.messages().size(), 2u) << "a cancelled choice says nothing";
+
+  testsupport::writeText(dir.file("edited.csv"), testsupport::renamedAndSwapped(table, "Renamed"));
+  prompter.queueFile(dir.file("edited.csv"));
+  trigger("MenuImportCsv");
+  EXPECT_EQ(prompter.messages().back(), dir.file("edited.csv") + "\n\n" +
+                                            "3 rows: 3 matched, 1 changed, 2 moved, 0 not in the file, 0 unmatched");
+  EXPECT_TRUE(window->modified());
+  EXPECT_EQ(column("ListViewChannel", 1), QStringList({"ZDF", "Renamed", "Bayern 3"}));
+  EXPECT_TRUE(prompter.scriptDone());
+}

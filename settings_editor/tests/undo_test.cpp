@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "common/file_io.h"
+#include "common/test_support/channel_table_edit.h"
 #include "common/test_support/test_support.h"
 #include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
@@ -309,6 +310,18 @@ TEST_F(UndoTest, EachCommandIsOneStepBackToTheSameBytes) {
          t.trigger("MenuEditSatellite");
        },
        nullptr},
+      {"a table of channels applied",
+       [](UndoTest& t) {
+         t.prompter.queueFile(t.dir.file("list.csv"));
+         t.trigger("MenuExportCsv");
+         std::vector<uint8_t> table;
+         ASSERT_TRUE(common::fileio::readFile(t.dir.file("list.csv"), table));
+         testsupport::writeText(t.dir.file("edited.csv"),
+                                testsupport::renamedAndSwapped(std::string(table.begin(), table.end()), "Renamed"));
+         t.prompter.queueFile(t.dir.file("edited.csv"));
+         t.trigger("MenuImportCsv");
+       },
+       "Import CSV"},
   };
   for (const auto& c : cases) {
     window = std::make_unique<TFForm>(prompter);
