@@ -97,8 +97,15 @@ struct ApplyOutcome {
   std::string summary() const;
 };
 
+// How channels find their reference entry, in a few lines (the tools' help
+// and the window's dialog).
+inline constexpr const char* kMatchRuleText =
+    "Channels are matched by transponder (orbit, or satellite name where a list keeps no orbit; frequency within "
+    "2 MHz; polarisation) and service id, then by name on the same satellite (letter case does not count). The "
+    "matched channels take the reference's order; those it does not have follow in their present order.";
+
 // The error for favourites asked of a reference that has none.
-inline constexpr std::string_view kNoFavouritesText =
+inline constexpr const char* kNoFavouritesText =
     "keeps no favourite groups or flags (only a database or a settings file does)";
 
 }  // namespace common::order
