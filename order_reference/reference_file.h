@@ -35,10 +35,19 @@ ReadOutcome read(const std::string& path);
 // The same for bytes already read; `path` names them and gives the ending.
 ReadOutcome readBytes(const std::string& path, std::string_view bytes);
 
-// The file chooser's filter for the kinds, one entry per kind and one for
-// all of them, separated by ";;".
+// The file chooser's filter for the kinds (the prompter's "Name|*.ext|...||"
+// form): all of them first, then each.
 inline constexpr const char* kFileFilter =
-    "Channel lists (*.bin *.sdx *.csv *.tcd);;Databases (*.bin);;SatCoDx lists (*.sdx);;"
-    "Channel tables (*.csv);;Settings files (*.tcd);;All files (*)";
+    "Channel Lists (*.bin *.sdx *.csv *.tcd)|*.bin;*.sdx;*.csv;*.tcd|Databases (*.bin)|*.bin|"
+    "SatCoDx Files (*.sdx)|*.sdx|Channel Tables (*.csv)|*.csv|Settings Files (*.tcd)|*.tcd|All File (*.*)|*.*||";
+
+// The windows' command and its undo step.
+inline constexpr const char* kCommandName = "Apply Order From";
+
+// What the windows ask when the chosen reference keeps favourites: Yes takes
+// them with the order, No the order alone, Cancel nothing.
+inline constexpr const char* kFavouritesQuestion =
+    "This list keeps favourite groups and flags. Take the matched channels' favourite groups and lock and skip "
+    "flags from it too?\n\nYes: the order, groups and flags. No: the order only.";
 
 }  // namespace order_reference
