@@ -236,6 +236,9 @@ void TFForm::BuildMenus() {
   AddCommand(file, "MenuSave", "&Save", [this] { Save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  // Keeping one's own order on a fresh list.
+  file->addSeparator();
+  AddCommand(file, "MenuApplyOrder", "Apply &Order From...", [this] { ApplyOrderFrom(); });
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
   QMenu* edit = BuildEditMenu();
