@@ -82,8 +82,9 @@ ReadOutcome readTable(const std::string& path, std::string_view text) {
             tvRadio = has("TV/Radio");
   if (name < 0 || frequency < 0 || polarisation < 0 || serviceId < 0 || (satellite < 0 && orbit < 0)) {
     return failed(path, kind,
-                  common::csv::lineError(1, "the heading needs Name, Satellite (or Orbit), Frequency, Polarisation "
-                                            "and Service id to match channels by"));
+                  common::csv::lineError(1,
+                                         "the heading needs Name, Satellite (or Orbit), Frequency, Polarisation "
+                                         "and Service id to match channels by"));
   }
   Reference out;
   for (const auto& row : table.rows) {
@@ -93,7 +94,8 @@ ReadOutcome readTable(const std::string& path, std::string_view text) {
     };
     Entry entry;
     const auto latin1 = common::text::utf8ToLatin1(cell(name));
-    if (!latin1) return bad("the name \"" + cell(name) + "\" holds a character the receiver cannot store (not Latin-1)");
+    if (!latin1)
+      return bad("the name \"" + cell(name) + "\" holds a character the receiver cannot store (not Latin-1)");
     entry.name = *latin1;
     if (satellite >= 0) entry.satellite = common::text::utf8ToLatin1(cell(satellite)).value_or(cell(satellite));
     if (orbit >= 0) {
@@ -141,7 +143,8 @@ ReadOutcome readSettings(const std::string& path, std::string_view bytes) {
   const auto loaded =
       settings::LoadSettingsBytes(store, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
   if (loaded.error) return failed(path, Kind::Settings, loaded.error->what());
-  if (!loaded.Complete()) return failed(path, Kind::Settings, "could not be read whole: " + loaded.report.NotReadSummary());
+  if (!loaded.Complete())
+    return failed(path, Kind::Settings, "could not be read whole: " + loaded.report.NotReadSummary());
   Reference reference;
   reference.entries = settings::OrderEntries(store);
   reference.carriesFavourites = true;
@@ -179,8 +182,8 @@ ReadOutcome readBytes(const std::string& path, std::string_view bytes) {
   }
   if (text.substr(0, kSdxMark.size()) == kSdxMark) {
     Reference reference;
-    reference.entries = vrx::channel_order::sdxEntries(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    reference.entries =
+        vrx::channel_order::sdxEntries(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (reference.entries.empty()) return failed(path, Kind::SatCoDx, "holds no channel this receiver can take");
     return succeeded(Kind::SatCoDx, std::move(reference));
   }

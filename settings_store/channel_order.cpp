@@ -102,7 +102,8 @@ common::order::ApplyOutcome ApplyOrder(TSatelliteStore& store, const common::ord
   common::order::ApplyOutcome out;
   std::vector<Entry> own;
   own.reserve(size_t(store.ChannelCount()));
-  for (int position = 0; position < store.ChannelCount(); ++position) own.push_back(EntryOf(*store.GetChannel(position)));
+  for (int position = 0; position < store.ChannelCount(); ++position)
+    own.push_back(EntryOf(*store.GetChannel(position)));
   const auto matching = common::order::match(own, reference.entries);
   out.byKey = matching.byKey;
   out.byName = matching.byName;

@@ -28,8 +28,7 @@ TEST(ChannelOrderMatch, OnePairByKeyOrNameOrNot) {
   Entry noSid = channel("Das Erste", 11836000, 0);
   noSid.serviceId.reset();
   const PairCase cases[] = {
-      {"same transponder and service id", channel("A", 11836000, 28106), channel("B", 11836000, 28106),
-       MatchedBy::Key},
+      {"same transponder and service id", channel("A", 11836000, 28106), channel("B", 11836000, 28106), MatchedBy::Key},
       {"frequency 2 MHz higher", channel("A", 11836000, 28106), channel("B", 11838000, 28106), MatchedBy::Key},
       {"frequency 2 MHz lower", channel("A", 11836000, 28106), channel("B", 11834000, 28106), MatchedBy::Key},
       {"frequency 3 MHz off", channel("A", 11836000, 28106), channel("B", 11839000, 28106), MatchedBy::None},
@@ -47,8 +46,8 @@ TEST(ChannelOrderMatch, OnePairByKeyOrNameOrNot) {
        channel("A", 11836000, 28106, 192, "Astra"), MatchedBy::None},
       {"name on another satellite", channel("Arte", 10744000, 1), channel("Arte", 11000000, 2, 130, "Hotbird"),
        MatchedBy::None},
-      {"name in another letter case, accents kept", channel("\xC9T\xC9", 10744000, 1), channel("\xE9t\xE9", 11000000, 2),
-       MatchedBy::Name},
+      {"name in another letter case, accents kept", channel("\xC9T\xC9", 10744000, 1),
+       channel("\xE9t\xE9", 11000000, 2), MatchedBy::Name},
       {"an accented letter is not its plain one", channel("Ete", 10744000, 1), channel("\xC9t\xE9", 11000000, 2),
        MatchedBy::None},
       {"no service id matches by name only", noSid, channel("das erste", 12000000, 0), MatchedBy::Name},

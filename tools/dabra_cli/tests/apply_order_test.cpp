@@ -51,8 +51,8 @@ TEST(DabraCliApplyOrder, TakesTheReferencesOrderAndPrintsTheCounts) {
   const auto elsewhere = cli("apply-order " + files.document + " " + files.reference + " -o " + copy);
   ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
   EXPECT_EQ(elsewhere.out, files.reference +
-                               ": 4 matched by transponder and service id, 0 by name, 0 not matched; 3 moved\n" +
-                               copy + ": database saved in the reference's order\n");
+                               ": 4 matched by transponder and service id, 0 by name, 0 not matched; 3 moved\n" + copy +
+                               ": database saved in the reference's order\n");
   EXPECT_TRUE(testsupport::readBytes(files.document) == before) << "-o leaves the document as it is";
 
   // In place, with the favourites: the reference's bytes, lock and all.
