@@ -31,7 +31,7 @@ bool sameSatellite(const Entry& a, const Entry& b) {
 
 bool sameKey(const Entry& a, const Entry& b) {
   return a.serviceId && b.serviceId && *a.serviceId == *b.serviceId && a.horizontal == b.horizontal &&
-         std::abs(a.frequency - b.frequency) <= kFrequencyToleranceKhz && sameSatellite(a, b);
+         std::abs(int64_t(a.frequency) - int64_t(b.frequency)) <= kFrequencyToleranceKhz && sameSatellite(a, b);
 }
 
 bool sameName(const Entry& a, const Entry& b) {
