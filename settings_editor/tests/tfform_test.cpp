@@ -208,7 +208,7 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     const char* menu;
     QStringList entries;
   } menus[] = {
-      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "Apply &Order From...", "-", "E&xit"}},
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
