@@ -108,5 +108,39 @@ TEST_F(SettingsOrderTest, ADatabaseReferenceMatchesByOrbitAndService) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Three", "One", "Two", "Four"}));
 }
 
+TEST(SettingsOrderRealLists, ASatCoDxListGivesBackItsOrder) {
+  for (const char* file : {vrx::test::kSdxAstra103, vrx::test::kSdxAstra105, vrx::test::kSdxTurksat103}) {
+    SCOPED_TRACE(file);
+    const std::string path = vrx::test::sdxSample(file);
+    if (path.empty()) GTEST_SKIP() << "real SatCoDx lists not found beside the checkout (" << file << ")";
+    const auto read = order_reference::read(path);
+    ASSERT_TRUE(read.ok()) << read.error;
+    // The list's channels as a settings file holds them (each service once).
+    TSatelliteStore store;
+    std::vector<common::channels::Channel> channels;
+    for (const auto& entry : read.reference->entries) {
+      common::channels::Channel c;
+      c.name = entry.name;
+      c.satelliteName = entry.satellite;
+      c.orbit = entry.orbit;
+      c.frequency = entry.frequency;
+      c.horizontal = entry.horizontal;
+      c.serviceId = entry.serviceId.value_or(0);
+      c.tv = entry.tv;
+      channels.push_back(std::move(c));
+    }
+    ASSERT_EQ(AddTransferredChannels(store, channels).count.refused, 0);
+    const auto snapshot = TakeSnapshot(store);
+    std::vector<TChannelItem*> reversed;
+    for (int i = store.ChannelCount() - 1; i >= 0; --i) reversed.push_back(store.GetChannel(i));
+    ASSERT_TRUE(store.ReorderChannels(reversed));
+
+    const auto outcome = ApplyOrder(store, *read.reference, false);
+    EXPECT_EQ(outcome.byKey, store.ChannelCount());
+    EXPECT_EQ(outcome.unmatched, 0);
+    EXPECT_TRUE(TakeSnapshot(store) == snapshot);
+  }
+}
+
 }  // namespace
 }  // namespace settings
