@@ -15,9 +15,10 @@ namespace {
 
 using common::order::Entry;
 
-// The fixed All, TV and Radio groups come first in every store and follow
-// the channels' kind; the others are the user's.
-constexpr int kFirstListedGroup = 3;
+// Favourites are the user's own groups. The fixed All, TV and Radio groups
+// follow the channels' kind and the satellite groups their satellite, so an
+// apply leaves those alone.
+bool IsFavourite(const TGroupItem* group) { return group->Kind == GroupUser; }
 
 Entry EntryOf(const TChannelItem& channel) {
   const common::channels::Channel c = ChannelForTransfer(channel);
@@ -54,14 +55,15 @@ bool TakeFavourites(TSatelliteStore& store, TChannelItem* channel, const Entry& 
         group = nullptr;
       }
     }
-    if (!group || group->Index() < kFirstListedGroup) {
+    if (!group || !IsFavourite(group)) {
       ++groupsMissing;
       continue;
     }
     wanted.push_back(group);
   }
-  for (int g = kFirstListedGroup; g < store.GroupCount(); ++g) {
+  for (int g = 0; g < store.GroupCount(); ++g) {
     TGroupItem* group = store.GetGroup(g);
+    if (!IsFavourite(group)) continue;
     const bool want = std::find(wanted.begin(), wanted.end(), group) != wanted.end();
     const bool in = InGroup(group, channel);
     try {
@@ -80,8 +82,9 @@ bool TakeFavourites(TSatelliteStore& store, TChannelItem* channel, const Entry& 
 
 std::vector<Entry> OrderEntries(const TSatelliteStore& store) {
   std::unordered_map<const TChannelItem*, std::vector<std::string>> groups;
-  for (int g = kFirstListedGroup; g < store.GroupCount(); ++g) {
+  for (int g = 0; g < store.GroupCount(); ++g) {
     const TGroupItem* group = store.GetGroup(g);
+    if (!IsFavourite(group)) continue;
     for (const TChannelItem* channel : group->Channels()) {
       auto& names = groups[channel];
       if (names.empty() || names.back() != group->Name) names.push_back(group->Name);

@@ -12,15 +12,18 @@ namespace settings {
 
 class TSatelliteStore;
 
-// The store's channels in their order, with their groups (the fixed All, TV
-// and Radio groups left out) and lock flags.
+// The store's channels in their order, with their favourite groups (the
+// user's own: not the fixed All, TV and Radio groups nor the satellite
+// groups) and lock flags.
 std::vector<common::order::Entry> OrderEntries(const TSatelliteStore& store);
 
 // Puts the channels into the reference's order: the channels it has first,
 // in its order, then the others in theirs. With `favourites` (a reference
 // that keeps them), each matched channel also takes its entry's lock flag
-// and groups; a group the store lacks is made (a user group), and one the
-// store refuses (a full table) is counted.
+// and favourite groups, the user's own groups; a group the store lacks is
+// made, and one the store refuses (a full table, a name a fixed or
+// satellite group has) is counted. The fixed and satellite groups stay as
+// they are.
 common::order::ApplyOutcome ApplyOrder(TSatelliteStore& store, const common::order::Reference& reference,
                                        bool favourites);
 

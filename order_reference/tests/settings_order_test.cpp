@@ -106,6 +106,23 @@ TEST_F(SettingsOrderTest, ADatabaseReferenceMatchesByOrbitAndService) {
   EXPECT_EQ(outcome.byKey, 2);
   EXPECT_EQ(outcome.unmatched, 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Three", "One", "Two", "Four"}));
+
+  // The database's favourites (none here) replace the channels' own groups;
+  // the satellite group the store keeps for Astra stays whole.
+  TGroupItem* mine = store.AddGroup("Mine", GroupUser);
+  mine->AppendChannel(store.GetChannel(0), true);
+  mine->AppendChannel(store.GetChannel(2), true);
+  std::vector<const TGroupItem*> satelliteGroups;
+  for (int g = 0; g < store.GroupCount(); ++g)
+    if (store.GetGroup(g)->Kind == GroupSatellite) satelliteGroups.push_back(store.GetGroup(g));
+  ASSERT_EQ(satelliteGroups.size(), 1u);
+  const auto members = satelliteGroups[0]->Channels();
+  ASSERT_FALSE(members.empty());
+  const auto withFavourites = ApplyOrder(store, Read(dir.file("reference.bin")), true);
+  EXPECT_EQ(withFavourites.changed, 1) << "Three leaves Mine; Two is not matched and stays";
+  EXPECT_EQ(mine->Channels().size(), 1u);
+  EXPECT_EQ(mine->Channels()[0]->Name, "Two");
+  EXPECT_EQ(satelliteGroups[0]->Channels(), members);
 }
 
 TEST(SettingsOrderRealLists, ASatCoDxListGivesBackItsOrder) {
