@@ -34,6 +34,8 @@ inline constexpr int ID_IMPORT_SDX = 32811;
 inline constexpr int ID_COLOUR_CONFIGURATION = 32813;
 // Added here, numbered after the lists' commands.
 inline constexpr int ID_FIND_DUPLICATES = 32851;
+// File > Apply Order From.
+inline constexpr int ID_APPLY_ORDER = 32860;
 
 inline constexpr int kRecentFileCount = 6;
 

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "db_editor/apply_order_command.h"
 #include "db_editor/channel_drag.h"
 #include "db_editor/clipboard_commands.h"
 #include "db_editor/colour_list_ctrl.h"
@@ -135,6 +136,11 @@ void CMainFrame::BuildMenus() {
   mpeg1->setChecked(profile_.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, 0) == 1);
   connect(mpeg1, &QAction::triggered, this,
           [this](bool on) { profile_.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, on ? 1 : 0); });
+  // Keeping one's own order on a fresh list.
+  AddCommand(
+      fileMenu_, cmd::ID_APPLY_ORDER, "Apply &Order From...", nullptr,
+      [this] { ApplyOrderFrom(*view_, *history_, prompter_, *statusBar()); },
+      "Put the TV and radio lists into the order of another list\nApply Order From");
   // The channel lists as a table for spreadsheets, and such a table back.
   QMenu* fileExport = fileMenu_->addMenu("&Export");
   fileExport->setObjectName("MenuFileExport");

@@ -10,6 +10,7 @@
 
 #include "common/text.h"
 #include "db_engine/channel_columns.h"
+#include "db_engine/channel_order.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/engine_snapshot.h"
 #include "db_engine/vrx_database.h"
@@ -325,15 +326,7 @@ int applyOrder(const std::vector<Change>& changes) {
   }
   int moved = 0;
   for (int32_t i = 0; i < count; ++i) moved += target[size_t(i)] != i;
-  std::vector<int32_t> current = order;
-  for (int32_t i = 0; i < count; ++i) {
-    if (current[size_t(i)] == target[size_t(i)]) continue;
-    const auto from = std::find(current.begin() + i, current.end(), target[size_t(i)]);
-    const int32_t j = int32_t(from - current.begin());
-    VRX_MoveChannel(j, i);
-    current.erase(from);
-    current.insert(current.begin() + i, target[size_t(i)]);
-  }
+  if (moved > 0) channel_order::moveChannelsTo(target);
   return moved;
 }
 

@@ -15,6 +15,7 @@
 #include "link/link_frames.h"
 #include "link/link_navlink.h"
 #include "link/mapping/record_mapping.h"
+#include "settings_store/channel_csv.h"
 #include "settings_store/group_kind.h"
 #include "settings_store/satellite_store.h"
 #include "settings_store/settings_file.h"
@@ -121,6 +122,13 @@ int main(int argc, char** argv) {
   write(root / "fuzz_link_receive", "upload.bytes", receiveInput(arrays));
 
   writeLoaderSeeds(root / "fuzz_loader");
+
+  // A reference's first byte names its kind (fuzz_order_reference.cpp).
+  const std::string table = "c" + settings::ExportChannelCsv(store);
+  write(root / "fuzz_order_reference", "table.csv", Bytes(table.begin(), table.end()));
+  Bytes settingsReference = settings::EncodeSettings(store);
+  settingsReference.insert(settingsReference.begin(), uint8_t('t'));
+  write(root / "fuzz_order_reference", "small.tcd", settingsReference);
 
   common::channels::Channel channel;
   channel.name = "One";

@@ -25,7 +25,7 @@ shift 2
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=(fuzz_settings_file fuzz_database_file fuzz_sdx_import fuzz_link_receive fuzz_record_mapping fuzz_loader
-    fuzz_channel_transfer)
+    fuzz_channel_transfer fuzz_order_reference)
   for d in dabra_driver sattune_driver runbay_driver; do
     if [ -x "$build/bin/$d" ]; then harnesses+=("$d"); fi
   done

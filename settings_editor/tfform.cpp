@@ -230,8 +230,10 @@ void TFForm::BuildMenus() {
   AddCommand(file, "MenuSave", "&Save", [this] { Save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AddCommand(file, "MenuSaveAs", "Save &As...", [this] { SaveAs(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  // Keeping one's own order on a fresh list; the channels as a table for
+  // spreadsheets, and such a table back.
   file->addSeparator();
-  // The channels as a table for spreadsheets, and such a table back.
+  AddCommand(file, "MenuApplyOrder", "Apply &Order From...", [this] { ApplyOrderFrom(); });
   QMenu* fileExport = file->addMenu("&Export");
   fileExport->setObjectName("MenuFileExport");
   AddCommand(fileExport, "MenuExportCsv", "&CSV...", [this] { ExportCsv(); });

@@ -131,6 +131,9 @@ class TFForm : public QMainWindow {
   void DeleteChannel();
   // The duplicates dialog over the channel list (tfform_duplicates.cpp).
   void FindDuplicates();
+  // File > Apply Order From (tfform_order.cpp): the channels in the order of
+  // another list, the favourites too when the user says so.
+  void ApplyOrderFrom();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

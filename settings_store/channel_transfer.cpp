@@ -1,5 +1,8 @@
 #include "settings_store/channel_transfer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "settings_store/satellite_store.h"
 
 namespace settings {
@@ -60,7 +63,8 @@ common::channels::Channel ChannelForTransfer(const TChannelItem& channel) {
   c.name = channel.Name;
   c.satelliteName = tp.Satellite->Name;
   c.orbit = OrbitOf(*tp.Satellite);
-  c.frequency = tp.Frequency * 1000;
+  // A file may hold any number of MHz; no kHz beyond the form's range.
+  c.frequency = int32_t(std::clamp<int64_t>(int64_t(tp.Frequency) * 1000, INT32_MIN, INT32_MAX));
   c.horizontal = tp.Polarization == 1;
   c.symbolRate = tp.SymbolRate;
   c.serviceId = channel.ServiceId;

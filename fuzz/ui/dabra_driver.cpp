@@ -117,6 +117,7 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_UPLOAD, 3},           {cmd::ID_EXPORT_TP_TABLE, 2},
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_EXPORT_CSV, 2},       {cmd::ID_IMPORT_CSV, 3},
+    {cmd::ID_APPLY_ORDER, 3},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
     {cmd::ID_EDIT_CUT, 2},         {cmd::ID_EDIT_COPY, 3},

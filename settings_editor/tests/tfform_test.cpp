@@ -211,7 +211,8 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     const char* menu;
     QStringList entries;
   } menus[] = {
-      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "&Export", "&Import", "-", "E&xit"}},
+      {"MenuFile",
+       {"&New", "&Open...", "&Save", "Save &As...", "-", "Apply &Order From...", "&Export", "&Import", "-", "E&xit"}},
       {"MenuFileExport", {"&CSV..."}},
       {"MenuFileImport", {"&CSV..."}},
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},

@@ -1,0 +1,40 @@
+// The main window's File > Apply Order From: the channel positions put into
+// the order of another list the user chooses, as one undo step.
+#include <QLabel>
+
+#include "order_reference/reference_file.h"
+#include "settings_editor/busy_cursor.h"
+#include "settings_editor/tfform.h"
+#include "settings_store/channel_order.h"
+
+namespace sattune {
+
+void TFForm::ApplyOrderFrom() {
+  const std::optional<std::string> path = doc_.prompter.chooseOpenFile(order_reference::kFileFilter, "");
+  if (!path) return;
+  const auto read = order_reference::read(*path);
+  if (!read.ok()) {
+    doc_.prompter.tell(ApplicationTitle, read.error, platform::MessageKind::Error);
+    return;
+  }
+  bool favourites = false;
+  if (read.reference->carriesFavourites) {
+    const platform::Answer answer =
+        doc_.prompter.ask(ApplicationTitle, order_reference::kFavouritesQuestion, platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Cancel) return;
+    favourites = answer == platform::Answer::Yes;
+  }
+  common::order::ApplyOutcome outcome;
+  {
+    BusyCursor busy;
+    RememberRows();
+    doc_.Perform(order_reference::kCommandName,
+                 [&] { outcome = settings::ApplyOrder(doc_.store, *read.reference, favourites); });
+    ShowRestoredStore();
+  }
+  const std::string summary = outcome.summary();
+  statusPanel_->setText(QString::fromStdString(summary));
+  doc_.prompter.tell(ApplicationTitle, summary, platform::MessageKind::Information);
+}
+
+}  // namespace sattune
