@@ -7,6 +7,7 @@
 #include "db_editor/main_frame.h"
 #include "db_editor/undo_history.h"
 #include "db_engine/channel_order.h"
+#include "gui_common/latin1_text.h"
 #include "order_reference/reference_file.h"
 #include "platform/prompter.h"
 
@@ -32,7 +33,7 @@ void ApplyOrderFrom(CDabraView& view, CUndoHistory& history, platform::Prompter&
                   [&] { outcome = vrx::channel_order::apply(*read.reference, favourites); });
   view.RefreshAll();
   const std::string summary = outcome.summary();
-  statusBar.showMessage(QString::fromStdString(summary));
+  statusBar.showMessage(guicommon::FromLatin1(summary));
   prompter.tell(kApplicationTitle, summary, platform::MessageKind::Information);
 }
 

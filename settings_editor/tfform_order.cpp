@@ -1,7 +1,9 @@
 // The main window's File > Apply Order From: the channel positions put into
 // the order of another list the user chooses, as one undo step.
+#include <QFileInfo>
 #include <QLabel>
 
+#include "gui_common/latin1_text.h"
 #include "order_reference/reference_file.h"
 #include "settings_editor/busy_cursor.h"
 #include "settings_editor/tfform.h"
@@ -10,8 +12,9 @@
 namespace sattune {
 
 void TFForm::ApplyOrderFrom() {
-  const std::optional<std::string> path = doc_.prompter.chooseOpenFile(order_reference::kFileFilter, "");
+  const std::optional<std::string> path = doc_.prompter.chooseOpenFile(order_reference::kFileFilter, lastFolder_);
   if (!path) return;
+  lastFolder_ = QFileInfo(QString::fromStdString(*path)).absolutePath().toStdString();
   const auto read = order_reference::read(*path);
   if (!read.ok()) {
     doc_.prompter.tell(ApplicationTitle, read.error, platform::MessageKind::Error);
@@ -33,7 +36,7 @@ void TFForm::ApplyOrderFrom() {
     ShowRestoredStore();
   }
   const std::string summary = outcome.summary();
-  statusPanel_->setText(QString::fromStdString(summary));
+  statusPanel_->setText(guicommon::FromLatin1(summary));
   doc_.prompter.tell(ApplicationTitle, summary, platform::MessageKind::Information);
 }
 
