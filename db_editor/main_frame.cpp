@@ -25,7 +25,9 @@
 #include "db_editor/loader_dlg.h"
 #include "db_editor/pictures.h"
 #include "db_editor/undo_history.h"
+#include "db_engine/channel_report.h"
 #include "gui_common/manual_window.h"
+#include "gui_common/print_commands.h"
 #include "gui_common/trace_choice.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -135,6 +137,7 @@ void CMainFrame::BuildMenus() {
   mpeg1->setChecked(profile_.getInt(loader::kProfileSection, loader::kMpeg1RadioKey, 0) == 1);
   connect(mpeg1, &QAction::triggered, this,
           [this](bool on) { profile_.writeInt(loader::kProfileSection, loader::kMpeg1RadioKey, on ? 1 : 0); });
+  BuildPrintCommands();
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
   recentPlaceholder_->setObjectName("RecentFilePlaceholder");
@@ -233,12 +236,25 @@ void CMainFrame::BuildMenus() {
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },
       "Display program information, version number and copyright\nAbout");
 
-  // Printing has no handler; its button is shown disabled.
-  QAction* print = new QAction("&Print", this);
-  print->setProperty(kCommandIdProperty, cmd::ID_FILE_PRINT);
-  print->setObjectName(QString("Command%1").arg(cmd::ID_FILE_PRINT));
-  print->setEnabled(false);
-  SetPrompt(print, "Print the active document\nPrint");
+}
+
+// The channel lists on paper or in a PDF; the toolbar's Print button is the
+// menu's command.
+void CMainFrame::BuildPrintCommands() {
+  print_ = new guicommon::PrintCommands(
+      [this] { return vrx::channelReport(common::report::baseName(document_.GetPathName()), common::report::today()); },
+      [this] { return guicommon::PdfBeside(document_.GetPathName()); }, prompter_,
+      [this](QDialog& dialog) { return runDialog_(dialog); }, this);
+  fileMenu_->addSeparator();
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", [this] { print_->Print(); },
+      "Print the TV and radio lists and the favourite groups\nPrint");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_PRINT_PREVIEW, "Print Pre&view...", nullptr, [this] { print_->PrintPreview(); },
+      "Show the pages Print would print\nPrint Preview");
+  AddCommand(
+      fileMenu_, cmd::ID_EXPORT_PDF, "Export P&DF...", nullptr, [this] { print_->ExportPdf(); },
+      "Write the printed lists to a PDF file\nExport PDF");
 }
 
 void CMainFrame::BuildToolBar() {
