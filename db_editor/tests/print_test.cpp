@@ -28,10 +28,14 @@ class DabraPrintTest : public ::testing::Test {
   void SetUp() override {
     if (!testsupport::havePdfTools()) GTEST_SKIP() << testsupport::kNoPdfTools;
     vrx::resetEngineState();
-    dabra::CDabraDoc other;
-    other.OnNewDocument();
-    vrx::VRX_AddChannel(0, 0, "Channel One", 100, 101, 100, 1, 7, 0, 0, "", 1);
-    ASSERT_TRUE(other.OnSaveDocument(database));
+    {
+      // Gone before the window opens the file: a document leaves the
+      // engine empty behind it.
+      dabra::CDabraDoc other;
+      other.OnNewDocument();
+      vrx::VRX_AddChannel(0, 0, "Channel One", 100, 101, 100, 1, 7, 0, 0, "", 1);
+      ASSERT_TRUE(other.OnSaveDocument(database));
+    }
     app = std::make_unique<dabra::CDabraApp>(profile, prompter);
     ASSERT_TRUE(app->InitInstance(QString::fromStdString(dir.file("dabra")), {QString::fromStdString(database)}, errors));
   }
