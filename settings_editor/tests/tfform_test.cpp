@@ -208,7 +208,9 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     const char* menu;
     QStringList entries;
   } menus[] = {
-      {"MenuFile", {"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}},
+      {"MenuFile",
+       {"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...", "Print Pre&view...", "Export P&DF...", "-",
+        "E&xit"}},
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
       {"MenuSatellite", {"&Add Satellite", "&Delete Satellite", "&Edit Satellite"}},
       {"MenuTransponder", {"&Add Transponder", "&Delete Transponder", "&Edit Transponder"}},
