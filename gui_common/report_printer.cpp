@@ -86,8 +86,8 @@ class Layout {
   bool wraps(size_t column, const QString& cell) const {
     return body_.horizontalAdvance(cell) > widths_[column] + 0.5;
   }
-  QTextLayout* wrapped(const QString& cell, qreal width) const {
-    auto* layout = new QTextLayout(cell, bodyFont_, &device_);
+  std::unique_ptr<QTextLayout> wrapped(const QString& cell, qreal width) const {
+    auto layout = std::make_unique<QTextLayout>(cell, bodyFont_, &device_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -129,7 +129,7 @@ class Layout {
     for (size_t c = 0; c < kColumnCount; ++c) {
       const QString cell = text(row[c]);
       if (!wraps(c, cell)) continue;
-      std::unique_ptr<QTextLayout> layout(wrapped(cell, widths_[c]));
+      const auto layout = wrapped(cell, widths_[c]);
       height = std::max(height, layout->boundingRect().height() + lineHeight_ - body_.lineSpacing());
     }
     return height;
@@ -208,7 +208,7 @@ void paintCells(QPainter& painter, const Layout& layout, QRectF page, qreal y, q
   for (size_t c = 0; c < kColumnCount; ++c) {
     const qreal width = layout.widths()[c];
     if (layout.wraps(c, cells[c])) {
-      std::unique_ptr<QTextLayout> wrapped(layout.wrapped(cells[c], width));
+      const auto wrapped = layout.wrapped(cells[c], width);
       wrapped->draw(&painter, QPointF(x, y + (layout.lineHeight() - layout.body().lineSpacing()) / 2));
     } else {
       painter.drawText(QRectF(x, y, width, std::min(height, layout.lineHeight())),

@@ -76,6 +76,13 @@ TEST_F(SattunePrintTest, PrintPreviewAndPrintGoThroughTheDialogRunner) {
   EXPECT_EQ(calls, 1);
   expectLists(printed);
   EXPECT_TRUE(prompter.messages().empty());
+
+  // A printer that cannot take the pages is named, not passed over.
+  const std::string nowhere = dir.file("no/such.pdf");
+  window->setDialogRunner(guicommon::testing::PrintingTo(nowhere, &calls));
+  trigger("MenuPrint");
+  ASSERT_EQ(prompter.messages().size(), 1u);
+  EXPECT_NE(prompter.messages()[0].find("Cannot print to " + nowhere), std::string::npos) << prompter.messages()[0];
 }
 
 }  // namespace
