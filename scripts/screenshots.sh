@@ -429,4 +429,4 @@ xdotool windowsize "$preview" 760 900
 sleep 1.5
 import -window "$preview" "$out/dabra-print-preview.png"
 echo "wrote $out/dabra-print-preview.png"
-xdotool key --window "$preview" Escape
+xdotool key Escape
