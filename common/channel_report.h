@@ -14,8 +14,7 @@
 namespace common::report {
 
 enum Column { kNumber, kName, kSatellite, kFrequency, kServiceId, kFlags };
-inline constexpr std::array<const char*, 6> kColumns = {"No.",        "Name",       "Satellite", "Frequency",
-                                                        "Service id", "Flags"};
+inline constexpr std::array<const char*, 6> kColumns = {"No.", "Name", "Satellite", "Frequency", "Service id", "Flags"};
 using Row = std::array<std::string, kColumns.size()>;
 
 inline constexpr const char* kTvHeading = "TV channels";

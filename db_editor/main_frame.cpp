@@ -235,7 +235,6 @@ void CMainFrame::BuildMenus() {
   AddCommand(
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },
       "Display program information, version number and copyright\nAbout");
-
 }
 
 // The channel lists on paper or in a PDF; the toolbar's Print button is the

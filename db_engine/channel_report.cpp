@@ -23,12 +23,9 @@ static_assert(columnIndex("Favourites") < channel_csv::kColumns.size());
 Row reportRow(const std::vector<std::string>& csv) {
   const auto cell = [&csv](const char* column) -> const std::string& { return csv[columnIndex(column)]; };
   const auto set = [&cell](const char* column) { return std::pair{column, !cell(column).empty()}; };
-  return {cell("No."),
-          cell("Name"),
-          cell("Satellite"),
-          common::report::frequencyText(cell("Frequency"), cell("Polarisation")),
-          cell("Service id"),
-          common::report::flagsText({set("Lock"), set("Skip"), set("Scrambled")})};
+  return {cell("No."),        cell("Name"),
+          cell("Satellite"),  common::report::frequencyText(cell("Frequency"), cell("Polarisation")),
+          cell("Service id"), common::report::flagsText({set("Lock"), set("Skip"), set("Scrambled")})};
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QFont>
-#include <QGuiApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -42,9 +42,7 @@ QFont reportFont(qreal points, bool bold) {
 
 QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
-bool rightAligned(size_t column) {
-  return column == common::report::kNumber || column == common::report::kServiceId;
-}
+bool rightAligned(size_t column) { return column == common::report::kNumber || column == common::report::kServiceId; }
 
 // What goes where on the pages, measured once and painted after: the page
 // footers need the number of pages.
@@ -83,9 +81,7 @@ class Layout {
   const QFontMetricsF& body() const { return body_; }
   const QFontMetricsF& title() const { return title_; }
   // Whether a cell needs more than one line at its column's width.
-  bool wraps(size_t column, const QString& cell) const {
-    return body_.horizontalAdvance(cell) > widths_[column] + 0.5;
-  }
+  bool wraps(size_t column, const QString& cell) const { return body_.horizontalAdvance(cell) > widths_[column] + 0.5; }
   std::unique_ptr<QTextLayout> wrapped(const QString& cell, qreal width) const {
     auto layout = std::make_unique<QTextLayout>(cell, bodyFont_, &device_);
     QTextOption option;
@@ -239,8 +235,7 @@ int PaintReport(const ChannelReport& report, QPagedPaintDevice& device) {
       switch (placed.kind) {
         case Placed::SectionHeading:
           painter.setFont(bold);
-          painter.drawText(QRectF(page.left(), placed.y, page.width(), placed.height),
-                           Qt::AlignLeft | Qt::AlignVCenter,
+          painter.drawText(QRectF(page.left(), placed.y, page.width(), placed.height), Qt::AlignLeft | Qt::AlignVCenter,
                            text(section.heading) + (placed.row > 0 ? QStringLiteral(" (continued)") : QString()));
           break;
         case Placed::Headings: {
@@ -293,8 +288,8 @@ common::Result WriteReportPdfWithoutDisplay(const ChannelReport& report, const s
     // A tool's standard error is for its own messages: Qt's note that the
     // session has no runtime folder (a login without a desktop) says nothing
     // about the PDF.
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
           if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths:"))) return;
           qt_message_output(type, context, message);
         });

@@ -22,12 +22,9 @@ constexpr int kFirstListedGroup = 3;
 Row reportRow(const std::vector<std::string>& csv) {
   const auto cell = [&csv](const char* column) -> const std::string& { return csv[ChannelCsvColumn(column)]; };
   const auto set = [&cell](const char* column) { return std::pair{column, !cell(column).empty()}; };
-  return {cell("No."),
-          cell("Name"),
-          cell("Satellite"),
-          common::report::frequencyText(cell("Frequency"), cell("Polarisation")),
-          cell("Service id"),
-          common::report::flagsText({set("Lock"), set("Encrypted")})};
+  return {cell("No."),        cell("Name"),
+          cell("Satellite"),  common::report::frequencyText(cell("Frequency"), cell("Polarisation")),
+          cell("Service id"), common::report::flagsText({set("Lock"), set("Encrypted")})};
 }
 
 }  // namespace

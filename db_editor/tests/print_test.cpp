@@ -37,7 +37,8 @@ class DabraPrintTest : public ::testing::Test {
       ASSERT_TRUE(other.OnSaveDocument(database));
     }
     app = std::make_unique<dabra::CDabraApp>(profile, prompter);
-    ASSERT_TRUE(app->InitInstance(QString::fromStdString(dir.file("dabra")), {QString::fromStdString(database)}, errors));
+    ASSERT_TRUE(
+        app->InitInstance(QString::fromStdString(dir.file("dabra")), {QString::fromStdString(database)}, errors));
   }
   dabra::CMainFrame* frame() { return app->frame(); }
   QAction* command(int id) { return frame()->Command(id); }

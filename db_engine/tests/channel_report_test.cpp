@@ -41,8 +41,8 @@ TEST_F(ChannelReportTest, ListsInReceiverOrderThenTheGroupsThatHoldChannels) {
   EXPECT_EQ(report.title, "west.bin");
   EXPECT_EQ(report.date, "2026-01-02");
   EXPECT_EQ(report.counts, "4 TV channels, 2 radio channels, 2 favourite groups");
-  EXPECT_EQ(headings(report),
-            (std::vector<std::string>{"TV channels", "Radio channels", "TV favourites 2: Sport", "Radio favourites 1"}));
+  EXPECT_EQ(headings(report), (std::vector<std::string>{"TV channels", "Radio channels", "TV favourites 2: Sport",
+                                                        "Radio favourites 1"}));
 
   const std::vector<Row> tvRows = {
       {"1", "TvWest", "West", "11000 H", "1", "Lock, Skip"},

@@ -103,8 +103,7 @@ TEST_F(ReportPdfTest, LongListsRunOnWithTheirHeadingsAndNumberedPages) {
   // The column headings head every page and every section.
   EXPECT_GE(occurrences(text, "Service id"), size_t(pages) + 2);
   EXPECT_GE(occurrences(text, "TV channels (continued)"), size_t(pages) - 2);
-  for (int n = 1; n <= 300; ++n)
-    EXPECT_NE(text.find("Channel " + std::to_string(n) + "\n"), std::string::npos) << n;
+  for (int n = 1; n <= 300; ++n) EXPECT_NE(text.find("Channel " + std::to_string(n) + "\n"), std::string::npos) << n;
 }
 
 TEST_F(ReportPdfTest, ANameWiderThanThePageWrapsWhole) {

@@ -39,8 +39,8 @@ class SattunePrintTest : public ::testing::Test {
   void trigger(const char* name) { guicommon::testing::Child<QAction>(*window, name)->trigger(); }
   void expectLists(const std::string& pdf) {
     const std::string text = testsupport::pdfText(pdf);
-    for (const char* part : {"den.tcd", "1 TV channel, 1 radio channel, 1 favourite group", "Das Erste", "Bayern 3",
-                             "Group: Mine"})
+    for (const char* part :
+         {"den.tcd", "1 TV channel, 1 radio channel, 1 favourite group", "Das Erste", "Bayern 3", "Group: Mine"})
       EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 

@@ -50,8 +50,9 @@ const clitool::Registration registration(
     [](CLI::App& app) {
       auto options = std::make_shared<PrintOptions>();
       auto* cmd = app.add_subcommand(
-          "print", "Write the TV and radio channels and the groups of a settings file as the editor prints them, "
-                   "as a PDF");
+          "print",
+          "Write the TV and radio channels and the groups of a settings file as the editor prints them, "
+          "as a PDF");
       cmd->add_option("FILE", options->file, "settings file (.tcd); - reads standard input")->required();
       cmd->add_option("--pdf", options->pdf, "PDF file to write")->required()->check(sattunecli::namesAFile());
       cmd->footer(

@@ -54,7 +54,8 @@ void expectEveryName(const std::string& pdf, const std::vector<std::string>& nam
   size_t missing = 0;
   for (const std::string& name : names) {
     const size_t first = name.find_first_not_of(' ');
-    const std::string shown = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    const std::string shown =
+        first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
     if (!shown.empty() && !lines.count(shown) && ++missing <= 5) ADD_FAILURE() << "not on the pages: " << shown;
   }
   EXPECT_EQ(missing, 0u);
