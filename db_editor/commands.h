@@ -10,6 +10,10 @@ inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT = 57607;
+// Printing's other two commands: the preview where such frameworks number
+// it, the PDF export after the lists' commands.
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr int ID_EXPORT_PDF = 32920;
 inline constexpr int ID_FILE_MRU_FIRST = 57616;  // to 57621, the six recent files
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;

@@ -26,7 +26,9 @@
 #include "db_editor/loader_dlg.h"
 #include "db_editor/pictures.h"
 #include "db_editor/undo_history.h"
+#include "db_engine/channel_report.h"
 #include "gui_common/manual_window.h"
+#include "gui_common/print_commands.h"
 #include "gui_common/trace_choice.h"
 #include "loader/profile_keys.h"
 #include "platform/profile.h"
@@ -152,6 +154,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(
       fileImport, cmd::ID_IMPORT_CSV, "&CSV...", nullptr, [this] { importExport_->OnImportCsv(); },
       "Apply a table of channels: names, order, flags and favourites\nImport CSV");
+  BuildPrintCommands();
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddCommand(fileMenu_, cmd::ID_FILE_MRU_FIRST, "Recent File");
   recentPlaceholder_->setObjectName("RecentFilePlaceholder");
@@ -249,13 +252,25 @@ void CMainFrame::BuildMenus() {
   AddCommand(
       help, cmd::ID_APP_ABOUT, "&About Tornel...", nullptr, [this] { OnAbout(); },
       "Display program information, version number and copyright\nAbout");
+}
 
-  // Printing has no handler; its button is shown disabled.
-  QAction* print = new QAction("&Print", this);
-  print->setProperty(kCommandIdProperty, cmd::ID_FILE_PRINT);
-  print->setObjectName(QString("Command%1").arg(cmd::ID_FILE_PRINT));
-  print->setEnabled(false);
-  SetPrompt(print, "Print the active document\nPrint");
+// The channel lists on paper or in a PDF; the toolbar's Print button is the
+// menu's command.
+void CMainFrame::BuildPrintCommands() {
+  print_ = new guicommon::PrintCommands(
+      [this] { return vrx::channelReport(common::report::baseName(document_.GetPathName()), common::report::today()); },
+      [this] { return guicommon::PdfBeside(document_.GetPathName()); }, prompter_,
+      [this](QDialog& dialog) { return runDialog_(dialog); }, this);
+  fileMenu_->addSeparator();
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", [this] { print_->Print(); },
+      "Print the TV and radio lists and the favourite groups\nPrint");
+  AddCommand(
+      fileMenu_, cmd::ID_FILE_PRINT_PREVIEW, "Print Pre&view...", nullptr, [this] { print_->PrintPreview(); },
+      "Show the pages Print would print\nPrint Preview");
+  AddCommand(
+      fileMenu_, cmd::ID_EXPORT_PDF, "Export P&DF...", nullptr, [this] { print_->ExportPdf(); },
+      "Write the printed lists to a PDF file\nExport PDF");
 }
 
 void CMainFrame::BuildToolBar() {

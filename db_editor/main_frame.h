@@ -29,6 +29,7 @@ class Prompter;
 
 namespace guicommon {
 class ManualAccess;
+class PrintCommands;
 class TraceChoice;
 }  // namespace guicommon
 
@@ -131,6 +132,8 @@ class CMainFrame : public QMainWindow {
   CChannelDrag& channelDrag() const { return *channelDrag_; }
   CImportExport& importExport() const { return *importExport_; }
   CClipboardCommands& clipboardCommands() const { return *clipboard_; }
+  // Print, Print Preview and Export PDF of the channel lists.
+  guicommon::PrintCommands& printCommands() const { return *print_; }
 
   // "<document title> - Tornel".
   void UpdateTitle();
@@ -143,6 +146,7 @@ class CMainFrame : public QMainWindow {
  private:
   // Building (main_frame.cpp).
   void BuildMenus();
+  void BuildPrintCommands();
   void BuildToolBar();
   void BuildStatusBar();
   QAction* AddCommand(QMenu* menu, int id, const char* text, const char* shortcut = nullptr,
@@ -175,6 +179,7 @@ class CMainFrame : public QMainWindow {
   CChannelDrag* channelDrag_ = nullptr;
   CImportExport* importExport_ = nullptr;
   CClipboardCommands* clipboard_ = nullptr;
+  guicommon::PrintCommands* print_ = nullptr;
 
   QMenu* fileMenu_ = nullptr;
   QAction* recentPlaceholder_ = nullptr;

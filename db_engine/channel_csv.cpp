@@ -332,12 +332,18 @@ int applyOrder(const std::vector<Change>& changes) {
 
 }  // namespace
 
-std::string exportText() {
-  std::string out = common::csv::formatRow(std::vector<std::string>(kColumns.begin(), kColumns.end()));
+std::vector<std::vector<std::string>> exportRows() {
+  std::vector<std::vector<std::string>> out;
   for (const auto kind : {dblists::ListKind::Tv, dblists::ListKind::Radio}) {
     int number = 0;
-    for (const int32_t ch : dblists::rowSlots(kind)) out += common::csv::formatRow(rowOf(ch, ++number));
+    for (const int32_t ch : dblists::rowSlots(kind)) out.push_back(rowOf(ch, ++number));
   }
+  return out;
+}
+
+std::string exportText() {
+  std::string out = common::csv::formatRow(std::vector<std::string>(kColumns.begin(), kColumns.end()));
+  for (const auto& row : exportRows()) out += common::csv::formatRow(row);
   return out;
 }
 

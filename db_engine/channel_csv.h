@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/csv.h"
 
@@ -22,6 +23,16 @@ inline constexpr char kGroupSeparator = common::csv::kListSeparator;
 
 // The table of the engine's channels, in UTF-8 with CRLF line ends.
 std::string exportText();
+// The same table's rows without the heading, one field per column, for
+// whoever shows the channels otherwise (a printed list).
+std::vector<std::vector<std::string>> exportRows();
+
+// The index of a column in kColumns (the size for a name that is none).
+constexpr size_t columnIndex(std::string_view name) {
+  for (size_t c = 0; c < kColumns.size(); ++c)
+    if (name == kColumns[c]) return c;
+  return kColumns.size();
+}
 
 // Applies a table to the engine's channels. Rows find their channel by Slot
 // or, without that column, by satellite, frequency, polarisation and service

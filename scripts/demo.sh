@@ -41,6 +41,9 @@ fi
 step "dabra-cli info"
 "$bin/dabra-cli" info "$out/demo.bin"
 
+step "the lists printed to a PDF (no display needed)"
+"$bin/dabra-cli" print "$out/demo.bin" --pdf "$out/demo.pdf"
+
 step "a settings file sent to the simulated receiver (rxsim link)"
 "$bin/sattune-cli" new --force "$out/settings.tcd"
 start_link --save "$out/received.tcd"

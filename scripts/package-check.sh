@@ -151,6 +151,19 @@ for program in Loader2.3.exe Sattune3.1.exe; do
   check "the launcher's folder starts $program" "/usr/libexec/runbay/$program" --version
 done
 check "runbay answers from another folder" bash -c 'cd / && runbay --version'
+# The printed lists need no display: the tools start Qt without one.
+# shellcheck disable=SC2317 # called through check
+prints_without_display() {
+  local dir
+  dir=$(mktemp -d)
+  dabra-cli new "$dir/a.bin" &&
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM dabra-cli print "$dir/a.bin" --pdf "$dir/a.pdf" &&
+    test -s "$dir/a.pdf"
+  local result=$?
+  rm -rf "$dir"
+  return $result
+}
+check "dabra-cli print writes a PDF without a display" prints_without_display
 if command -v desktop-file-validate >/dev/null; then
   for entry in runbay dabra sattune; do
     check "menu entry $entry is valid" desktop-file-validate "/usr/share/applications/$entry.desktop"

@@ -416,3 +416,17 @@ xdotool type --delay 80 "sport"
 sleep 0.8
 import -window "$main" "$out/dabra-filter.png"
 echo "wrote $out/dabra-filter.png"
+
+# --- File > Print Preview: the lists' first page as they are printed. The
+# filter box goes first, so that the main window takes the menu's key.
+xdotool key Escape
+sleep 0.3
+xdotool key --window "$main" alt+f
+sleep 0.3
+xdotool key v
+preview="$(window_named "Print Preview - astra.bin - Tornel")"
+xdotool windowsize "$preview" 760 900
+sleep 1.5
+import -window "$preview" "$out/dabra-print-preview.png"
+echo "wrote $out/dabra-print-preview.png"
+xdotool key Escape

@@ -22,6 +22,7 @@
 #include "gui_common/filter_box.h"
 #include "gui_common/manual_window.h"
 #include "gui_common/popup_menu.h"
+#include "gui_common/print_commands.h"
 #include "gui_common/trace_choice.h"
 #include "settings_editor/drag_source.h"
 #include "settings_editor/clipboard_commands.h"
@@ -31,6 +32,7 @@
 #include "settings_editor/pictures.h"
 #include "settings_editor/store_list_model.h"
 #include "settings_store/channel_columns.h"
+#include "settings_store/channel_report.h"
 
 namespace sattune {
 
@@ -220,6 +222,22 @@ void TFForm::BuildInformation(QGroupBox* box) {
   grid->addLayout(type, 3, 2, 1, 2);
 }
 
+// The channel lists on paper or in a PDF.
+void TFForm::BuildPrintCommands(QMenu* file) {
+  print_ = new guicommon::PrintCommands(
+      [this] {
+        return settings::ChannelReport(doc_.store, common::report::baseName(doc_.fileName), common::report::today());
+      },
+      [this] { return guicommon::PdfBeside(doc_.fileName); }, doc_.prompter,
+      [this](QDialog& dialog) { return doc_.runDialog(dialog); }, this);
+  guicommon::PrintCommands* print = print_;
+  file->addSeparator();
+  AddCommand(file, "MenuPrint", "&Print...", [print] { print->Print(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddCommand(file, "MenuPrintPreview", "Print Pre&view...", [print] { print->PrintPreview(); });
+  AddCommand(file, "MenuExportPdf", "Export P&DF...", [print] { print->ExportPdf(); });
+}
+
 void TFForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
@@ -240,6 +258,7 @@ void TFForm::BuildMenus() {
   QMenu* fileImport = file->addMenu("&Import");
   fileImport->setObjectName("MenuFileImport");
   AddCommand(fileImport, "MenuImportCsv", "&CSV...", [this] { ImportCsv(); });
+  BuildPrintCommands(file);
   file->addSeparator();
   AddCommand(file, "MenuExit", "E&xit", [this] { Exit(); });
   QMenu* edit = BuildEditMenu();

@@ -22,6 +22,10 @@
 #include "settings_store/settings_file.h"
 #include "settings_store/settings_file_error.h"
 
+namespace guicommon {
+class PrintCommands;
+}  // namespace guicommon
+
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -71,6 +75,7 @@ class TFForm : public QMainWindow {
   const std::string& fileName() const { return doc_.fileName; }
   bool modified() const { return doc_.modified(); }
   const TSettingsDoc& document() const { return doc_; }
+  guicommon::PrintCommands& printCommands() const { return *print_; }
   // Drag and drop's state, kept by the favourites commands.
   bool skipNextDrag() const;
   bool dragStarted() const;
@@ -145,6 +150,7 @@ class TFForm : public QMainWindow {
   void BuildLists();
   void BuildInformation(QGroupBox* box);
   void BuildMenus();
+  void BuildPrintCommands(QMenu* file);
   void BuildToolBar();
   void ConnectLists();
   // View > Details and the filter boxes (tfform_view.cpp).
@@ -199,6 +205,8 @@ class TFForm : public QMainWindow {
   settings::TTransponderItem* SelectedTransponder() const;
 
   TSettingsDoc doc_;
+  // Print, Print Preview and Export PDF of the File menu.
+  guicommon::PrintCommands* print_ = nullptr;
   int portNumber_ = 1;
   // "Write a trace": the protocol trace of the transfers, for this session.
   guicommon::TraceChoice* traceChoice_ = nullptr;

@@ -294,12 +294,19 @@ int applyOrder(TSatelliteStore& store, const std::vector<Change>& changes) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> ExportChannelRows(const TSatelliteStore& store) {
+  std::vector<std::vector<std::string>> out;
+  out.reserve(size_t(store.ChannelCount()));
+  const Memberships memberships = membershipsOf(store);
+  for (int position = 0; position < store.ChannelCount(); ++position)
+    out.push_back(rowOf(*store.GetChannel(position), position, memberships));
+  return out;
+}
+
 std::string ExportChannelCsv(const TSatelliteStore& store) {
   std::string out =
       common::csv::formatRow(std::vector<std::string>(kChannelCsvColumns.begin(), kChannelCsvColumns.end()));
-  const Memberships memberships = membershipsOf(store);
-  for (int position = 0; position < store.ChannelCount(); ++position)
-    out += common::csv::formatRow(rowOf(*store.GetChannel(position), position, memberships));
+  for (const auto& row : ExportChannelRows(store)) out += common::csv::formatRow(row);
   return out;
 }
 

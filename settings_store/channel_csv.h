@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/csv.h"
 
@@ -25,6 +26,16 @@ inline constexpr char kChannelCsvGroupSeparator = common::csv::kListSeparator;
 
 // The table of the store's channels, in UTF-8 with CRLF line ends.
 std::string ExportChannelCsv(const TSatelliteStore& store);
+// The same table's rows without the heading, one field per column, for
+// whoever shows the channels otherwise (a printed list).
+std::vector<std::vector<std::string>> ExportChannelRows(const TSatelliteStore& store);
+
+// The index of a column in kChannelCsvColumns (the size for a name that is none).
+constexpr size_t ChannelCsvColumn(std::string_view name) {
+  for (size_t c = 0; c < kChannelCsvColumns.size(); ++c)
+    if (name == kChannelCsvColumns[c]) return c;
+  return kChannelCsvColumns.size();
+}
 
 // Applies a table to the store's channels. Rows find their channel by
 // Position or, without that column, by satellite, frequency, polarisation

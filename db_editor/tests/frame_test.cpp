@@ -114,7 +114,7 @@ TEST_F(FrameTest, StartingWithoutAFileShowsANewModifiedDatabase) {
   EXPECT_TRUE(prompter.scriptDone());
 }
 
-TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditAndPrintCommandsStayDisabled) {
+TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditCommandsWaitForASelection) {
   // Cut, Copy and Paste wait for a selected channel or channels on the
   // clipboard (another test may have left some there).
   QGuiApplication::clipboard()->clear();
@@ -133,7 +133,9 @@ TEST_F(FrameTest, TheMenusShowTheirCommandsAndTheEditAndPrintCommandsStayDisable
       {cmd::ID_EDIT_CUT, "Cu&t\tCtrl+X", false},
       {cmd::ID_EDIT_COPY, "&Copy\tCtrl+C", false},
       {cmd::ID_EDIT_PASTE, "&Paste\tCtrl+V", false},
-      {cmd::ID_FILE_PRINT, "&Print", false},
+      {cmd::ID_FILE_PRINT, "&Print...\tCtrl+P", true},
+      {cmd::ID_FILE_PRINT_PREVIEW, "Print Pre&view...", true},
+      {cmd::ID_EXPORT_PDF, "Export P&DF...", true},
       {cmd::ID_VIEW_TOOLBAR, "&Toolbar", true},
       {cmd::ID_RESET_DATABASE, "&Reset Database", true},
       {cmd::ID_COLOUR_CONFIGURATION, "&Color Configuration", true},

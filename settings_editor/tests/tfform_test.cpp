@@ -212,7 +212,8 @@ TEST_F(TFFormTest, MenusOfferTheCommandsInOrder) {
     QStringList entries;
   } menus[] = {
       {"MenuFile",
-       {"&New", "&Open...", "&Save", "Save &As...", "-", "Apply &Order From...", "&Export", "&Import", "-", "E&xit"}},
+       {"&New", "&Open...", "&Save", "Save &As...", "-", "Apply &Order From...", "&Export", "&Import", "-", "&Print...",
+        "Print Pre&view...", "Export P&DF...", "-", "E&xit"}},
       {"MenuFileExport", {"&CSV..."}},
       {"MenuFileImport", {"&CSV..."}},
       {"MenuEdit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
