@@ -117,7 +117,8 @@ const std::vector<std::pair<int, int>> kCommands = {
     {cmd::ID_UPLOAD, 3},           {cmd::ID_EXPORT_TP_TABLE, 2},
     {cmd::ID_EXPORT_PID_TABLE, 2}, {cmd::ID_NEXT_PANE, 1},
     {cmd::ID_EXPORT_CSV, 2},       {cmd::ID_IMPORT_CSV, 3},
-    {cmd::ID_APPLY_ORDER, 3},
+    {cmd::ID_APPLY_ORDER, 3},      {cmd::ID_EXPORT_PDF, 1},
+    {cmd::ID_FILE_PRINT_PREVIEW, 1},
     {cmd::ID_PREV_PANE, 1},        {cmd::ID_APP_EXIT, 1},
     {cmd::ID_EDIT_UNDO, 6},        {cmd::ID_EDIT_REDO, 3},
     {cmd::ID_EDIT_CUT, 2},         {cmd::ID_EDIT_COPY, 3},
@@ -275,7 +276,7 @@ void DabraWindow::BuildPool() {
     prompter_.openChoices.push_back(pool_.path(name));
   prompter_.openChoices.push_back(pool_.folder());
   for (const char* name : {"saved-a.bin", "saved-b.bin", "saved-a.bin", "channels.bin", "locked/new.bin",
-                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h", "table.csv"})
+                           "plainfile/x.bin", "no-such-folder/x.bin", "table.h", "pid.h", "table.csv", "lists.pdf"})
     prompter_.saveChoices.push_back(pool_.path(name));
   prompter_.saveChoices.push_back(pool_.folder());
   loader_.BuildPool({pool_.path("channels.bin"), pool_.path("factory.bin")}, sdx);

@@ -64,6 +64,8 @@ const std::vector<std::string> kCommands = {"MenuNew",
                                             "MenuExportCsv",
                                             "MenuImportCsv",
                                             "MenuApplyOrder",
+                                            "MenuExportPdf",
+                                            "MenuPrintPreview",
                                             "MenuExit",
                                             "MenuUndo",
                                             "MenuRedo",
@@ -429,7 +431,7 @@ class SattuneWindow : public uidriver::Window {
       prompter_.openChoices.push_back(pool_.path(name));
     prompter_.openChoices.push_back(pool_.folder());
     for (const char* name : {"saved-a.tcd", "saved-b.tcd", "saved-a.tcd", "sample.tcd", "locked/new.tcd",
-                             "plainfile/x.tcd", "no-such-folder/x.tcd", "table.csv"})
+                             "plainfile/x.tcd", "no-such-folder/x.tcd", "table.csv", "lists.pdf"})
       prompter_.saveChoices.push_back(pool_.path(name));
     prompter_.saveChoices.push_back(pool_.folder());
   }
