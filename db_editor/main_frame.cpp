@@ -141,7 +141,7 @@ void CMainFrame::BuildMenus() {
   // Keeping one's own order on a fresh list.
   AddCommand(
       fileMenu_, cmd::ID_APPLY_ORDER, "Apply &Order From...", nullptr,
-      [this] { ApplyOrderFrom(*view_, *history_, prompter_, *statusBar()); },
+      [this] { ApplyOrderFrom(*view_, *history_, prompter_, *statusBar(), runDialog_, *this); },
       "Put the TV and radio lists into the order of another list\nApply Order From");
   // The channel lists as a table for spreadsheets, and such a table back.
   QMenu* fileExport = fileMenu_->addMenu("&Export");

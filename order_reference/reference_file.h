@@ -44,10 +44,4 @@ inline constexpr const char* kFileFilter =
 // The windows' command and its undo step.
 inline constexpr const char* kCommandName = "Apply Order From";
 
-// What the windows ask when the chosen reference keeps favourites: Yes takes
-// them with the order, No the order alone, Cancel nothing.
-inline constexpr const char* kFavouritesQuestion =
-    "This list keeps favourite groups and flags. Take the matched channels' favourite groups and lock and skip "
-    "flags from it too?\n\nYes: the order, groups and flags. No: the order only.";
-
 }  // namespace order_reference

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "gui_common/apply_order_dialog.h"
 #include "gui_common/latin1_text.h"
 #include "order_reference/reference_file.h"
 #include "settings_editor/busy_cursor.h"
@@ -20,19 +21,16 @@ void TFForm::ApplyOrderFrom() {
     doc_.prompter.tell(ApplicationTitle, read.error, platform::MessageKind::Error);
     return;
   }
-  bool favourites = false;
-  if (read.reference->carriesFavourites) {
-    const platform::Answer answer =
-        doc_.prompter.ask(ApplicationTitle, order_reference::kFavouritesQuestion, platform::Buttons::YesNoCancel);
-    if (answer == platform::Answer::Cancel) return;
-    favourites = answer == platform::Answer::Yes;
-  }
+  const std::optional<bool> favourites =
+      guicommon::AskApplyOrder(doc_.runDialog, this, *path, order_reference::kindName(read.kind),
+                               read.reference->entries.size(), read.reference->carriesFavourites);
+  if (!favourites) return;
   common::order::ApplyOutcome outcome;
   {
     BusyCursor busy;
     RememberRows();
     doc_.Perform(order_reference::kCommandName,
-                 [&] { outcome = settings::ApplyOrder(doc_.store, *read.reference, favourites); });
+                 [&] { outcome = settings::ApplyOrder(doc_.store, *read.reference, *favourites); });
     ShowRestoredStore();
   }
   const std::string summary = outcome.summary();

@@ -12,8 +12,10 @@
 #include "db_editor/dabra_view.h"
 #include "db_editor/main_frame.h"
 #include "db_editor/undo_history.h"
+#include "db_engine/channel_csv.h"
 #include "db_engine/channel_order.h"
 #include "db_engine/test_support/engine_fixture.h"
+#include "gui_common/test_support/apply_order_answer.h"
 #include "platform/profile.h"
 #include "platform/scripted_prompter.h"
 
@@ -28,6 +30,7 @@ class ApplyOrderTest : public vrx::test::WestEastTest {
     WestEastTest::SetUp();  // TV TvWest, TvEast, TvEast2; radio RadioEast, RadioWest
     vrx::VRX_SetChannelLock(1, 1);
     testsupport::writeBytes(reference, vrx::test::savedImage());
+    testsupport::writeText(table, vrx::channel_csv::exportText());
     referenceImage = vrx::test::savedImage();
     vrx::VRX_SetChannelLock(1, 0);
     vrx::VRX_MoveChannel(2, 0);  // TvEast2 first
@@ -52,6 +55,7 @@ class ApplyOrderTest : public vrx::test::WestEastTest {
 
   testsupport::TempDir dir;
   std::string reference = dir.file("reference.bin");
+  std::string table = dir.file("reference.csv");
   std::vector<uint8_t> referenceImage, before;
   dabra::CDabraDoc document;
   platform::MemoryProfile profile;
@@ -62,8 +66,10 @@ class ApplyOrderTest : public vrx::test::WestEastTest {
 TEST_F(ApplyOrderTest, TheReferencesOrderIsOneStepAndTheCountsAreShown) {
   ASSERT_EQ(tvList().front().toStdString().find("TvEast2"), 0u) << tvList().join(",").toStdString();
   prompter.queueFile(reference);
-  prompter.queueAnswer(platform::Answer::No);  // the order only
+  bool offered = false;
+  frame->setDialogRunner(guicommon::testing::AnswerApplyOrder(false, &offered));  // the order only
   trigger();
+  EXPECT_TRUE(offered) << "a database keeps favourites";
   ASSERT_TRUE(prompter.scriptDone());
   const std::string summary = "5 matched by transponder and service id, 0 by name, 0 not matched; 3 moved";
   EXPECT_EQ(prompter.messages().back(), summary);
@@ -83,9 +89,19 @@ TEST_F(ApplyOrderTest, TheReferencesOrderIsOneStepAndTheCountsAreShown) {
   // With the favourites the database is the reference's, byte for byte.
   frame->history().Undo();
   prompter.queueFile(reference);
-  prompter.queueAnswer(platform::Answer::Yes);
+  frame->setDialogRunner(guicommon::testing::AnswerApplyOrder(true));
   trigger();
   EXPECT_TRUE(vrx::test::savedImage() == referenceImage);
+
+  // A table keeps none: the check box is not offered, the order is taken.
+  frame->history().Undo();
+  ASSERT_TRUE(vrx::test::savedImage() == before);
+  prompter.queueFile(table);
+  frame->setDialogRunner(guicommon::testing::AnswerApplyOrder(true, &offered));
+  trigger();
+  EXPECT_FALSE(offered);
+  EXPECT_TRUE(tvList()[0].startsWith("TvWest")) << tvList().join(",").toStdString();
+  EXPECT_FALSE(vrx::VRX_IsChannelLocked(0));
 }
 
 TEST_F(ApplyOrderTest, ACancelOrABadReferenceChangesNothing) {
@@ -93,20 +109,25 @@ TEST_F(ApplyOrderTest, ACancelOrABadReferenceChangesNothing) {
   const struct {
     const char* what;
     std::optional<std::string> file;
-    std::optional<platform::Answer> answer;
+    bool dialogCancelled;
     const char* message;  // the error told, if any
   } cases[] = {
-      {"no file chosen", std::nullopt, std::nullopt, nullptr},
-      {"the question cancelled", reference, platform::Answer::Cancel, nullptr},
-      {"not a list", dir.file("notes.txt"), std::nullopt, "notes.txt: is not a database"},
-      {"no file there", dir.file("gone.bin"), std::nullopt, "gone.bin"},
+      {"no file chosen", std::nullopt, false, nullptr},
+      {"the dialog cancelled", reference, true, nullptr},
+      {"not a list", dir.file("notes.txt"), false, "notes.txt: is not a database"},
+      {"no file there", dir.file("gone.bin"), false, "gone.bin"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t shown = prompter.messages().size();
     prompter.queueFile(c.file);
-    if (c.answer) prompter.queueAnswer(*c.answer);
+    int dialogs = 0;
+    frame->setDialogRunner([&](QDialog& dialog) {
+      ++dialogs;
+      return guicommon::testing::AnswerApplyOrder(std::nullopt)(dialog);
+    });
     trigger();
+    EXPECT_EQ(dialogs, c.dialogCancelled ? 1 : 0);
     EXPECT_TRUE(prompter.scriptDone());
     EXPECT_TRUE(vrx::test::savedImage() == before);
     EXPECT_EQ(frame->history().stack().count(), 0);

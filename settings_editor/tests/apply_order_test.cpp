@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "common/test_support/test_support.h"
+#include "gui_common/test_support/apply_order_answer.h"
 #include "gui_common/test_support/window_test_support.h"
 #include "platform/scripted_prompter.h"
 #include "settings_editor/tests/list_reading.h"
@@ -77,8 +78,10 @@ class ApplyOrderTest : public ::testing::Test {
 TEST_F(ApplyOrderTest, TheReferencesOrderIsOneStepThatUndoes) {
   EXPECT_EQ(channels(), (QStringList{"Dritte", "Zweite", "Erste"}));
   prompter.queueFile(reference);
-  prompter.queueAnswer(platform::Answer::No);
+  bool offered = false;
+  window->setDialogRunner(guicommon::testing::AnswerApplyOrder(false, &offered));
   trigger();
+  EXPECT_TRUE(offered) << "a settings file keeps favourites";
   ASSERT_TRUE(prompter.scriptDone());
   EXPECT_EQ(channels(), (QStringList{"Erste", "Zweite", "Dritte"}));
   const std::string summary = "3 matched by transponder and service id, 0 by name, 0 not matched; 2 moved";
@@ -97,7 +100,7 @@ TEST_F(ApplyOrderTest, TheReferencesOrderIsOneStepThatUndoes) {
 
   // With the groups: the reference's file, byte for byte.
   prompter.queueFile(reference);
-  prompter.queueAnswer(platform::Answer::Yes);
+  window->setDialogRunner(guicommon::testing::AnswerApplyOrder(true));
   trigger();
   ASSERT_NE(window->store().FindGroup("Sport"), nullptr);
   ASSERT_FALSE(settings::SaveSettingsFile(window->store(), dir.file("saved.tcd")));
@@ -109,19 +112,24 @@ TEST_F(ApplyOrderTest, ACancelOrABadReferenceChangesNothing) {
   const struct {
     const char* what;
     std::optional<std::string> file;
-    std::optional<platform::Answer> answer;
+    bool dialogCancelled;
     const char* message;
   } cases[] = {
-      {"no file chosen", std::nullopt, std::nullopt, nullptr},
-      {"the question cancelled", reference, platform::Answer::Cancel, nullptr},
-      {"not a list", dir.file("notes.txt"), std::nullopt, "notes.txt: is not a database"},
+      {"no file chosen", std::nullopt, false, nullptr},
+      {"the dialog cancelled", reference, true, nullptr},
+      {"not a list", dir.file("notes.txt"), false, "notes.txt: is not a database"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t shown = prompter.messages().size();
     prompter.queueFile(c.file);
-    if (c.answer) prompter.queueAnswer(*c.answer);
+    int dialogs = 0;
+    window->setDialogRunner([&](QDialog& dialog) {
+      ++dialogs;
+      return guicommon::testing::AnswerApplyOrder(std::nullopt)(dialog);
+    });
     trigger();
+    EXPECT_EQ(dialogs, c.dialogCancelled ? 1 : 0);
     EXPECT_TRUE(prompter.scriptDone());
     EXPECT_TRUE(settings::TakeSnapshot(window->store()) == before);
     EXPECT_EQ(window->document().undoStack().count(), 0);
