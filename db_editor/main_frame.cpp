@@ -259,7 +259,7 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildPrintCommands() {
   print_ = new guicommon::PrintCommands(
       [this] { return vrx::channelReport(common::report::baseName(document_.GetPathName()), common::report::today()); },
-      [this] { return guicommon::PdfBeside(document_.GetPathName()); }, prompter_,
+      [this] { return document_.GetPathName(); }, prompter_,
       [this](QDialog& dialog) { return runDialog_(dialog); }, this);
   fileMenu_->addSeparator();
   AddCommand(

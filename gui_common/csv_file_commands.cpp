@@ -8,18 +8,20 @@
 
 namespace guicommon {
 
+bool RefuseDocumentsOwnFile(platform::Prompter& prompter, const std::string& caption,
+                            const std::string& documentPath, const std::string& path) {
+  if (documentPath.empty() || common::fileio::distinctFiles(documentPath, path)) return false;
+  prompter.tell(caption, "Cannot export to " + path + ": it is the open document's own file.",
+                platform::MessageKind::Error);
+  return true;
+}
+
 std::optional<std::string> ExportCsvFile(platform::Prompter& prompter, const std::string& caption,
                                          const std::string& start, const std::string& documentPath,
                                          const std::function<std::string()>& table) {
   const std::optional<std::string> path = prompter.chooseSaveFile(kCsvFileFilter, start);
   if (!path) return std::nullopt;
-  if (!documentPath.empty()) {
-    if (const common::Result distinct = common::fileio::distinctFiles(documentPath, *path); !distinct) {
-      prompter.tell(caption, "Cannot export to " + *path + ": it is the open document's own file.",
-                    platform::MessageKind::Error);
-      return std::nullopt;
-    }
-  }
+  if (RefuseDocumentsOwnFile(prompter, caption, documentPath, *path)) return std::nullopt;
   if (const common::Result written = common::fileio::writeFileAtomically(*path, table()); !written) {
     prompter.tell(caption, "Cannot write " + written.error, platform::MessageKind::Error);
     return std::nullopt;

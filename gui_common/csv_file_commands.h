@@ -17,6 +17,11 @@ class Prompter;
 
 namespace guicommon {
 
+// An export never replaces the open document's own file (by any spelling
+// of its name): true, and the user told, when `path` is that file.
+bool RefuseDocumentsOwnFile(platform::Prompter& prompter, const std::string& caption,
+                            const std::string& documentPath, const std::string& path);
+
 inline constexpr const char* kCsvFileFilter = "CSV Files (*.csv)|*.csv|All File (*.*)|*.*||";
 
 // Asks where to write, then writes `table()` whole or not at all. The open

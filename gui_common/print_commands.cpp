@@ -5,16 +5,17 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "gui_common/csv_file_commands.h"
 #include "gui_common/report_printer.h"
 
 namespace guicommon {
 
 PrintCommands::PrintCommands(std::function<common::report::ChannelReport()> report,
-                             std::function<std::string()> pdfStart, platform::Prompter& prompter,
+                             std::function<std::string()> documentPath, platform::Prompter& prompter,
                              DialogRunner runDialog, QWidget* window)
     : QObject(window),
       report_(std::move(report)),
-      pdfStart_(std::move(pdfStart)),
+      documentPath_(std::move(documentPath)),
       prompter_(prompter),
       runDialog_(std::move(runDialog)),
       window_(window) {}
@@ -44,11 +45,13 @@ void PrintCommands::PrintPreview() {
 }
 
 bool PrintCommands::ExportPdf() {
-  std::optional<std::string> path = prompter_.chooseSaveFile(kPdfFilter, pdfStart_());
+  const std::string document = documentPath_();
+  std::optional<std::string> path = prompter_.chooseSaveFile(kPdfFilter, PdfBeside(document));
   if (!path || path->empty()) return false;
   // The desktop's dialog may give the name as typed.
   const size_t slash = path->find_last_of('/');
   if (path->find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) *path += ".pdf";
+  if (RefuseDocumentsOwnFile(prompter_, window_->windowTitle().toStdString(), document, *path)) return false;
   const common::Result written = WriteReportPdf(report_(), *path);
   if (written) return true;
   prompter_.tell(window_->windowTitle().toStdString(), "Cannot write the PDF " + written.error,

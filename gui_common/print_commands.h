@@ -22,9 +22,10 @@ class PrintCommands : public QObject {
   Q_OBJECT
 
  public:
-  // `report` builds the document's report when a command runs; `pdfStart`
-  // is where the PDF's file dialog starts.
-  PrintCommands(std::function<common::report::ChannelReport()> report, std::function<std::string()> pdfStart,
+  // `report` builds the document's report when a command runs;
+  // `documentPath` names the document's file (empty: none yet): the PDF's
+  // file dialog starts beside it, and a PDF never replaces it.
+  PrintCommands(std::function<common::report::ChannelReport()> report, std::function<std::string()> documentPath,
                 platform::Prompter& prompter, DialogRunner runDialog, QWidget* window);
 
   // The print dialog, then the pages on the printer chosen.
@@ -40,7 +41,7 @@ class PrintCommands : public QObject {
 
  private:
   std::function<common::report::ChannelReport()> report_;
-  std::function<std::string()> pdfStart_;
+  std::function<std::string()> documentPath_;
   platform::Prompter& prompter_;
   DialogRunner runDialog_;
   QWidget* window_;

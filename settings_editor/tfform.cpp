@@ -228,7 +228,7 @@ void TFForm::BuildPrintCommands(QMenu* file) {
       [this] {
         return settings::ChannelReport(doc_.store, common::report::baseName(doc_.fileName), common::report::today());
       },
-      [this] { return guicommon::PdfBeside(doc_.fileName); }, doc_.prompter,
+      [this] { return doc_.fileName; }, doc_.prompter,
       [this](QDialog& dialog) { return doc_.runDialog(dialog); }, this);
   guicommon::PrintCommands* print = print_;
   file->addSeparator();

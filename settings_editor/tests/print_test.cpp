@@ -61,6 +61,15 @@ TEST_F(SattunePrintTest, ExportPdfWritesTheListsAndNamesAFailedFile) {
   trigger("MenuExportPdf");
   ASSERT_EQ(prompter.messages().size(), 1u);
   EXPECT_NE(prompter.messages()[0].find(nowhere + ": No such file"), std::string::npos) << prompter.messages()[0];
+
+  // Nor is the settings file itself written over, whatever it is called.
+  const std::vector<uint8_t> settingsBytes = testsupport::readBytes(file);
+  prompter.queueFile(dir.path() + "/./den.tcd");
+  trigger("MenuExportPdf");
+  ASSERT_EQ(prompter.messages().size(), 2u);
+  EXPECT_EQ(prompter.messages()[1],
+            "Cannot export to " + dir.path() + "/./den.tcd: it is the open document's own file.");
+  EXPECT_EQ(testsupport::readBytes(file), settingsBytes);
 }
 
 TEST_F(SattunePrintTest, PrintPreviewAndPrintGoThroughTheDialogRunner) {
