@@ -25,7 +25,7 @@ std::vector<std::string> names(ListKind kind) {
 
 // Reverses the TV list and the radio list, each in the slots it holds.
 void reverseLists() {
-  std::vector<int32_t> target(size_t(vrx::VRX_GetChannelCount()));
+  std::vector<int32_t> target(static_cast<size_t>(vrx::VRX_GetChannelCount()));
   for (size_t i = 0; i < target.size(); ++i) target[i] = int32_t(i);
   for (const auto kind : {ListKind::Tv, ListKind::Radio}) {
     const auto slots = vrx::dblists::rowSlots(kind);
