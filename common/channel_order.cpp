@@ -24,6 +24,19 @@ std::string folded(std::string_view text) {
 
 }  // namespace
 
+Entry entryOf(const common::channels::Channel& channel) {
+  Entry out;
+  out.name = channel.name;
+  out.satellite = channel.satelliteName;
+  out.orbit = channel.orbit;
+  out.frequency = channel.frequency;
+  out.horizontal = channel.horizontal;
+  out.serviceId = channel.serviceId;
+  out.tv = channel.tv;
+  out.locked = channel.locked;
+  return out;
+}
+
 bool sameSatellite(const Entry& a, const Entry& b) {
   if (a.orbit && b.orbit) return *a.orbit == *b.orbit;
   return folded(a.satellite) == folded(b.satellite);

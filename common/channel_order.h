@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/channel_transfer.h"
+
 namespace common::order {
 
 // Lists give a transponder's frequency rounded, or from another table of
@@ -40,6 +42,10 @@ struct Entry {
   bool locked = false;
   std::optional<bool> skipped;
 };
+
+// What a channel as both editors describe it (common/channel_transfer.h)
+// says of its place and name; the favourites are the reader's to add.
+Entry entryOf(const common::channels::Channel& channel);
 
 struct Reference {
   std::vector<Entry> entries;  // in the reference's order

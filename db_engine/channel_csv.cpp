@@ -48,17 +48,6 @@ constexpr const char* kTv = "TV";
 constexpr const char* kRadio = "Radio";
 using common::csv::kYes;
 
-std::string orbitText(int32_t orbit) {
-  char text[32];
-  if (orbit >= 0 && orbit <= 1800) {
-    std::snprintf(text, sizeof text, "%d.%d E", orbit / 10, orbit % 10);
-  } else if (orbit > 1800 && orbit < 3600) {
-    std::snprintf(text, sizeof text, "%d.%d W", (3600 - orbit) / 10, (3600 - orbit) % 10);
-  } else {
-    std::snprintf(text, sizeof text, "%d", orbit);
-  }
-  return text;
-}
 
 int favouriteKind(int32_t ch) { return VRX_IsTvChannel(ch) ? kFavouriteKindTv : kFavouriteKindRadio; }
 
@@ -331,6 +320,34 @@ int applyOrder(const std::vector<Change>& changes) {
 }
 
 }  // namespace
+
+std::string orbitText(int32_t orbit) {
+  char text[32];
+  if (orbit >= 0 && orbit <= 1800) {
+    std::snprintf(text, sizeof text, "%d.%d E", orbit / 10, orbit % 10);
+  } else if (orbit > 1800 && orbit < 3600) {
+    std::snprintf(text, sizeof text, "%d.%d W", (3600 - orbit) / 10, (3600 - orbit) % 10);
+  } else {
+    std::snprintf(text, sizeof text, "%d", orbit);
+  }
+  return text;
+}
+
+std::optional<int32_t> orbitOfText(const std::string& text) {
+  const size_t dot = text.find('.');
+  const size_t space = text.find(' ');
+  if (dot == std::string::npos || space == std::string::npos || space < dot || space + 2 != text.size()) {
+    return std::nullopt;
+  }
+  const auto whole = common::csv::numberOf(text.substr(0, dot));
+  const auto tenth = common::csv::numberOf(text.substr(dot + 1, space - dot - 1));
+  if (!whole || !tenth || *tenth > 9 || space - dot != 2) return std::nullopt;
+  const int64_t tenths = *whole * 10 + *tenth;
+  const char side = text.back();
+  if (side == 'E' && tenths <= 1800) return int32_t(tenths);
+  if (side == 'W' && tenths > 0 && tenths < 1800) return int32_t(3600 - tenths);
+  return std::nullopt;
+}
 
 std::vector<std::vector<std::string>> exportRows() {
   std::vector<std::vector<std::string>> out;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,11 @@ inline constexpr std::array<const char*, 19> kColumns = {
 
 // The names of a channel's favourite groups are joined by this.
 inline constexpr char kGroupSeparator = common::csv::kListSeparator;
+
+// An orbit (tenths of a degree east) as the Orbit column reads: "19.2 E",
+// "30.0 W"; and such a text read back (none for any other text).
+std::string orbitText(int32_t orbit);
+std::optional<int32_t> orbitOfText(const std::string& text);
 
 // The table of the engine's channels, in UTF-8 with CRLF line ends.
 std::string exportText();

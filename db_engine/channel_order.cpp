@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "db_engine/channel_transfer.h"
 #include "db_engine/database_lists.h"
 #include "db_engine/sdx_reader.h"
 #include "db_engine/sdx_record.h"
@@ -19,16 +20,9 @@ using common::order::Entry;
 int favouriteKind(int32_t ch) { return VRX_IsTvChannel(ch) ? kFavouriteKindTv : kFavouriteKindRadio; }
 
 Entry entryOf(int32_t ch) {
-  Entry out;
-  const int32_t sat = VRX_GetChannelSatellite(ch);
-  const int32_t tp = VRX_GetChannelTransponder(ch);
-  out.name = VRX_GetChannelName(ch);
-  out.satellite = VRX_GetSatelliteName(sat);
-  out.orbit = VRX_GetSatelliteOrbit(sat);
-  out.frequency = int32_t(VRX_GetTransponderFreq(tp));
-  out.horizontal = VRX_GetTransponderPolar(tp) == 1;
-  if (const int32_t sid = VRX_GetChannelServiceId(ch); sid != kUnmatchedServiceId) out.serviceId = sid;
-  out.tv = VRX_IsTvChannel(ch) != 0;
+  Entry out = common::order::entryOf(transfer::channelOfSlot(ch));
+  // A channel added by hand has no service id of its own: it matches by name.
+  if (out.serviceId == kUnmatchedServiceId) out.serviceId.reset();
   const int32_t mask = VRX_GetChannelFavourites(ch);
   for (int group = 0; group < kGroupsPerKind; ++group) {
     if ((mask & (1 << group)) == 0) continue;
@@ -36,7 +30,6 @@ Entry entryOf(int32_t ch) {
     if (std::string name = favouriteGroupName(favouriteKind(ch), group); !name.empty())
       out.groups.push_back(std::move(name));
   }
-  out.locked = VRX_IsChannelLocked(ch) != 0;
   out.skipped = VRX_IsChannelSkipped(ch) != 0;
   return out;
 }

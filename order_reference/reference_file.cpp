@@ -50,24 +50,6 @@ ReadOutcome succeeded(Kind kind, Reference reference) {
   return out;
 }
 
-// "19.2 E", "30.0 W" as the database's table writes an orbit, in tenths of a
-// degree east.
-std::optional<int32_t> orbitOf(const std::string& text) {
-  const size_t dot = text.find('.');
-  const size_t space = text.find(' ');
-  if (dot == std::string::npos || space == std::string::npos || space < dot || space + 2 != text.size()) {
-    return std::nullopt;
-  }
-  const auto whole = common::csv::numberOf(text.substr(0, dot));
-  const auto tenth = common::csv::numberOf(text.substr(dot + 1, space - dot - 1));
-  if (!whole || !tenth || *tenth > 9 || space - dot != 2) return std::nullopt;
-  const int64_t tenths = *whole * 10 + *tenth;
-  const char side = text.back();
-  if (side == 'E' && tenths <= 1800) return int32_t(tenths);
-  if (side == 'W' && tenths > 0 && tenths < 1800) return int32_t(3600 - tenths);
-  return std::nullopt;
-}
-
 ReadOutcome readTable(const std::string& path, std::string_view text) {
   const common::csv::Table table = common::csv::parse(text);
   const auto has = [&table](std::string_view name) {
@@ -99,7 +81,7 @@ ReadOutcome readTable(const std::string& path, std::string_view text) {
     entry.name = *latin1;
     if (satellite >= 0) entry.satellite = common::text::utf8ToLatin1(cell(satellite)).value_or(cell(satellite));
     if (orbit >= 0) {
-      entry.orbit = orbitOf(cell(orbit));
+      entry.orbit = vrx::channel_csv::orbitOfText(cell(orbit));
       if (!entry.orbit) return bad("Orbit \"" + cell(orbit) + "\" is not an orbit such as 19.2 E");
     }
     const auto mhz = common::csv::numberOf(cell(frequency));

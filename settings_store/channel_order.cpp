@@ -20,19 +20,7 @@ using common::order::Entry;
 // apply leaves those alone.
 bool IsFavourite(const TGroupItem* group) { return group->Kind == GroupUser; }
 
-Entry EntryOf(const TChannelItem& channel) {
-  const common::channels::Channel c = ChannelForTransfer(channel);
-  Entry out;
-  out.name = c.name;
-  out.satellite = c.satelliteName;
-  out.orbit = c.orbit;
-  out.frequency = c.frequency;
-  out.horizontal = c.horizontal;
-  out.serviceId = c.serviceId;
-  out.tv = c.tv;
-  out.locked = c.locked;
-  return out;
-}
+Entry EntryOf(const TChannelItem& channel) { return common::order::entryOf(ChannelForTransfer(channel)); }
 
 bool InGroup(const TGroupItem* group, const TChannelItem* channel) {
   return std::find(group->Channels().begin(), group->Channels().end(), channel) != group->Channels().end();

@@ -280,5 +280,14 @@ TEST(ChannelCsvRoundTrip, AFullDatabaseGivesBackItsBytes) {
   expectUnchangedRoundTrip("full database");
 }
 
+TEST(ChannelCsvOrbit, TheOrbitColumnReadsBackWhatItWrites) {
+  for (const int32_t orbit : {0, 192, 1800, 1801, 3300, 3599}) {
+    EXPECT_EQ(channel_csv::orbitOfText(channel_csv::orbitText(orbit)), orbit) << channel_csv::orbitText(orbit);
+  }
+  EXPECT_EQ(channel_csv::orbitText(3300), "30.0 W");
+  for (const char* text : {"", "19.2", "19.2E", "19.25 E", "180.1 E", "0.0 W", "180.0 W", "19.2 N", "x.2 E"})
+    EXPECT_EQ(channel_csv::orbitOfText(text), std::nullopt) << text;
+}
+
 }  // namespace
 }  // namespace vrx
