@@ -60,6 +60,8 @@ inline constexpr const char* ProfileSection = "Sattune";
 inline constexpr const char* DetailsKey = "Details";
 // The channel list's headings, without and with Details.
 QStringList ChannelCaptions(bool details);
+// The folder a chosen file is in: where the next file dialog starts.
+std::string FolderOf(const std::string& path);
 
 class TFForm : public QMainWindow {
   Q_OBJECT

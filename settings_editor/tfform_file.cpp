@@ -15,13 +15,9 @@
 
 namespace sattune {
 
-namespace {
-
 std::string FolderOf(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
-
-}  // namespace
 
 void TFForm::New() {
   if (!AskToSaveChanges()) return;

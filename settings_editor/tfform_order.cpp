@@ -1,6 +1,5 @@
 // The main window's File > Apply Order From: the channel positions put into
 // the order of another list the user chooses, as one undo step.
-#include <QFileInfo>
 #include <QLabel>
 
 #include "gui_common/apply_order_dialog.h"
@@ -15,7 +14,7 @@ namespace sattune {
 void TFForm::ApplyOrderFrom() {
   const std::optional<std::string> path = doc_.prompter.chooseOpenFile(order_reference::kFileFilter, lastFolder_);
   if (!path) return;
-  lastFolder_ = QFileInfo(QString::fromStdString(*path)).absolutePath().toStdString();
+  lastFolder_ = FolderOf(*path);
   const auto read = order_reference::read(*path);
   if (!read.ok()) {
     doc_.prompter.tell(ApplicationTitle, read.error, platform::MessageKind::Error);
