@@ -127,9 +127,7 @@ void moveChannelsTo(const std::vector<int32_t>& target) {
 common::order::ApplyOutcome apply(const common::order::Reference& reference, bool favourites) {
   common::order::ApplyOutcome out;
   const Lists document = lists();
-  std::vector<Entry> own;
-  own.reserve(document.slots.size());
-  for (const int32_t ch : document.slots) own.push_back(entryOf(ch));
+  const std::vector<Entry> own = entries();  // in the order of document.slots
   const auto matching = common::order::match(own, reference.entries);
   out.byKey = matching.byKey;
   out.byName = matching.byName;
